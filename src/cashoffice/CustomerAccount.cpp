@@ -7,7 +7,7 @@
 #include "core/Globals.h"
 #include "core/uMensagem.h"
 #include "db/UnitLogon.h"
-#include "core/AmountInput.h"
+#include "core/AmountReader.h"
 #include "reports/ShiftFields.h"
 #include "printing/RoutePrintout.h"
 
@@ -47,7 +47,7 @@ AccountEntryResult CustomerAccount::record(const AccountEntry& entry)
     const std::optional<AccountCustomer> who = customer(entry.code);
     if (!who)
         throw AccountRefused(accountmsg::customerNotFound);
-    const std::optional<Decimal> amount = finance::readAmount(entry.amount);
+    const std::optional<Decimal> amount = readAmount(entry.amount, AmountRules::backOffice());
     if (!amount || *amount <= Decimal())
         throw AccountRefused(accountmsg::invalidAmount);
     if (!entry.date.isValid())

@@ -6,7 +6,7 @@
 #include "core/FormatFloat.h"
 #include "core/uMensagem.h"
 #include "db/UnitLogon.h"
-#include "core/AmountInput.h"
+#include "core/AmountReader.h"
 #include "reports/ShiftFields.h"
 
 namespace {
@@ -64,14 +64,14 @@ QString DailyExpenses::historyOf(const QString& typed)
 
 QString DailyExpenses::voucherValue(const QString& typedAmount)
 {
-    return FormatFloatLeftPadded(QStringLiteral("0.00"), 12, finance::readAmount(typedAmount).value_or(Decimal()));
+    return FormatFloatLeftPadded(QStringLiteral("0.00"), 12, readAmount(typedAmount, AmountRules::backOffice()).value_or(Decimal()));
 }
 
 qint64 DailyExpenses::confirm(int cash, const ExpenseInput& input)
 {
     if (cash == 0)
         throw ExpenseRefused(expensesmsg::cashClosed);
-    const std::optional<Decimal> amount = finance::readAmount(input.amount);
+    const std::optional<Decimal> amount = readAmount(input.amount, AmountRules::backOffice());
     if (!amount || *amount <= Decimal())
         throw ExpenseRefused(expensesmsg::invalidAmount);
     const std::optional<int> terminal = readInt(input.terminal);

@@ -53,6 +53,11 @@ struct AmountRules {
     // rows of the largest amount still add up, and the field refuses the rest.
     static AmountRules column() { return {Decimal::fromThousandths(999'999'999'999)}; }
 
+    // An amount typed in a back-office field ("12,50": the expenses, the customer
+    // account): a column's amount, as StrToFloat read it, a typed point standing for
+    // the comma, two decimals at most.
+    static AmountRules backOffice() { return column().asStrToFloat().pointAsComma().atMostDecimals(2); }
+
     AmountRules pointAsComma() const { AmountRules r = *this; r.point = true; return r; }
     AmountRules notNegative() const { AmountRules r = *this; r.negative = false; return r; }
     AmountRules upTo(const Decimal& largest) const { AmountRules r = *this; r.limit = largest; return r; }

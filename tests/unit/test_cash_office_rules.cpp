@@ -3,7 +3,7 @@
 // the shift reports.
 #include "core/WholeNumber.h"
 #include "core/Globals.h"
-#include "core/AmountInput.h"
+#include "core/AmountReader.h"
 #include "cashoffice/DailyExpenses.h"
 #include "cashoffice/Receivables.h"
 #include "cashoffice/SaleCancellation.h"
@@ -67,7 +67,7 @@ TEST(CashOfficeFields, AmountsCashNumbersAndSaleNumbers)
         {"1e20", std::nullopt}, {"1000000000", std::nullopt}, {"999999999,99", D("999999999,99")}, {"999999999999,99", std::nullopt}, {"1e2", D("100")}, {"12,5'", std::nullopt},
     };
     for (const Amount& a : amounts)
-        EXPECT_EQ(finance::readAmount(S(a.text)), a.value) << a.text;
+        EXPECT_EQ(readAmount(S(a.text), AmountRules::backOffice()), a.value) << a.text;
 
     // cash numbers and stations are INTEGER columns, read by the one whole-number reader
     struct Whole { const char* text; std::optional<int> value; };

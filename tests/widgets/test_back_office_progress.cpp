@@ -129,6 +129,25 @@ struct Watch {
     }
 };
 
+// Runs the window's action and stops it once the bar has passed `above`, as the
+// user does with the close box (or `stop`); returns the bar's values seen.
+std::vector<int> stoppedMidway(QDialog& w, int above, const std::function<void()>& click,
+                               const std::function<void()>& stop = {})
+{
+    bool stopped = false;
+    std::unique_ptr<Watch> watch;
+    watch = std::make_unique<Watch>(w, [&] {
+        if (!stopped && !watch->bar.empty() && watch->bar.back() > above) {
+            stopped = true;
+            stop ? stop() : void(w.close());
+        }
+    });
+    click();
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(w.findChild<ReportProgress*>()->running());
+    return watch->bar;
+}
+
 struct WindowCase {
     const char* name;
     std::function<std::unique_ptr<QDialog>(TestStation&)> make;
@@ -233,15 +252,7 @@ TEST_F(BackOfficeProgress, TheExportClosedMidwayLeavesTheOldFileWhole)
     const QStringList filesBefore = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
     TFormExpExcel w(st.logon());
     w.show();
-    bool closed = false;
-    Watch watch(w, [&] {
-        if (!closed && !watch.bar.empty() && watch.bar.back() > 10) {
-            closed = true;
-            w.close();
-        }
-    });
-    w.exportProducts();
-    EXPECT_TRUE(closed);
+    stoppedMidway(w, 10, [&] { w.exportProducts(); });
     EXPECT_TRUE(d.messages.empty()) << "nothing written, nothing asked";
     EXPECT_EQ(w.progress(), 0);
     QFile f(path);
@@ -260,19 +271,14 @@ TEST_F(BackOfficeProgress, TheImportClosedMidwayLeavesTheProductsAsTheyWere)
         SCOPED_TRACE(how);
         TFormImporta w(st.logon());
         w.show();
-        bool stopped = false;
-        Watch watch(w, [&] {
-            if (!stopped && !watch.bar.empty() && watch.bar.back() > 30) {
-                stopped = true;
-                if (QString::fromLatin1(how) == S("close"))
-                    w.close();
-                else
-                    w.reject();
-            }
+        const std::vector<int> bar = stoppedMidway(w, 30, [&] { w.confirm(); }, [&] {
+            if (QString::fromLatin1(how) == S("close"))
+                w.close();
+            else
+                w.reject();   // "Cancela"
         });
-        w.confirm();
-        EXPECT_TRUE(stopped);
-        EXPECT_LT(watch.bar.back(), 100);
+        EXPECT_GT(*std::max_element(bar.begin(), bar.end()), 30);
+        EXPECT_LT(*std::max_element(bar.begin(), bar.end()), 100);
         EXPECT_NE(w.result(), int(QDialog::Accepted));
         EXPECT_TRUE(d.errors.isEmpty()) << d.errors.join(S("\n")).toStdString();
         EXPECT_TRUE(d.messages.empty());
@@ -291,18 +297,9 @@ TEST_F(BackOfficeProgress, TheLabelsClosedMidwayShowNothingAndLeaveNothing)
     {
         TFormMalaDir w(st.logon());
         w.show();
-        bool closed = false;
-        Watch watch(w, [&] {
-            if (!closed && !watch.bar.empty() && watch.bar.back() > 10) {
-                closed = true;
-                w.close();
-            }
-        });
-        w.confirm();
-        EXPECT_TRUE(closed);
+        stoppedMidway(w, 10, [&] { w.confirm(); });
         EXPECT_TRUE(shown.reports.empty());
         EXPECT_NE(w.result(), int(QDialog::Accepted));
-        EXPECT_FALSE(w.findChild<ReportProgress*>()->running());
     }
     TFormMalaDir again(st.logon());
     again.confirm();

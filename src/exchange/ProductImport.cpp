@@ -157,7 +157,8 @@ ProductImport::Counts ProductImport::write(TLogon& local, const std::vector<Impo
             }
             local.exec(sql, params);
             if (progress)
-                progress(std::min(at + kBatch, all), all);
+                for (int done = at + 1; done <= std::min(at + kBatch, all); ++done)
+                    progress(done, all);
         }
         return counts;
     });

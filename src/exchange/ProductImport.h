@@ -61,7 +61,8 @@ public:
         int updated = 0;
     };
     // Writes them into this station's database in one action; progress(done, all)
-    // is told as each one is written.
+    // is told for each one written (a batch at a time). An exception out of progress
+    // undoes the whole import.
     static Counts write(TLogon& local, const std::vector<ImportedProduct>& products,
                         const std::function<void(int, int)>& progress = {});
 };

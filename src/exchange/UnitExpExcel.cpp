@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "platform/Dialogs.h"
 #include "printing/UnitVisao.h"
+#include "reports/ReportProgress.h"
 
 TFormExpExcel::TFormExpExcel(TLogon& logon, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -13,6 +14,7 @@ TFormExpExcel::TFormExpExcel(TLogon& logon, QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TFormExpExcel"));
+    m_progress = new report::ReportProgress(this, ui->progressBar, nullptr);
     connect(ui->productsButton, &QPushButton::clicked, this, &TFormExpExcel::exportProducts);
     connect(ui->suppliersButton, &QPushButton::clicked, this, &TFormExpExcel::exportSuppliers);
     connect(ui->customersButton, &QPushButton::clicked, this, &TFormExpExcel::exportCustomers);
@@ -27,25 +29,31 @@ void TFormExpExcel::exportProducts() { exportList(CsvExport::List::Products); }
 void TFormExpExcel::exportSuppliers() { exportList(CsvExport::List::Suppliers); }
 void TFormExpExcel::exportCustomers() { exportList(CsvExport::List::Customers); }
 
-void TFormExpExcel::setProgress(int row, int rows)
-{
-    const int percent = rows > 0 ? int(qint64(row) * 100 / rows) : 0;
-    if (percent == ui->progressBar->value())
-        return;
-    ui->progressBar->setValue(percent);
-    ui->progressBar->repaint();
-}
-
 void TFormExpExcel::exportList(CsvExport::List list)
 {
-    CsvExport::Written written;
-    try {
-        written = m_export.write(list, [this](int row, int rows) { setProgress(row, rows); });
-    } catch (const DbError& e) {
-        dialogs().errorBox(e.message());   // the query itself: the bar stays where it was
+    if (m_progress->running())
         return;
-    } catch (const std::exception&) {
-        ShowMessageWindow(csvtext::attention, csvtext::cannotWrite);
+    CsvExport::Written written;
+    bool queryFailed = false;
+    // The lines are made in memory as the rows are walked; the file is written whole
+    // only after the last one, so a close during the walk leaves the old file alone.
+    const auto outcome = m_progress->run(
+        [&] { written = m_export.write(list, [this](int row, int rows) { m_progress->row(row, rows); }); },
+        [&](const std::function<void()>& work) {
+            try {
+                work();
+                return true;
+            } catch (const DbError& e) {
+                dialogs().errorBox(e.message());   // the query itself: the bar stays where it was
+                queryFailed = true;
+            } catch (const std::exception&) {
+                ShowMessageWindow(csvtext::attention, csvtext::cannotWrite);
+            }
+            return false;
+        });
+    if (outcome == report::ReportProgress::Outcome::Busy || queryFailed)
+        return;
+    if (outcome != report::ReportProgress::Outcome::Done) {
         ui->progressBar->setValue(0);
         return;
     }

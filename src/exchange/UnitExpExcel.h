@@ -1,12 +1,15 @@
 #pragma once
 // "Exporta para Excel": writes the product, supplier or customer list as a CSV
-// file at the install root, says where, and shows it on request.
+// file at the install root, says where, and shows it on request. The bar moves as
+// the rows are written out and goes back to 0 at the end; a close meanwhile stops
+// the export before the file is touched, the old file staying as it was.
 #include "exchange/CsvExport.h"
 
 #include <QDialog>
 #include <memory>
 
 namespace Ui { class TFormExpExcel; }
+namespace report { class ReportProgress; }
 
 class TFormExpExcel : public QDialog {
     Q_OBJECT
@@ -23,8 +26,8 @@ public slots:
 
 private:
     void exportList(CsvExport::List list);
-    void setProgress(int row, int rows);
 
     std::unique_ptr<::Ui::TFormExpExcel> ui;
     CsvExport m_export;
+    report::ReportProgress* m_progress = nullptr;
 };

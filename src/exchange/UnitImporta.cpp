@@ -6,6 +6,7 @@
 #include "exchange/ProductImport.h"
 #include "platform/Dialogs.h"
 #include "platform/StationPaths.h"
+#include "reports/ReportProgress.h"
 
 TFormImporta::TFormImporta(TLogon& logon, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -14,6 +15,7 @@ TFormImporta::TFormImporta(TLogon& logon, QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TFormImporta"));
+    m_progress = new report::ReportProgress(this, ui->progressBar, nullptr);
     connect(ui->confirmButton, &QPushButton::clicked, this, &TFormImporta::confirm);
     connect(ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -24,6 +26,8 @@ int TFormImporta::progress() const { return ui->progressBar->value(); }
 
 void TFormImporta::confirm()
 {
+    if (m_progress->running())
+        return;
     if (!OutsideErpExport::linkOn()) {
         ShowMessageWindow(importtext::attention, importtext::linkOff);
         reject();
@@ -36,27 +40,31 @@ void TFormImporta::confirm()
         reject();
         return;
     }
-    try {
-        OutsideErpExport::openDatabase(m_erp);
-        const std::vector<ImportedProduct> products = ProductImport::read(m_erp);
-        m_erp.close();
-        ProductImport::write(m_logon, products, [this](int done, int all) {
-            const int percent = all > 0 ? int(qint64(done) * 100 / all) : 0;
-            if (percent != ui->progressBar->value()) {
-                ui->progressBar->setValue(percent);
-                ui->progressBar->repaint();
+    const auto outcome = m_progress->run(
+        [&] {
+            OutsideErpExport::openDatabase(m_erp);
+            const std::vector<ImportedProduct> products = ProductImport::read(m_erp);
+            m_erp.close();
+            ProductImport::write(m_logon, products, [this](int done, int all) { m_progress->row(done, all); });
+        },
+        [](const std::function<void()>& work) {
+            try {
+                work();
+                return true;
+            } catch (const ImportRefused& e) {
+                ShowMessageWindow(importtext::attention, e.message());
+            } catch (const DbError& e) {
+                dialogs().errorBox(e.message());
             }
+            return false;
+        },
+        [this] {
+            // Refused, failed or stopped: nothing of the import was kept.
+            m_erp.close();
+            ui->progressBar->setValue(0);
         });
-    } catch (const ImportRefused& e) {
-        m_erp.close();
-        ui->progressBar->setValue(0);
-        ShowMessageWindow(importtext::attention, e.message());
+    if (outcome != report::ReportProgress::Outcome::Done)
         return;
-    } catch (const DbError& e) {
-        m_erp.close();
-        ui->progressBar->setValue(0);
-        dialogs().errorBox(e.message());
-        return;
-    }
+    ui->progressBar->setValue(100);
     accept();
 }

@@ -48,7 +48,8 @@ AccountStatement AccountBookReports::statement(qint64 account, const QDate& star
     return s;
 }
 
-RowSet AccountBookReports::totalsPerCode(const QDate& start, const QDate& end, bool onlyWithMovement) const
+RowSet AccountBookReports::totalsPerCode(const QDate& start, const QDate& end, bool onlyWithMovement,
+                                         const std::function<void(int, int)>& row) const
 {
     // One pass over the period's entries, grouped by code; the codes' names beside.
     RowSet sums = m_logon.run(QStringLiteral("select DESP, sum(coalesce(DEBITO, 0) + coalesce(CREDITO, 0)) as VALOR "
@@ -59,7 +60,10 @@ RowSet AccountBookReports::totalsPerCode(const QDate& start, const QDate& end, b
         byCode[sums.integer(u"DESP")] = sums.decimal(u"VALOR");
     RowSet codes = m_logon.run(QStringLiteral("select CODIGO, NOME from DESPESA order by CODIGO, ID"));
     std::vector<QVariantList> rows;
-    while (codes.next()) {
+    const int count = codes.size();
+    for (int at = 1; codes.next(); ++at) {
+        if (row)
+            row(at, count);
         const auto it = codes.isNull(u"CODIGO") ? byCode.end() : byCode.find(codes.integer(u"CODIGO"));
         const Decimal total = it == byCode.end() ? Decimal() : it->second;
         if (onlyWithMovement && total.isZero())

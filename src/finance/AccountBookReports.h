@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,8 +41,10 @@ public:
 
     AccountStatement statement(qint64 account, const QDate& start, const QDate& end) const;
     // CODIGO, NOME, VALOR per code in code order; onlyWithMovement leaves out the
-    // codes whose total is 0.
-    RowSet totalsPerCode(const QDate& start, const QDate& end, bool onlyWithMovement) const;
+    // codes whose total is 0. row(code, codes) is told as each code is totalled
+    // (the window's progress bar).
+    RowSet totalsPerCode(const QDate& start, const QDate& end, bool onlyWithMovement,
+                         const std::function<void(int, int)>& row = {}) const;
 
     // "PERIODO DE dd/mm/yy A dd/mm/yy" and "PERIODO DE  : dd/mm/yy  A  dd/mm/yy".
     static QString statementPeriod(const QDate& start, const QDate& end);

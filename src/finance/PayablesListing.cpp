@@ -41,7 +41,7 @@ const PayablesListingTexts& payablesListingTexts(PayablesListingKind kind)
     return kTexts[int(kind)];
 }
 
-RowSet PayablesListing::titles(const PayablesListingRequest& r) const
+RowSet PayablesListing::titles(const PayablesListingRequest& r, const std::function<void(int, int)>& row) const
 {
     const PayablesListingTexts& t = payablesListingTexts(r.kind);
     const QString date = QString::fromLatin1(t.dateColumn);
@@ -57,7 +57,11 @@ RowSet PayablesListing::titles(const PayablesListingRequest& r) const
     else if (t.hasStatus && r.status == TitleStatus::Paid)
         sql += QStringLiteral(" and BAIXA is not null");
     sql += QStringLiteral(" order by %1, DUPLICATA, ID").arg(date);
-    return m_logon.run(sql, params);
+    RowSet titles = m_logon.run(sql, params);
+    if (row && titles.size() > 2)
+        for (int at = 1; at <= titles.size(); ++at)
+            row(at, titles.size());
+    return titles;
 }
 
 QString PayablesListing::periodCaption(const QDate& start, const QDate& end)

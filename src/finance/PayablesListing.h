@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 class TLogon;
 
@@ -46,8 +47,10 @@ public:
 
 
     // The titles listed: DUPLICATA, CODIGO, CLIENTE, EMISSAO, VENCIMENTO, BAIXA,
-    // VALOR, JUROS, in order of the grouping date (then of the number).
-    RowSet titles(const PayablesListingRequest& request) const;
+    // VALOR, JUROS, in order of the grouping date (then of the number). row(title,
+    // titles) is told as each title is listed, when more than two are (the window's
+    // progress bar).
+    RowSet titles(const PayablesListingRequest& request, const std::function<void(int, int)>& row = {}) const;
 
     // The report: period caption "dd/mm/yy A dd/mm/yy", company caption.
     static report::Definition report(PayablesListingKind kind, const QString& periodCaption,

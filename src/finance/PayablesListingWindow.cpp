@@ -6,6 +6,8 @@
 #include "finance/PayablesSupplierSearch.h"
 #include "platform/Dialogs.h"
 #include "printing/RoutePrintout.h"
+#include "reports/ReportProgress.h"
+#include "reports/ReportWindow.h"
 #include "reports/ReportRenderer.h"
 #include "reports/UnitVisaoRelatorio.h"
 #include "ui_PayablesListingWindow.h"
@@ -20,6 +22,7 @@ PayablesListingWindow::PayablesListingWindow(TLogon& logon, PayablesListingKind 
     , m_kind(kind)
 {
     ui->setupUi(this);
+    m_progress = new report::ReportProgress(this, ui->progressBar, nullptr);
     const PayablesListingTexts& t = payablesListingTexts(kind);
     setObjectName(QString::fromLatin1(t.className));
     setWindowTitle(QString::fromUtf8(t.caption));
@@ -96,6 +99,8 @@ void PayablesListingWindow::searchSupplier()
 
 void PayablesListingWindow::print()
 {
+    if (m_progress->running())
+        return;
     const PayablesListingTexts& t = payablesListingTexts(m_kind);
     PayablesListingRequest request;
     request.kind = m_kind;
@@ -114,23 +119,24 @@ void PayablesListingWindow::print()
         request.supplier = *supplier;
     }
 
+    // Any failure, of the titles' query or of the printer, shows the standard error box.
+    const auto attempt = [](const std::function<void()>& work) { return reportwindow::run(work); };
     ui->printButton->setEnabled(false);
-    ui->progressBar->setValue(0);
-    bool shown = false;
-    try {
-        const RowSet titles = PayablesListing(m_logon).titles(request);
-        ui->progressBar->setValue(100);
+    RowSet titles;
+    const auto outcome = m_progress->run(
+        [&] { titles = PayablesListing(m_logon).titles(request, [this](int at, int all) { m_progress->row(at, all); }); },
+        attempt);
+    ui->printButton->setEnabled(true);
+    if (outcome != report::ReportProgress::Outcome::Done)
+        return;
+    const bool shown = attempt([&] {
         const report::Definition def = PayablesListing::report(
             m_kind, PayablesListing::periodCaption(request.start, request.end), ctx::company().CompanyName);
         if (ui->previewRadio->isChecked())
             report::preview(def, titles);
         else
             report::printOn(report::Layout(def, titles), CurrentPrinterName());
-        shown = true;
-    } catch (const std::exception& e) {
-        dialogs().errorBox(QString::fromUtf8(e.what()));
-    }
-    ui->printButton->setEnabled(true);
+    });
     if (shown && !t.staysOpen)
         accept();
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The window the four payables listings share: a supplier (where the listing has
 // one), a period, print at once or preview, open / paid / every title (where the
-// listing has it), and "&Imprimir" (PayablesListing).
+// listing has it), and "&Imprimir" (PayablesListing). The bar moves as the titles
+// are listed, the window answering meanwhile; a close stops the listing and shows
+// nothing.
 #include "finance/PayablesListing.h"
 
 #include <QDialog>
 #include <memory>
 
 namespace Ui { class PayablesListingWindow; }
+namespace report { class ReportProgress; }
 
 class PayablesListingWindow : public QDialog {
     Q_OBJECT
@@ -34,4 +37,5 @@ private:
     std::unique_ptr<::Ui::PayablesListingWindow> ui;
     TLogon& m_logon;
     PayablesListingKind m_kind;
+    report::ReportProgress* m_progress = nullptr;   // the bar over the titles listed
 };

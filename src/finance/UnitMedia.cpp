@@ -3,6 +3,7 @@
 #include "core/FieldEvents.h"
 #include "finance/AccountBookReports.h"
 #include "registers/RegisterCommon.h"
+#include "reports/ReportProgress.h"
 #include "reports/UnitVisaoRelatorio.h"
 #include "ui_UnitMedia.h"
 
@@ -13,6 +14,7 @@ TFormMedia::TFormMedia(TLogon& logon, const QString& accountCaption, QWidget* pa
     , m_accountCaption(accountCaption)
 {
     ui->setupUi(this);
+    m_progress = new report::ReportProgress(this, ui->progressBar, nullptr);
     const QDate today = QDate::currentDate();
     setPeriod(QDate(today.year(), today.month(), 1), today);
     connect(ui->generateButton, &QPushButton::clicked, this, &TFormMedia::generate);
@@ -38,19 +40,28 @@ void TFormMedia::setOnlyWithMovement(bool only) { ui->onlyMovingCheck->setChecke
 
 void TFormMedia::generate()
 {
+    if (m_progress->running())
+        return;
     const QDate start = ui->startDate->date(), end = ui->endDate->date();
-    bool shown = false;
+    const bool onlyMoving = ui->onlyMovingCheck->isChecked();
+    RowSet totals;
+    QString company;
     ui->generateButton->setEnabled(false);
-    ui->progressBar->setValue(0);
-    registers::attempt([&] {
-        const RowSet totals = AccountBookReports(m_logon).totalsPerCode(start, end, ui->onlyMovingCheck->isChecked());
-        ui->progressBar->setValue(100);
-        report::preview(AccountBookReports::totalsReport(CompanyBlock::read(m_logon).name, m_accountCaption,
+    const auto outcome = m_progress->run(
+        [&] {
+            totals = AccountBookReports(m_logon).totalsPerCode(start, end, onlyMoving,
+                                                               [this](int at, int codes) { m_progress->row(at, codes); });
+            company = CompanyBlock::read(m_logon).name;
+        },
+        [](const std::function<void()>& work) { return registers::attempt(work); });
+    ui->generateButton->setEnabled(true);
+    if (outcome != report::ReportProgress::Outcome::Done)
+        return;
+    const bool shown = registers::attempt([&] {
+        report::preview(AccountBookReports::totalsReport(company, m_accountCaption,
                                                          AccountBookReports::totalsPeriod(start, end)),
                         totals);
-        shown = true;
     });
-    ui->generateButton->setEnabled(true);
     if (shown)
         accept();
 }

@@ -1,11 +1,14 @@
 #pragma once
 // ":: Relatório Por Codigos de Desp/Creditos ::": the entries of every account in
 // a period added up by their code, in the page report "CAIXA/RAZAO - Por Codigo
-// Desp/Créditos" (AccountBookReports). The window closes after it.
+// Desp/Créditos" (AccountBookReports). The window closes after it. The bar moves as
+// the codes are totalled, the window answering meanwhile; a close stops the totals
+// and shows nothing.
 #include <QDialog>
 #include <memory>
 
 namespace Ui { class TFormMedia; }
+namespace report { class ReportProgress; }
 class TLogon;
 class QDate;
 
@@ -27,4 +30,5 @@ private:
     std::unique_ptr<::Ui::TFormMedia> ui;
     TLogon& m_logon;
     QString m_accountCaption;
+    report::ReportProgress* m_progress = nullptr;   // the bar over the codes as they are totalled
 };

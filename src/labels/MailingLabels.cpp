@@ -55,7 +55,7 @@ int MailingLabels::filterValue(const QString& typed)
     return n ? *n : 0;
 }
 
-RowSet MailingLabels::labels(TLogon& logon, Filter filter, int value)
+RowSet MailingLabels::labels(TLogon& logon, Filter filter, int value, const std::function<void(int, int)>& row)
 {
     QString sql = QStringLiteral("select NOME, ENDERECO, CIDADE, ESTADO, CEP from clientes");
     Params params;
@@ -69,7 +69,10 @@ RowSet MailingLabels::labels(TLogon& logon, Filter filter, int value)
     sql += QStringLiteral(" order by nome ");
     RowSet customers = logon.run(sql, params);
     std::vector<QVariantList> rows;
-    while (customers.next()) {
+    const int count = customers.size();
+    for (int at = 1; customers.next(); ++at) {
+        if (row)
+            row(at, count);
         if (TrimText(customers.text(u"NOME")).isEmpty())
             continue;
         rows.push_back({customers.text(u"NOME").left(25), customers.text(u"ENDERECO").left(25),

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace mailtext {
 inline const QString filterAll = QStringLiteral("00 - Todos os Clientes");
@@ -40,6 +41,7 @@ public:
 
     // One row per label, customers by name: Nome (25), Historico (the address, 25),
     // Classe (the city, 15), Unidade (the state, 3), Duplicata (the postal code, 14).
-    // A customer without a name gets none.
-    static RowSet labels(TLogon& logon, Filter filter, int value);
+    // A customer without a name gets none. row(customer, customers) is told as each
+    // customer is taken (the window's progress bar).
+    static RowSet labels(TLogon& logon, Filter filter, int value, const std::function<void(int, int)>& row = {});
 };

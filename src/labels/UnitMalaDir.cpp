@@ -6,6 +6,8 @@
 #include "labels/BarcodeLabels.h"
 #include "labels/UnitMalaDirQui.h"
 #include "platform/Dialogs.h"
+#include "reports/ReportProgress.h"
+#include "reports/ReportWindow.h"
 
 TFormMalaDir::TFormMalaDir(TLogon& logon, QWidget* parent)
     : QDialog(parent)
@@ -14,6 +16,7 @@ TFormMalaDir::TFormMalaDir(TLogon& logon, QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TFormMalaDir"));
+    m_progress = new report::ReportProgress(this, ui->progressBar, nullptr);
     ui->notesLabel->setText(labeltext::pixelNote + QLatin1Char('\n') + labeltext::wholeNote);
     ui->filterCombo->addItems({mailtext::filterAll, mailtext::filterBirthday, mailtext::filterCode});
     ui->filterValueLabel->hide();
@@ -77,6 +80,8 @@ void TFormMalaDir::restoreDefaults()
 
 void TFormMalaDir::confirm()
 {
+    if (m_progress->running())
+        return;
     const int value = MailingLabels::filterValue(ui->filterValueEdit->text());
     ui->filterValueEdit->setText(QString::number(value));
     try {
@@ -88,16 +93,20 @@ void TFormMalaDir::confirm()
     const MailingLabels::Filter filter = index == 1   ? MailingLabels::Filter::BirthMonth
                                          : index == 2 ? MailingLabels::Filter::Code
                                                       : MailingLabels::Filter::All;
-    try {
-        const RowSet labels = MailingLabels::labels(m_logon, filter, value);
-        ui->progressBar->setValue(100);
+    // The labels are kept in memory until the preview: a close during the walk leaves
+    // nothing behind.
+    RowSet labels;
+    const auto outcome = m_progress->run(
+        [&] { labels = MailingLabels::labels(m_logon, filter, value, [this](int at, int all) { m_progress->row(at, all); }); },
+        [](const std::function<void()>& work) { return reportwindow::run(work); },
+        [this] { ui->progressBar->setValue(0); });
+    if (outcome != report::ReportProgress::Outcome::Done)
+        return;
+    const bool shown = reportwindow::run([&] {
         TFormMalaDirQui(MailingLabels::labelHeight(ui->heightEdit->text()),
                         MailingLabels::topMargin(ui->marginEdit->text()))
             .preview(labels);
-    } catch (const DbError& e) {
-        ui->progressBar->setValue(0);
-        dialogs().errorBox(e.message());
-        return;
-    }
-    accept();
+    });
+    if (shown)
+        accept();
 }

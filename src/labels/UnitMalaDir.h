@@ -2,13 +2,15 @@
 // ".: Mala Direta - Etiquetas Endereços :.": the label height and top margin, the
 // customers to print (all, born in a month, one by code); "Confirmar" keeps the two
 // values, previews the labels (TFormMalaDirQui) and closes. Nothing in the menus
-// opens it: the window registry does, by its name.
+// opens it: the window registry does, by its name. The bar moves as the customers
+// are taken; a close meanwhile stops the labels and shows nothing.
 #include "labels/MailingLabels.h"
 
 #include <QDialog>
 #include <memory>
 
 namespace Ui { class TFormMalaDir; }
+namespace report { class ReportProgress; }
 
 class TFormMalaDir : public QDialog {
     Q_OBJECT
@@ -34,4 +36,5 @@ private:
 
     std::unique_ptr<::Ui::TFormMalaDir> ui;
     TLogon& m_logon;
+    report::ReportProgress* m_progress = nullptr;
 };

@@ -27,8 +27,14 @@ TFormEntregador::TFormEntregador(TLogon& logon, QWidget* parent)
     ui->menList->setHorizontalHeaderLabels({QStringLiteral("CODIGO"), QStringLiteral("NOME")});
     ui->menList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     ui->menList->verticalHeader()->hide();
-    connect(ui->menList, &QTableWidget::currentCellChanged, this, [this](int row) { showRow(row); });
-    connect(ui->menList, &QTableWidget::cellClicked, this, [this](int row) { showRow(row); });
+    connect(ui->menList, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
+        chooseRow(row, previous);
+    });
+    // A click on the row already chosen shows it again (back from "&Novo").
+    connect(ui->menList, &QTableWidget::cellClicked, this, [this](int row) {
+        if (row == ui->menList->currentRow())
+            chooseRow(row, row);
+    });
     connect(ui->newButton, &QPushButton::clicked, this, &TFormEntregador::newMan);
     connect(ui->deleteButton, &QPushButton::clicked, this, &TFormEntregador::deleteMan);
     connect(ui->confirmButton, &QPushButton::clicked, this, &TFormEntregador::saveMan);
@@ -74,6 +80,18 @@ void TFormEntregador::reloadList(qint64 keepCode)
         return;
     ui->menList->setCurrentCell(current, 0);
     showRow(current);
+}
+
+void TFormEntregador::chooseRow(int row, int previous)
+{
+    // Another delivery man shown drops the one typed and not saved: asked first, and
+    // "Não" keeps the list on the row being typed.
+    if (m_guard->mayDrop()) {
+        showRow(row);
+        return;
+    }
+    const QSignalBlocker quiet(ui->menList);
+    ui->menList->setCurrentCell(previous, 0);
 }
 
 void TFormEntregador::showRow(int row)

@@ -26,6 +26,7 @@ public slots:
     bool saveMan();         // "Confirmar / Salvar"
     void deleteMan();       // "&Excluir"
     void showRow(int row);
+    void chooseRow(int row, int previous);
 
 private:
     void reloadList(qint64 keepCode = 0);

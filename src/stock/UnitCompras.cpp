@@ -117,7 +117,7 @@ void TFormCompras::refreshItems()
 
 void TFormCompras::newOrder()
 {
-    if (!stock::ask(T::askNew))
+    if (!m_guard->mayDrop() || !stock::ask(T::askNew))
         return;
     qint64 number = 0;
     if (!stock::attempt([&] { number = m_orders.create(); }))
@@ -153,7 +153,8 @@ void TFormCompras::searchSupplier()
 void TFormCompras::pickOrder()
 {
     const qint64 number = readInt(choosePurchaseOrder(m_logon)).value_or(0);
-    if (number != 0)
+    // Another order shown drops the header typed and not confirmed: asked first.
+    if (number != 0 && (number == m_order || m_guard->mayDrop()))
         showOrder(number);
 }
 

@@ -9,6 +9,7 @@
 #include "StockSeeds.h"
 #include "TestStation.h"
 #include "core/EntryGuard.h"
+#include "core/uMensagem.h"
 #include "delivery/UnitEntregador.h"
 #include "registers/PickList.h"
 #include "stock/UnitCompras.h"
@@ -17,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -184,3 +186,60 @@ TEST(EntryGuard, WithNothingTypedOrTheEntryWrittenTheWindowClosesWithoutAsking)
     });
 }
 
+
+TEST(EntryGuard, ChoosingAnotherRecordAsksBeforeTheEntryTypedIsDropped)
+{
+    TestStation st;
+    seed(st.logon());
+    st.logon().run(QStringLiteral("insert into DELICAD (ID, CODIGO, NOME) values (GEN_ID(DELICAD,1), 8, 'PAULO')"));
+    seeds::addOrder(st.logon(), 5, 3);
+    {
+        // the delivery men: another row of the list
+        ScriptedDialogs d;
+        TFormEntregador w(st.logon());
+        w.show();
+        ASSERT_EQ(w.list()->rowCount(), 2);
+        w.list()->setCurrentCell(0, 0);
+        w.field(TFormEntregador::Name)->setText(S("PEDRO SILVA"));
+        d.answerMessages({QStringLiteral("N")});
+        w.list()->setCurrentCell(1, 0);
+        EXPECT_EQ(d.messageTexts(), QStringList{EntryGuard::question});
+        EXPECT_EQ(w.list()->currentRow(), 0);
+        EXPECT_EQ(w.field(TFormEntregador::Name)->text(), S("PEDRO SILVA"));
+        d.answerMessages({QStringLiteral("S")});
+        w.list()->setCurrentCell(1, 0);
+        EXPECT_EQ(w.field(TFormEntregador::Name)->text(), S("PAULO"));
+        // nothing typed: no question
+        w.list()->setCurrentCell(0, 0);
+        EXPECT_EQ(d.messageTexts().size(), 2);
+        EXPECT_EQ(w.field(TFormEntregador::Name)->text(), S("PEDRO"));
+    }
+    {
+        // the purchase order: another order picked, or a new one begun
+        ScriptedDialogs d;
+        TFormCompras w(st.logon());
+        w.show();
+        const QString shown = w.field(S("number"))->text();
+        w.field(S("observation"))->setText(S("ENTREGAR CEDO"));
+        d.onWindow(QStringLiteral("TFormVerPedComp"), [&](QDialog& picker) {
+            auto* list = picker.findChild<PickList*>();
+            for (int i = 0; list && i < list->count(); ++i) {
+                list->setCurrentRowIndex(i);
+                if (TrimText(list->currentText(u"CODIGO")) != shown)
+                    break;
+            }
+            return picker.result();
+        });
+        d.answerMessages({QStringLiteral("N"), QStringLiteral("N")});
+        w.pickOrder();
+        w.newOrder();
+        EXPECT_EQ(d.messageTexts(), (QStringList{EntryGuard::question, EntryGuard::question}));
+        EXPECT_EQ(w.field(S("number"))->text(), shown);
+        EXPECT_EQ(w.field(S("observation"))->text(), S("ENTREGAR CEDO"));
+        d.answerMessages({QStringLiteral("S")});
+        w.pickOrder();
+        EXPECT_NE(w.field(S("number"))->text(), shown);
+        EXPECT_NE(w.field(S("observation"))->text(), S("ENTREGAR CEDO"));
+    }
+    EXPECT_EQ(st.count(QStringLiteral("select count(*) from COMPRAS where OBS = 'ENTREGAR CEDO'")), 0);
+}

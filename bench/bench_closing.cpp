@@ -77,6 +77,7 @@ struct Closing {
     TLogon& logon;
     int next = 1;
     std::optional<std::pair<qint64, qint64>> pages;   // when set: the closing's page writes and fetches
+    std::vector<double> commitUs;                     // of each closing: from its commit request to its end
     std::pair<double, qint64> operator()()
     {
         const QString tab = QStringLiteral("%1").arg(next++, 6, 10, QLatin1Char('0'));
@@ -93,9 +94,14 @@ struct Closing {
         r.dueDate = QDate::currentDate();
         const auto before = pages ? pageCounters(logon) : std::pair<qint64, qint64>{};
         const qint64 rt = logon.roundTrips();
+        double commitAt = 0;
+        logon.setBeforeCommit([&] { commitAt = nowUs(); });
         const double t = nowUs();
         TabClosing(logon).close(r);
-        const double us = nowUs() - t;
+        const double end = nowUs();
+        logon.setBeforeCommit({});
+        const double us = end - t;
+        commitUs.push_back(end - commitAt);
         const qint64 trips = logon.roundTrips() - rt;
         if (pages) {
             const auto after = pageCounters(logon);
@@ -159,6 +165,8 @@ void run(const char* where, const QString& db)
     std::printf("%s\n", where);
     std::printf("  fechamento de comanda (30 itens, 2 kits, 1 item de 2 sabores, 2 formas): %6.2f ms "
                 "(mediana de %d), %.0f idas e voltas\n", ms, closings, perClosing);
+    std::printf("  dos quais o commit (do pedido de commit ao fim): %6.2f ms\n",
+                median(std::vector<double>(journaled.commitUs.begin() + 3, journaled.commitUs.end())) / 1000.0);
     std::printf("  páginas por fechamento (contadores da conexão, independem da carga da máquina): %.1f gravadas, "
                 "%.0f lidas do cache\n", double(writes) / counted, double(fetches) / counted);
     std::printf("  o mesmo sem o diário de ações, intercalado: %6.2f ms, %.0f idas e voltas\n",

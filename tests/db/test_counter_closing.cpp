@@ -62,7 +62,7 @@ protected:
         if (i.kitchen != QLatin1String("0"))
             sale.addKitchenLine({counterKitchenText(i.quantity, i.name), QString(), i.kitchen, i.code, i.quantity});
     }
-    CounterClosingResult close(const char* discount = "0", const char* customer = "1", const char* queue = "0")
+    CounterClosingRequest request(const char* discount = "0", const char* customer = "1", const char* queue = "0")
     {
         CounterClosingRequest r;
         r.sale = &sale;
@@ -70,6 +70,11 @@ protected:
         r.customerCode = S(customer);
         r.customerName = S("CLIENTE CONSUMI");
         r.queueNumber = S(queue);
+        return r;
+    }
+    CounterClosingResult close(const char* discount = "0", const char* customer = "1", const char* queue = "0")
+    {
+        const CounterClosingRequest r = request(discount, customer, queue);
         CounterClosing c(l());
         c.setClock([] { return QDateTime(QDate(2026, 3, 14), QTime(12, 30, 5)); });
         return c.close(r);
@@ -375,12 +380,7 @@ TEST_F(CounterClosingTest, AShiftChangedWhileTheSaleIsWrittenRefusesItOrFilesItU
         sale.clear();
         add("000001", "CERVEJA", "10", "2");
         sale.record(1, D("20"));
-        CounterClosingRequest r;
-        r.sale = &sale;
-        r.discount = S("0");
-        r.customerCode = S("1");
-        r.customerName = S("CLIENTE CONSUMI");
-        r.queueNumber = S("0");
+        const CounterClosingRequest r = request();
         CounterClosing closing(l());
         int opened = 0, tries = 0;
         closing.setClock([&] {

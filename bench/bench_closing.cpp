@@ -4,7 +4,10 @@
 // SABREL22_TEST_SERVER) on the server, beside one raw round trip of Firebird's
 // object interface measured in the same run. Median of the closings, with the
 // data layer's round trips per closing, and the same closing on a twin database
-// without the action journal, in turn, for what the journal costs.
+// without the action journal, in turn, for what the journal costs. Beside the
+// times, what a closing costs the engine whatever the machine's load: the pages it
+// writes (each one a synchronous write at the commit, forced writes being on) and
+// the pages it reads from the cache, from the attachment's own counters.
 //
 //   bench_closing
 #include "BenchMain.h"
@@ -25,6 +28,7 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -54,10 +58,26 @@ void seedTab(TLogon& l, const QString& tab)
     });
 }
 
+// The attachment's page writes and page fetches so far (MON$IO_STATS), read in a
+// read-only transaction of its own (writing nothing) so that the monitoring
+// snapshot is a fresh one.
+std::pair<qint64, qint64> pageCounters(TLogon& l)
+{
+    return l.snapshotRead([&] {
+        RowSet rs = l.run(S("select i.MON$PAGE_WRITES, i.MON$PAGE_FETCHES from MON$ATTACHMENTS a "
+                            "join MON$IO_STATS i on i.MON$STAT_ID = a.MON$STAT_ID "
+                            "where a.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+        rs.next();
+        return std::pair<qint64, qint64>{rs.integer(u"MON$PAGE_WRITES"), rs.integer(u"MON$PAGE_FETCHES")};
+    });
+}
+
 // A closing of the benchmark's tab on one station: its time in µs and its round trips.
 struct Closing {
     TLogon& logon;
     int next = 1;
+    std::optional<std::pair<qint64, qint64>> pages;   // when set: the closing's page writes and fetches
+    std::vector<double> commitUs;                     // of each closing: from its commit request to its end
     std::pair<double, qint64> operator()()
     {
         const QString tab = QStringLiteral("%1").arg(next++, 6, 10, QLatin1Char('0'));
@@ -72,10 +92,22 @@ struct Closing {
         r.customerName = S("CONSUMIDOR");
         r.tabCaption = tab + S(" - CONSUMIDOR");
         r.dueDate = QDate::currentDate();
+        const auto before = pages ? pageCounters(logon) : std::pair<qint64, qint64>{};
         const qint64 rt = logon.roundTrips();
+        double commitAt = 0;
+        logon.setBeforeCommit([&] { commitAt = nowUs(); });
         const double t = nowUs();
         TabClosing(logon).close(r);
-        return {nowUs() - t, logon.roundTrips() - rt};
+        const double end = nowUs();
+        logon.setBeforeCommit({});
+        const double us = end - t;
+        commitUs.push_back(end - commitAt);
+        const qint64 trips = logon.roundTrips() - rt;
+        if (pages) {
+            const auto after = pageCounters(logon);
+            pages = std::pair<qint64, qint64>{after.first - before.first, after.second - before.second};
+        }
+        return {us, trips};
     }
 };
 
@@ -110,6 +142,15 @@ void run(const char* where, const QString& db)
             plainTrips += plainRt;
         }
     }
+    // Pages written and fetched by closings alone (the tab seeded before each).
+    qint64 writes = 0, fetches = 0;
+    const int counted = 10;
+    for (int i = 0; i < counted; ++i) {
+        journaled.pages = std::pair<qint64, qint64>{};
+        journaled();
+        writes += journaled.pages->first;
+        fetches += journaled.pages->second;
+    }
     const double raw = rawRoundTripUs(db.toUtf8());
     std::vector<double> commits;
     for (int i = 0; i < 15; ++i) {
@@ -124,6 +165,10 @@ void run(const char* where, const QString& db)
     std::printf("%s\n", where);
     std::printf("  fechamento de comanda (30 itens, 2 kits, 1 item de 2 sabores, 2 formas): %6.2f ms "
                 "(mediana de %d), %.0f idas e voltas\n", ms, closings, perClosing);
+    std::printf("  dos quais o commit (do pedido de commit ao fim): %6.2f ms\n",
+                median(std::vector<double>(journaled.commitUs.begin() + 3, journaled.commitUs.end())) / 1000.0);
+    std::printf("  páginas por fechamento (contadores da conexão, independem da carga da máquina): %.1f gravadas, "
+                "%.0f lidas do cache\n", double(writes) / counted, double(fetches) / counted);
     std::printf("  o mesmo sem o diário de ações, intercalado: %6.2f ms, %.0f idas e voltas\n",
                 median(plainTimes) / 1000.0, double(plainTrips) / closings);
     std::printf("  uma ida e volta crua (SELECT preparado): %6.1f µs; idas e voltas x ida crua = %.2f ms\n",

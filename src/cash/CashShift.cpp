@@ -4,6 +4,7 @@
 #include "core/AmountReader.h"
 #include "core/FormatFloat.h"
 #include "core/uMensagem.h"
+#include "db/DbError.h"
 #include "db/Historico.h"
 #include "db/NewDatabase.h"
 #include "db/UnitLogon.h"
@@ -161,6 +162,17 @@ HeldShift holdOpenShift(TLogon& logon)
 HeldShift openShift(TLogon& logon)
 {
     return shiftOf(logon.run(kOpenShift));
+}
+
+bool holdSameShift(TLogon& logon, const HeldShift& wrote)
+{
+    const HeldShift now = holdOpenShift(logon);
+    if (now.number == 0)
+        return false;
+    if (now.number != wrote.number || now.date != wrote.date)
+        // Run again whole, as after another station's update conflict (isc_update_conflict).
+        throw DbError({335544451L}, QStringLiteral("Outro caixa foi aberto durante a venda."));
+    return true;
 }
 
 } // namespace cashshift

@@ -49,13 +49,16 @@ QString shiftNumberText(int number);
 // The one reader of the open shift for a write: every writer goes through it.
 //
 // The counter row is the last row a sale holds, and the sale holds it for as short
-// a time as it can: every sale of every station waits for it in turn. A sale writer
-// takes its rows in this order: its own document (the tab, the order), the products
-// whose date of last exit it changes (in the order of their codes), then the counter
-// row; the back office takes the products alone (an entry invoice: its purchase
-// orders, then its products in the order of their codes). So a sale that waits for a
-// product an entry invoice holds does so before it holds the counter row, and the
-// other stations' sales go on.
+// a time as it can: every sale of every station waits for it in turn. A sale reads
+// the open shift without holding it (currentShift), writes its rows under it, and
+// holds the counter row only with its last statement before the commit
+// (holdSameShift), which also says whether that shift is still the open one. So
+// nothing slow inside a sale (the products' rows an entry invoice holds, the rows
+// themselves) makes the other stations' sales wait. A sale writer takes its rows in
+// this order: its own document (the tab, the order), the products whose date of
+// last exit it changes (in the order of their codes), then the counter row; the
+// back office takes the products alone (an entry invoice: its purchase orders,
+// then its products in the order of their codes).
 struct HeldShift {
     int number = 0;
     QDate date;
@@ -79,6 +82,32 @@ HeldShift holdOpenShift(TLogon& logon, const QString& closedMessage, std::option
     if (shift.number == 0 || (windowShift && *windowShift != shift.number))
         throw Refusal(closedMessage);
     return shift;
+}
+
+// A sale's shift read as it stands, without holding the counter row: refused, with
+// the window's own message and kind of refusal, when the cash is closed. The sale
+// writes its rows under it and ends with holdSameShift.
+template <class Refusal>
+HeldShift currentShift(TLogon& logon, const QString& closedMessage)
+{
+    const HeldShift shift = openShift(logon);
+    if (shift.number == 0)
+        throw Refusal(closedMessage);
+    return shift;
+}
+
+// Whether the shift a sale wrote its rows under is still the open one, the counter
+// row held from here to the commit: the sale's last statement. Closed meanwhile by
+// another station: false (the sale is refused, nothing written). Another shift open
+// by now (closed and opened again, or reopened on another date): the action runs
+// again whole under that one (throws a DbError of a conflict).
+bool holdSameShift(TLogon& logon, const HeldShift& wrote);
+
+template <class Refusal>
+void holdSameShift(TLogon& logon, const HeldShift& wrote, const QString& closedMessage)
+{
+    if (!holdSameShift(logon, wrote))
+        throw Refusal(closedMessage);
 }
 
 } // namespace cashshift

@@ -164,6 +164,13 @@ std::vector<std::pair<int, Decimal>> SaleWriter::serviceByWaiter(const Sale& sal
     return out;
 }
 
+qint64 SaleNumber::take()
+{
+    if (m_number == 0)
+        m_number = m_logon.GenId(S("BORDA"), 1);
+    return m_number;
+}
+
 SaleWriter::SaleWriter(TLogon& logon) : m_logon(logon) {}
 
 SaleWriter::~SaleWriter() = default;

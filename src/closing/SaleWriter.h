@@ -93,6 +93,20 @@ struct Sale {
     bool feeRowAlways = false;           // the delivery fee's SERVICO row also when the fee is 0
 };
 
+// The sale's number (generator BORDA) for one closing, drawn at its first take()
+// and kept however many times the closing's action runs again after a conflict with
+// another station: the number a rolled-back try drew goes to the next try, so reruns
+// leave no gaps. Made before the action, taken inside it.
+class SaleNumber {
+public:
+    explicit SaleNumber(TLogon& logon) : m_logon(logon) {}
+    qint64 take();
+
+private:
+    TLogon& m_logon;
+    qint64 m_number = 0;
+};
+
 class SaleWriter {
 public:
     explicit SaleWriter(TLogon& logon);

@@ -262,21 +262,25 @@ ClosingResult TabClosing::close(const ClosingRequest& r)
     if (exporting && !erp)
         erp = &ownErp.emplace();
 
+    SaleNumber number(m_logon);
     return m_logon.action([&] {
         const HeldTab held = holdTab(m_logon, tab);
         const Bill bill = billOf(held, r, settings);
         refuseUnpaid(m_logon, r, customer, bill);
-        // Everything the sale reads, read before the cash shift's counter row is held:
-        // the receipt's names and the stock-out's products, whose date of last exit is
-        // written now (the shift as it stands gives the date).
+        // Everything the sale reads, read first: the receipt's names and the open cash
+        // shift as it stands, whose date the rows carry.
         ClosingReceiptData receipt = receiptOf(m_logon, held, r, bill, settings);
+        const cashshift::HeldShift shift = cashshift::currentShift<ClosingRefused>(m_logon, closingmsg::cashClosed());
+        const Sale sale = saleOf(held, r, bill, shift, terminal, customer, number.take());
+        // The stock-out's products dated first: a product an entry invoice holds makes
+        // this sale wait before it writes anything, and no other station's sale waits.
         SaleWriter writer(m_logon);
-        if (const cashshift::HeldShift open = cashshift::openShift(m_logon); open.number != 0)
-            writer.prepareStockOut(saleOf(held, r, bill, open, terminal, customer, 0));
-        // The open cash shift and its own date, held until the commit: no sale is
-        // filed under a closed shift, nor under one another station is closing.
-        const cashshift::HeldShift shift = cashshift::holdOpenShift<ClosingRefused>(m_logon, closingmsg::cashClosed());
-        const Sale sale = saleOf(held, r, bill, shift, terminal, customer, m_logon.GenId(S("BORDA"), 1));
+        writer.prepareStockOut(sale);
+        writer.write(sale);
+        clearTab(m_logon, tab);
+        // The cash shift's counter row, held from here to the commit: no sale is filed
+        // under a closed shift, nor under one another station is closing.
+        cashshift::holdSameShift<ClosingRefused>(m_logon, shift, closingmsg::cashClosed());
 
         ClosingResult result;
         // The receipt, composed now and printed after the commit.
@@ -284,8 +288,6 @@ ClosingResult TabClosing::close(const ClosingRequest& r)
         receipt.now = m_clock();
         result.receipt = composeClosingReceipt(receipt);
         result.printReceipt = settings.printReceipt;
-        writer.write(sale);
-        clearTab(m_logon, tab);
         result.saleNumber = sale.number;
         result.bill = bill;
         if (exporting) {

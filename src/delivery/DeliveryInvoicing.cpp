@@ -267,8 +267,9 @@ InvoiceResult DeliveryInvoicing::invoice(const InvoiceRequest& r)
         SaleWriter writer(m_logon);
         writer.prepareStockOut(saleOf(ds));
 
+        // The open cash shift as it stands; its counter row is held at the end.
         const cashshift::HeldShift shift =
-            cashshift::holdOpenShift<DeliveryRefused>(m_logon, deliverytext::desk::cashClosed);
+            cashshift::currentShift<DeliveryRefused>(m_logon, deliverytext::desk::cashClosed);
         const QString numberText = saleNumberText(shift.number, counter);
         result.numberText = numberText;
         result.saleNumber = numberText.toLongLong();
@@ -277,6 +278,9 @@ InvoiceResult DeliveryInvoicing::invoice(const InvoiceRequest& r)
         ds.numberText = numberText;
         ds.cashShift = shift.number;
         writer.write(saleOf(ds));
+        // The cash shift's counter row, held from here to the commit: no sale is filed
+        // under a closed shift, nor under one another station is closing.
+        cashshift::holdSameShift<DeliveryRefused>(m_logon, shift, deliverytext::desk::cashClosed);
 
         d.saleLabel = saleLabel(shift.number, counter);
         result.receipt = composeInvoiceReceipt(d);

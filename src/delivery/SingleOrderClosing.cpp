@@ -47,6 +47,7 @@ SingleClosingResult SingleOrderClosing::close(qint64 orderId, const QString& del
     const int feed = receiptFeedLines();
     const int terminal = terminalNumber();
     namespace st = deliverytext::single;
+    SaleNumber number(m_logon);
     return m_logon.action([&] {
         SingleOrders orders(m_logon);
         // The order first: a second station closing it waits here, then finds it gone.
@@ -123,11 +124,11 @@ SingleClosingResult SingleOrderClosing::close(qint64 orderId, const QString& del
         SaleWriter writer(m_logon);
         writer.prepareStockOut(DeliveryInvoicing::saleOf(ds));
 
-        // The open cash shift, held until the commit.
-        const cashshift::HeldShift shift = cashshift::holdOpenShift<DeliveryRefused>(m_logon, st::cashClosed);
+        // The open cash shift as it stands; its counter row is held at the end.
+        const cashshift::HeldShift shift = cashshift::currentShift<DeliveryRefused>(m_logon, st::cashClosed);
 
         SingleClosingResult r;
-        r.saleNumber = m_logon.GenId(S("BORDA"), 1);
+        r.saleNumber = number.take();
         r.saleText = FormatFloat(u"000000", Decimal(r.saleNumber));
         r.cashShift = shift.number;
         r.itemsTotal = items;
@@ -144,6 +145,9 @@ SingleClosingResult SingleOrderClosing::close(qint64 orderId, const QString& del
                       "delete from DELIPED where ID = :id; "
                       "end"),
                     {key, orderId});
+        // The cash shift's counter row, held from here to the commit: no sale is filed
+        // under a closed shift, nor under one another station is closing.
+        cashshift::holdSameShift<DeliveryRefused>(m_logon, shift, st::cashClosed);
         return r;
     });
 }

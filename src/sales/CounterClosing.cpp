@@ -242,8 +242,7 @@ Prepared prepare(const CounterClosingRequest& r, const Decimal& discount)
     return p;
 }
 
-// The open cash shift and its own date, held until the commit (no station closes
-// the shift while this sale goes into it), and the sale's number.
+// The open cash shift and its own date, and the sale's number.
 struct HeldSale {
     int cash = 0;
     QDate date;
@@ -253,16 +252,6 @@ struct HeldSale {
 QDate saleDateOf(const cashshift::HeldShift& shift)
 {
     return shift.date.isValid() ? shift.date : QDate::currentDate();
-}
-
-HeldSale holdShiftAndNumber(TLogon& logon)
-{
-    const cashshift::HeldShift shift = cashshift::holdOpenShift<ClosingRefused>(logon, countermsg::cashClosed());
-    HeldSale h;
-    h.cash = shift.number;
-    h.date = saleDateOf(shift);
-    h.number = logon.GenId(S("BORDA"), 1);
-    return h;
 }
 
 // Which payment methods are settled at once (FORMAPAGA.BX "S").
@@ -361,16 +350,20 @@ CounterClosingResult CounterClosing::close(const CounterClosingRequest& r)
     check(cs, discount);
     const Prepared p = prepare(r, discount);
 
+    SaleNumber number(m_logon);
     return m_logon.action([&] {
         CounterClosingResult result;
-        // What the sale reads, read before the cash shift's counter row is held, and
-        // the stock-out's products dated (the shift as it stands gives the date).
+        // What the sale reads, read first, and the open cash shift as it stands, whose
+        // date the rows carry.
         const ReceiptCompany company = CompanyStore(m_logon).receiptCompany();
         const std::map<int, bool> settled = settledMethods(m_logon);
+        const cashshift::HeldShift shift = cashshift::currentShift<ClosingRefused>(m_logon, countermsg::cashClosed());
+        const HeldSale held{shift.number, saleDateOf(shift), number.take()};
+        const Sale sale = saleOf(r, p, held, settled, discount);
+        // The stock-out's products dated first: a product an entry invoice holds makes
+        // this sale wait before it writes anything, and no other station's sale waits.
         SaleWriter writer(m_logon);
-        if (const cashshift::HeldShift open = cashshift::openShift(m_logon); open.number != 0)
-            writer.prepareStockOut(saleOf(r, p, HeldSale{open.number, saleDateOf(open), 0}, settled, discount));
-        const HeldSale held = holdShiftAndNumber(m_logon);
+        writer.prepareStockOut(sale);
 
         CounterPrintData d;
         static_cast<ReceiptCompany&>(d) = company;
@@ -390,8 +383,10 @@ CounterClosingResult CounterClosing::close(const CounterClosingRequest& r)
         result.receipt = composeCounterReceipt(d, cs.items());
         result.printReceipt = p.printReceipt;
 
-        const Sale sale = saleOf(r, p, held, settled, discount);
         writer.write(sale);
+        // The cash shift's counter row, held from here to the commit: no sale is filed
+        // under a closed shift, nor under one another station is closing.
+        cashshift::holdSameShift<ClosingRefused>(m_logon, shift, countermsg::cashClosed());
 
         result.saleNumber = held.number;
         result.cashShift = held.cash;

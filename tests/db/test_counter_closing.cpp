@@ -7,6 +7,7 @@
 #include "SalesSeeds.h"
 #include "ScriptedDialogs.h"
 #include "TestStation.h"
+#include "cash/CashShift.h"
 #include "closing/TabClosing.h"
 #include "core/Globals.h"
 #include "db/DbError.h"
@@ -61,7 +62,7 @@ protected:
         if (i.kitchen != QLatin1String("0"))
             sale.addKitchenLine({counterKitchenText(i.quantity, i.name), QString(), i.kitchen, i.code, i.quantity});
     }
-    CounterClosingResult close(const char* discount = "0", const char* customer = "1", const char* queue = "0")
+    CounterClosingRequest request(const char* discount = "0", const char* customer = "1", const char* queue = "0")
     {
         CounterClosingRequest r;
         r.sale = &sale;
@@ -69,6 +70,11 @@ protected:
         r.customerCode = S(customer);
         r.customerName = S("CLIENTE CONSUMI");
         r.queueNumber = S(queue);
+        return r;
+    }
+    CounterClosingResult close(const char* discount = "0", const char* customer = "1", const char* queue = "0")
+    {
+        const CounterClosingRequest r = request(discount, customer, queue);
         CounterClosing c(l());
         c.setClock([] { return QDateTime(QDate(2026, 3, 14), QTime(12, 30, 5)); });
         return c.close(r);
@@ -353,4 +359,59 @@ TEST_F(CounterClosingTest, KitchenFivePrintsOnBothKitchenPrintersAndZeroPrintsNo
     const QByteArray second = k2.readAll();
     EXPECT_TRUE(second.contains("1 CERVEJA"));   // kitchen 5's second copy
     EXPECT_FALSE(second.contains("PASTEL"));
+}
+
+// Another station closes the cash shift while this one is writing a sale (its rows
+// written, the shift's counter row not yet held): closed, the sale is refused and
+// nothing stays; closed and another shift opened, the sale goes into the open one,
+// run again whole with the number it drew the first time (no number lost).
+TEST_F(CounterClosingTest, AShiftChangedWhileTheSaleIsWrittenRefusesItOrFilesItUnderTheOpenOne)
+{
+    struct Case {
+        const char* name;
+        bool openAnother;
+    };
+    for (const Case& c : {Case{"closed", false}, Case{"closed and another opened", true}}) {
+        SCOPED_TRACE(c.name);
+        st.openCashShift(57);
+        for (const char* table : {"FATURA", "RECARQ", "SERVICO", "ESTFIC"})
+            l().run(S("delete from ") + S(table));
+        std::unique_ptr<TLogon> office = attachStation(st.databasePath(), 5);
+        sale.clear();
+        add("000001", "CERVEJA", "10", "2");
+        sale.record(1, D("20"));
+        const CounterClosingRequest r = request();
+        CounterClosing closing(l());
+        int opened = 0, tries = 0;
+        closing.setClock([&] {
+            // Read while the sale is written: the other station changes the shift then.
+            if (tries++ == 0) {
+                EXPECT_EQ(CashShift(*office).close(S("GERENTE")), CashShift::Result::Done);
+                if (c.openAnother)
+                    EXPECT_EQ(CashShift(*office).open(QDate::currentDate(), Decimal(), S("CAIXA"), S("GERENTE"), &opened),
+                              CashShift::Result::Done);
+            }
+            return QDateTime(QDate(2026, 3, 14), QTime(12, 30, 5));
+        });
+        if (!c.openAnother) {
+            try {
+                closing.close(r);
+                ADD_FAILURE() << "a sale filed under a closed shift";
+            } catch (const ClosingRefused& e) {
+                EXPECT_EQ(e.message(), countermsg::cashClosed());
+            }
+            EXPECT_EQ(rows(), 0);
+            continue;
+        }
+        const CounterClosingResult done = closing.close(r);
+        EXPECT_EQ(tries, 2);
+        ASSERT_NE(opened, 57);
+        EXPECT_EQ(done.cashShift, opened);
+        EXPECT_EQ(integerOf(l().scalar(S("select GEN_ID(BORDA, 0) from RDB$DATABASE"))), done.saleNumber);
+        EXPECT_EQ(count("select count(*) from FATURA"), 1);
+        EXPECT_EQ(integerOf(l().scalar(S("select CAIXA from FATURA where NOTA = ?"), {done.saleNumber})), opened);
+        EXPECT_EQ(integerOf(l().scalar(S("select count(*) from RECARQ where CAIXA = ? and NFISCAL = ?"),
+                                       {opened, done.saleNumber})), 1);
+        EXPECT_EQ(integerOf(l().scalar(S("select count(*) from ESTFIC where CAIXA = ?"), {opened})), 1);
+    }
 }

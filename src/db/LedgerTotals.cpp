@@ -109,13 +109,9 @@ void foldShifts(TLogon& logon)
     logon.run(S("DELETE FROM RECCAIXANOVO"));
 }
 
+// Fills the emptied shift totals from the rows.
 void rebuildShifts(TLogon& logon)
 {
-    logon.run(S("DELETE FROM ESTCAIXANOVO"));
-    logon.run(S("DELETE FROM RECCAIXANOVO"));
-    logon.run(S("DELETE FROM ESTCAIXAVEND"));
-    logon.run(S("DELETE FROM ESTCAIXA"));
-    logon.run(S("DELETE FROM RECCAIXA"));
     logon.run(S("INSERT INTO ESTCAIXAVEND (CAIXA, CODIGO, VENDEDOR, QUANT, VENDA, LINHAS, PRIMEIRO) ") + kSoldFromRows);
     logon.run(S("INSERT INTO ESTCAIXA (CAIXA, CODIGO, QUANT, VENDA, LINHAS, PRIMEIRO) SELECT CAIXA, CODIGO, SUM(QUANT), "
                 "SUM(VENDA), SUM(LINHAS), MIN(PRIMEIRO) FROM ESTCAIXAVEND GROUP BY CAIXA, CODIGO"));
@@ -299,10 +295,9 @@ namespace {
 
 void rebuildInAction(TLogon& logon)
 {
-    logon.run(S("DELETE FROM ESTMESNOVO"));
-    logon.run(S("DELETE FROM ESTMES"));
-    logon.run(S("DELETE FROM ESTANO"));
-    logon.run(S("DELETE FROM ESTAGORA"));
+    for (const char* kept : {"ESTMESNOVO", "ESTMES", "ESTANO", "ESTAGORA", "ESTCAIXANOVO", "RECCAIXANOVO", "ESTCAIXAVEND",
+                             "ESTCAIXA", "RECCAIXA"})
+        logon.run(S("DELETE FROM %1").arg(QLatin1String(kept)));
     logon.run(S("INSERT INTO ESTMES (CODIGO, MES, ENTRADA, SAIDA, LINHAS, VENDAS, VALORSAIDA, PRIMEIRO) ") + kFromRows);
     logon.run(S("INSERT INTO ESTANO (CODIGO, ANO, ENTRADA, SAIDA, LINHAS, VENDAS, VALORSAIDA, PRIMEIRO) "
                 "SELECT CODIGO, MES / 100, SUM(ENTRADA), SUM(SAIDA), SUM(LINHAS), SUM(VENDAS), SUM(VALORSAIDA), "

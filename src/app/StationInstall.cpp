@@ -115,20 +115,22 @@ QString recalculateTotals(TLogon& logon)
                .arg(differed.size())
                .arg(differed.size() == 1 ? QStringLiteral("produto") : QStringLiteral("produtos"))
         << Qt::endl;
-    out << QStringLiteral("%1 %2 %3 %4 %5")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6")
                .arg(QStringLiteral("CODIGO"), -14)
                .arg(QStringLiteral("PRODUTO"), -40)
                .arg(QStringLiteral("NOS TOTAIS"), 16)
                .arg(QStringLiteral("NO MOVIMENTO"), 16)
                .arg(QStringLiteral("MESES"), 5)
+               .arg(QStringLiteral("CAIXAS"), 6)
         << Qt::endl;
     for (const ledgertotals::Difference& d : differed)
-        out << QStringLiteral("%1 %2 %3 %4 %5")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6")
                    .arg(d.code, -14)
                    .arg(d.name.left(40), -40)
                    .arg(FormatFloat(u"#,##0.000", d.keptStock), 16)
                    .arg(FormatFloat(u"#,##0.000", d.rowsStock), 16)
                    .arg(d.months, 5)
+                   .arg(d.shifts, 6)
             << Qt::endl;
     return text;
 }

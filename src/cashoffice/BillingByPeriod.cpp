@@ -27,6 +27,23 @@ QStringList BillingByPeriod::methodItems()
     return items;
 }
 
+RowSet BillingByPeriod::received(int first, int last, const QString& method)
+{
+    // Whole shifts from the receipts kept per shift, issue date and method
+    // (db/LedgerTotals.h: RECCAIXA) and the lines waiting to be folded into them, read
+    // in one snapshot: the same sums as RECARQ's rows give.
+    static const QString kSql = S(
+        "SELECT caixa, emissao, filtro, sum(valor) as Recebido FROM ("
+        "SELECT caixa, emissao, filtro, valor, linhas FROM reccaixa WHERE caixa between ? and ?%1 "
+        "UNION ALL SELECT caixa, emissao, filtro, valor, linhas FROM reccaixanovo WHERE caixa between ? and ?%1) "
+        "GROUP BY caixa, emissao, filtro HAVING sum(linhas) <> 0 order by 3, 1, 2");
+    static const QString everyMethod = kSql.arg(QString()), byMethod = kSql.arg(S(" and filtro = ?"));
+    return m_logon.snapshotRead([&] {
+        return method.isEmpty() ? m_logon.run(everyMethod, {first, last, first, last})
+                                : m_logon.run(byMethod, {first, last, method, first, last, method});
+    });
+}
+
 Printout BillingByPeriod::compose(const QString& firstText, const QString& lastText, const QString& methodItem)
 {
     const std::optional<int> first = readInt(firstText);
@@ -36,13 +53,7 @@ Printout BillingByPeriod::compose(const QString& firstText, const QString& lastT
     const QString method = methodItem.left(2);
     const bool oneMethod = method != QLatin1String("00");
 
-    const QString select = S("SELECT caixa, emissao, SUBSTRING(duplicata FROM 1 FOR 2) AS filtro, "
-                             "sum(valor) as Recebido FROM recarq where ");
-    const QString group = S("(caixa between ? and ?) GROUP BY caixa, emissao, SUBSTRING(duplicata FROM 1 FOR 2) "
-                            "order by 3, 1, 2");
-    const RowSet rows = oneMethod
-        ? m_logon.run(select + S("(SUBSTRING(duplicata FROM 1 FOR 2) = ?) and ") + group, {method, *first, *last})
-        : m_logon.run(select + group, {*first, *last});
+    const RowSet rows = received(*first, *last, oneMethod ? method : QString());
 
     QHash<qint64, QString> dates;
     RowSet rs = m_logon.run(S("select caixa, data from contdata where caixa between ? and ? order by id"),

@@ -3,6 +3,7 @@
 // payment method, one line per shift and issue date, with a total per method and
 // a grand total; a 38-column text shown in the preview, printed in pages or
 // written raw to a port by the legacy printer choice of setup.INI line 15.
+#include "db/RowSet.h"
 #include "platform/Printout.h"
 
 #include <QString>
@@ -22,6 +23,12 @@ public:
     // otherwise) for the method of a list item ("00": every method). DbError when
     // the database fails.
     Printout compose(const QString& firstText, const QString& lastText, const QString& methodItem);
+
+    // What was received in the shifts first..last, of one method (the two first
+    // characters of DUPLICATA) or of every method (method empty): CAIXA, EMISSAO,
+    // FILTRO and RECEBIDO, one row per shift, issue date and method, by method, shift
+    // and date.
+    RowSet received(int first, int last, const QString& method);
 
     // The preview when "Visualizar o relatório" is ticked; otherwise the legacy
     // choice of setup.INI line 15: pages on the printer, raw lines on a port, the

@@ -60,6 +60,108 @@ const QString kWaitingByMonth = S(
     "SUM(VALORSAIDA) AS VALORSAIDA, MIN(PRIMEIRO) AS PRIMEIRO, MAX(RETIRADA) AS RETIRADA "
     "FROM ESTMESNOVO GROUP BY CODIGO, MES");
 
+// A sale row as the result report counts it.
+const QString kSaleRow = S("CAIXA IS NOT NULL AND NFISCAL <> 0 AND VEND IS NULL AND TRIM(COALESCE(CODIGO, '')) <> ''");
+
+// The first sale row of a kept total's shift and product (and waiter), read from the rows.
+QString firstSoldSql(bool perWaiter)
+{
+    return S("(SELECT MIN(e.ID) FROM ESTFIC e WHERE e.CAIXA = d.CAIXA AND e.NFISCAL <> 0 AND e.VEND IS NULL "
+             "AND TRIM(e.CODIGO) = d.CODIGO%1)")
+        .arg(perWaiter ? S(" AND COALESCE(e.VENDEDOR, 0) = d.VENDEDOR") : QString());
+}
+
+// The shift totals of every shift, product and waiter, computed from the rows.
+const QString kSoldFromRows = S(
+    "SELECT CAIXA, TRIM(CODIGO) AS CODIGO, COALESCE(VENDEDOR, 0) AS VENDEDOR, SUM(COALESCE(SAIDA, 0)) AS QUANT, "
+    "SUM(COALESCE(SAIDA, 0) * COALESCE(VALOR, 0)) AS VENDA, COUNT(*) AS LINHAS, MIN(ID) AS PRIMEIRO FROM ESTFIC "
+    "WHERE %1 GROUP BY CAIXA, TRIM(CODIGO), COALESCE(VENDEDOR, 0)").arg(kSaleRow);
+
+// The receipts of every shift, issue date and method, computed from the rows.
+const QString kReceivedFromRows = S(
+    "SELECT CAIXA, EMISSAO, SUBSTRING(DUPLICATA FROM 1 FOR 2) AS FILTRO, SUM(COALESCE(VALOR, 0)) AS VALOR, "
+    "COUNT(*) AS LINHAS FROM RECARQ WHERE CAIXA IS NOT NULL GROUP BY 1, 2, 3");
+
+void foldShifts(TLogon& logon)
+{
+    for (const bool perWaiter : {true, false}) {
+        const QString keys = perWaiter ? S("CAIXA, CODIGO, VENDEDOR") : S("CAIXA, CODIGO");
+        const QString first = firstSoldSql(perWaiter);
+        logon.run(S("MERGE INTO %1 t USING (SELECT %2, SUM(QUANT) AS QUANT, SUM(VENDA) AS VENDA, "
+                    "SUM(LINHAS) AS LINHAS, MIN(PRIMEIRO) AS PRIMEIRO, MAX(RETIRADA) AS RETIRADA "
+                    "FROM ESTCAIXANOVO GROUP BY %2) d ON t.CAIXA = d.CAIXA AND t.CODIGO = d.CODIGO%3 "
+                    "WHEN MATCHED THEN UPDATE SET QUANT = t.QUANT + d.QUANT, VENDA = t.VENDA + d.VENDA, "
+                    "LINHAS = t.LINHAS + d.LINHAS, PRIMEIRO = IIF(d.RETIRADA = 1, %4, "
+                    "IIF(t.PRIMEIRO IS NULL OR d.PRIMEIRO < t.PRIMEIRO, COALESCE(d.PRIMEIRO, t.PRIMEIRO), t.PRIMEIRO)) "
+                    "WHEN NOT MATCHED THEN INSERT (%2, QUANT, VENDA, LINHAS, PRIMEIRO) "
+                    "VALUES (d.%5, d.QUANT, d.VENDA, d.LINHAS, IIF(d.RETIRADA = 1, %4, d.PRIMEIRO))")
+                      .arg(perWaiter ? S("ESTCAIXAVEND") : S("ESTCAIXA"), keys,
+                           perWaiter ? S(" AND t.VENDEDOR = d.VENDEDOR") : QString(), first,
+                           QString(keys).replace(S(", "), S(", d."))));
+    }
+    logon.run(S("MERGE INTO RECCAIXA t USING (SELECT CAIXA, EMISSAO, FILTRO, SUM(VALOR) AS VALOR, SUM(LINHAS) AS LINHAS "
+                "FROM RECCAIXANOVO GROUP BY CAIXA, EMISSAO, FILTRO) d ON t.CAIXA = d.CAIXA "
+                "AND t.EMISSAO IS NOT DISTINCT FROM d.EMISSAO AND t.FILTRO IS NOT DISTINCT FROM d.FILTRO "
+                "WHEN MATCHED THEN UPDATE SET VALOR = t.VALOR + d.VALOR, LINHAS = t.LINHAS + d.LINHAS "
+                "WHEN NOT MATCHED THEN INSERT (CAIXA, EMISSAO, FILTRO, VALOR, LINHAS) "
+                "VALUES (d.CAIXA, d.EMISSAO, d.FILTRO, d.VALOR, d.LINHAS)"));
+    logon.run(S("DELETE FROM ESTCAIXANOVO"));
+    logon.run(S("DELETE FROM RECCAIXANOVO"));
+}
+
+// Fills the emptied shift totals from the rows.
+void rebuildShifts(TLogon& logon)
+{
+    logon.run(S("INSERT INTO ESTCAIXAVEND (CAIXA, CODIGO, VENDEDOR, QUANT, VENDA, LINHAS, PRIMEIRO) ") + kSoldFromRows);
+    logon.run(S("INSERT INTO ESTCAIXA (CAIXA, CODIGO, QUANT, VENDA, LINHAS, PRIMEIRO) SELECT CAIXA, CODIGO, SUM(QUANT), "
+                "SUM(VENDA), SUM(LINHAS), MIN(PRIMEIRO) FROM ESTCAIXAVEND GROUP BY CAIXA, CODIGO"));
+    logon.run(S("INSERT INTO RECCAIXA (CAIXA, EMISSAO, FILTRO, VALOR, LINHAS) ") + kReceivedFromRows);
+}
+
+// One shift total (of sales, or of receipts) and how it compares.
+struct ShiftTotal {
+    Decimal quantity, value;
+    qint64 rows = 0, first = 0;
+    bool firstUnsure = false;
+    bool operator==(const ShiftTotal& o) const
+    {
+        return quantity == o.quantity && value == o.value && rows == o.rows &&
+               (rows == 0 || firstUnsure || o.firstUnsure || first == o.first);
+    }
+};
+// Keyed by shift, code (or issue date and method) and waiter, as text.
+using ByShift = std::map<QString, std::pair<QString, ShiftTotal>>;   // key -> (code, total)
+
+ByShift readShifts(TLogon& logon, const QString& sql, bool receipts)
+{
+    ByShift out;
+    RowSet r = logon.run(sql);
+    while (r.next()) {
+        ShiftTotal t;
+        QString key, code;
+        if (receipts) {
+            t.value = r.decimal(u"VALOR");
+            t.rows = r.integer(u"LINHAS");
+            code = QString::number(r.integer(u"CAIXA"));
+            key = code + QLatin1Char('|') + (r.isNull(u"EMISSAO") ? QString() : r.date(u"EMISSAO").toString(Qt::ISODate))
+                  + QLatin1Char('|') + (r.isNull(u"FILTRO") ? S("\\0") : r.text(u"FILTRO"));
+        } else {
+            t.quantity = r.decimal(u"QUANT");
+            t.value = r.decimal(u"VENDA");
+            t.rows = r.integer(u"LINHAS");
+            t.first = r.isNull(u"PRIMEIRO") ? 0 : r.integer(u"PRIMEIRO");
+            t.firstUnsure = r.columnIndex(u"RETIRADA") >= 0 && !r.isNull(u"RETIRADA") && r.integer(u"RETIRADA") == 1;
+            code = r.text(u"CODIGO").trimmed();
+            key = QString::number(r.integer(u"CAIXA")) + QLatin1Char('|') + code + QLatin1Char('|')
+                  + (r.columnIndex(u"VENDEDOR") >= 0 ? QString::number(r.integer(u"VENDEDOR")) : QString());
+        }
+        if (t.rows == 0 && t.quantity.isZero() && t.value.isZero())
+            continue;
+        out[key] = {code, t};
+    }
+    return out;
+}
+
 struct MonthTotals {
     Decimal in, out, outValue;
     qint64 rows = 0, exits = 0;
@@ -134,7 +236,12 @@ qint64 fold(TLogon& logon)
 {
     qint64 folded = 0;
     logon.snapshotAction([&] {
-        folded = integerOf(logon.scalar(S("SELECT COUNT(*) FROM ESTMESNOVO")));
+        RowSet n = logon.run(S("SELECT (SELECT COUNT(*) FROM ESTMESNOVO) AS MESES, (SELECT COUNT(*) FROM ESTCAIXANOVO) "
+                               "AS VENDAS, (SELECT COUNT(*) FROM RECCAIXANOVO) AS RECEBIDOS FROM RDB$DATABASE"));
+        n.next();
+        folded = n.integer(u"MESES");
+        if (n.integer(u"VENDAS") != 0 || n.integer(u"RECEBIDOS") != 0)
+            foldShifts(logon);
         if (folded == 0)
             return;
         // A month that lost a row with an exit reads its first exit again from its rows.
@@ -188,16 +295,16 @@ namespace {
 
 void rebuildInAction(TLogon& logon)
 {
-    logon.run(S("DELETE FROM ESTMESNOVO"));
-    logon.run(S("DELETE FROM ESTMES"));
-    logon.run(S("DELETE FROM ESTANO"));
-    logon.run(S("DELETE FROM ESTAGORA"));
+    for (const char* kept : {"ESTMESNOVO", "ESTMES", "ESTANO", "ESTAGORA", "ESTCAIXANOVO", "RECCAIXANOVO", "ESTCAIXAVEND",
+                             "ESTCAIXA", "RECCAIXA"})
+        logon.run(S("DELETE FROM %1").arg(QLatin1String(kept)));
     logon.run(S("INSERT INTO ESTMES (CODIGO, MES, ENTRADA, SAIDA, LINHAS, VENDAS, VALORSAIDA, PRIMEIRO) ") + kFromRows);
     logon.run(S("INSERT INTO ESTANO (CODIGO, ANO, ENTRADA, SAIDA, LINHAS, VENDAS, VALORSAIDA, PRIMEIRO) "
                 "SELECT CODIGO, MES / 100, SUM(ENTRADA), SUM(SAIDA), SUM(LINHAS), SUM(VENDAS), SUM(VALORSAIDA), "
                 "MIN(PRIMEIRO) FROM ESTMES GROUP BY CODIGO, MES / 100"));
     logon.run(S("INSERT INTO ESTAGORA (CODIGO, ENTRADA, SAIDA, LINHAS) "
                 "SELECT CODIGO, SUM(ENTRADA), SUM(SAIDA), SUM(LINHAS) FROM ESTMES GROUP BY CODIGO"));
+    rebuildShifts(logon);
 }
 
 } // namespace
@@ -271,6 +378,45 @@ std::vector<Difference> compare(TLogon& logon)
             if (a.in != b.in || a.out != b.out || a.rows != b.rows)
                 differs(code);
         }
+        // Each shift's sales per product (per waiter, and of every waiter) and receipts.
+        const QString keptSold = S(
+            "SELECT CAIXA, CODIGO%1, SUM(QUANT) AS QUANT, SUM(VENDA) AS VENDA, SUM(LINHAS) AS LINHAS, "
+            "MIN(PRIMEIRO) AS PRIMEIRO, MAX(RETIRADA) AS RETIRADA FROM (SELECT CAIXA, CODIGO%1, QUANT, VENDA, LINHAS, "
+            "PRIMEIRO, 0 AS RETIRADA FROM %2 UNION ALL SELECT CAIXA, CODIGO%1, QUANT, VENDA, LINHAS, PRIMEIRO, RETIRADA "
+            "FROM ESTCAIXANOVO) GROUP BY CAIXA, CODIGO%1");
+        const auto compareShifts = [&](const ByShift& asKept, const ByShift& fromRows) {
+            for (const auto& [key, kept] : asKept) {
+                auto w = fromRows.find(key);
+                if (w == fromRows.end() || !(w->second.second == kept.second))
+                    ++differs(kept.first).shifts;
+            }
+            for (const auto& [key, rows] : fromRows)
+                if (!asKept.count(key))
+                    ++differs(rows.first).shifts;
+        };
+        compareShifts(readShifts(logon, keptSold.arg(S(", VENDEDOR"), S("ESTCAIXAVEND")), false),
+                      readShifts(logon, kSoldFromRows, false));
+        compareShifts(readShifts(logon, keptSold.arg(QString(), S("ESTCAIXA")), false),
+                      readShifts(logon, S("SELECT CAIXA, CODIGO, SUM(QUANT) AS QUANT, SUM(VENDA) AS VENDA, "
+                                          "SUM(LINHAS) AS LINHAS, MIN(PRIMEIRO) AS PRIMEIRO FROM (%1) "
+                                          "GROUP BY CAIXA, CODIGO").arg(kSoldFromRows), false));
+        // A shift whose receipts differ is told as a line of its own, without a code.
+        std::set<qint64> receiptShifts;
+        {
+            const ByShift kept = readShifts(logon, S("SELECT CAIXA, EMISSAO, FILTRO, SUM(VALOR) AS VALOR, SUM(LINHAS) AS "
+                                                     "LINHAS FROM (SELECT CAIXA, EMISSAO, FILTRO, VALOR, LINHAS FROM "
+                                                     "RECCAIXA UNION ALL SELECT CAIXA, EMISSAO, FILTRO, VALOR, LINHAS "
+                                                     "FROM RECCAIXANOVO) GROUP BY CAIXA, EMISSAO, FILTRO"), true);
+            const ByShift rows = readShifts(logon, kReceivedFromRows, true);
+            for (const auto& [key, k] : kept) {
+                auto w = rows.find(key);
+                if (w == rows.end() || !(w->second.second == k.second))
+                    receiptShifts.insert(k.first.toLongLong());
+            }
+            for (const auto& [key, r] : rows)
+                if (!kept.count(key))
+                    receiptShifts.insert(r.first.toLongLong());
+        }
         for (auto& [code, d] : byCode) {
             const MonthTotals a = now.value(code), b = rowsNow.value(code);
             d.keptStock = a.in - a.out;
@@ -278,6 +424,12 @@ std::vector<Difference> compare(TLogon& logon)
             RowSet p = logon.run(S("SELECT FIRST 1 NOME FROM PRODUTOS WHERE CODIGO = ? ORDER BY ID"), {code});
             if (p.next())
                 d.name = p.text(u"NOME");
+            out.push_back(d);
+        }
+        for (const qint64 shift : receiptShifts) {
+            Difference d;
+            d.name = S("RECEBIMENTOS DO CAIXA %1").arg(shift);
+            d.shifts = 1;
             out.push_back(d);
         }
     }

@@ -21,6 +21,14 @@
 //
 // A month is year × 100 + month of the row's DATA; a row without a date is month 0.
 // Rows without a code belong to no product and are not totalled.
+//
+// The same trigger appends, for a sale row (a sale number, no VEND, a code, a cash
+// shift), one line to ESTCAIXANOVO: what it adds to its shift, product and waiter;
+// the trigger on RECARQ (RECARQ_TOTAIS) one line to RECCAIXANOVO for a receipt: what
+// it adds to its shift, issue date and payment method. The fold adds them to
+// ESTCAIXAVEND (per shift, product and waiter), ESTCAIXA (per shift and product) and
+// RECCAIXA (per shift, issue date and method): the result report and the billing by
+// period read whole shifts from them.
 
 #include "core/Decimal.h"
 
@@ -61,6 +69,7 @@ struct Difference {
     QString name;          // the product's name (empty when no product has the code)
     Decimal keptStock, rowsStock;   // Σ ENTRADA − Σ SAIDA as kept and from the rows
     int months = 0;        // months (and years) whose totals differed
+    int shifts = 0;        // cash shifts whose sales of the product (or, without a code, whose receipts) differed
 };
 // The products whose kept totals (folded and waiting) differ from their rows.
 std::vector<Difference> differences(TLogon& logon);

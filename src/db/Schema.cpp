@@ -389,6 +389,34 @@ std::vector<Table> buildTables()
                            c("LINHAS", INT), c("VENDAS", INT), c("VALORSAIDA", value), c("PRIMEIRO", DAT),
                            c("RETIRADA", "SMALLINT")},
                           0, nullptr, nullptr, TriggerKind::None, nullptr, nullptr});
+        // What was sold per cash shift and product (ESTCAIXA: every waiter; ESTCAIXAVEND:
+        // per waiter, VENDEDOR 0 for a row without one), as the result report sums the
+        // sale rows (a sale number, no VEND, a code: CODIGO trimmed): Σ SAIDA, Σ SAIDA ×
+        // VALOR, the rows and the first row's ID; and the lines the ledger's trigger
+        // appends for them until the fold.
+        const char* const sold = "NUMERIC(18,9)";
+        for (const char* name : {"ESTCAIXA", "ESTCAIXAVEND"}) {
+            const bool perWaiter = std::strcmp(name, "ESTCAIXAVEND") == 0;
+            std::vector<Column> cols{Column{"CAIXA", INT, true, nullptr}, Column{"CODIGO", "VARCHAR(14)", true, nullptr}};
+            if (perWaiter)
+                cols.push_back(Column{"VENDEDOR", INT, true, nullptr});
+            for (const Column& c2 : {c("QUANT", sum), c("VENDA", sold), c("LINHAS", INT), c("PRIMEIRO", INT)})
+                cols.push_back(c2);
+            v.push_back(Table{name, Origin::Added, cols, 0, perWaiter ? "CAIXA, VENDEDOR, CODIGO" : "CAIXA, CODIGO",
+                              nullptr, TriggerKind::None, nullptr, nullptr});
+        }
+        v.push_back(Table{"ESTCAIXANOVO", Origin::Added,
+                          {c("CAIXA", INT), c("CODIGO", "VARCHAR(14)"), c("VENDEDOR", INT), c("QUANT", sum),
+                           c("VENDA", sold), c("LINHAS", INT), c("PRIMEIRO", INT), c("RETIRADA", "SMALLINT")},
+                          0, nullptr, nullptr, TriggerKind::None, nullptr, nullptr});
+        // What was received per cash shift, issue date and payment method (the first two
+        // characters of DUPLICATA), as the billing by period sums RECARQ: Σ VALOR and
+        // the rows; and the lines the receipts' trigger appends until the fold.
+        for (const char* name : {"RECCAIXA", "RECCAIXANOVO"})
+            v.push_back(Table{name, Origin::Added,
+                              {c("CAIXA", INT), c("EMISSAO", DAT), c("FILTRO", "VARCHAR(2)"), c("VALOR", sum),
+                               c("LINHAS", INT)},
+                              0, nullptr, nullptr, TriggerKind::None, nullptr, nullptr});
     }
 
     // ---- Finance ------------------------------------------------------------
@@ -646,6 +674,10 @@ const std::vector<Index>& indexes()
         {"IX_ESTMES_MES_DESC", "ESTMES", "MES", false, true},
         {"IX_ESTANO_ANO", "ESTANO", "ANO"},
         {"IX_ESTMESNOVO_CODIGO", "ESTMESNOVO", "CODIGO"},
+        // the sales and receipts of a span of cash shifts, kept and waiting
+        {"IX_ESTCAIXANOVO_CAIXA", "ESTCAIXANOVO", "CAIXA"},
+        {"IX_RECCAIXA_CAIXA", "RECCAIXA", "CAIXA"},
+        {"IX_RECCAIXANOVO_CAIXA", "RECCAIXANOVO", "CAIXA"},
     };
     return all;
 }
@@ -657,8 +689,8 @@ const std::vector<Trigger>& triggers()
     // be read again from its rows. A change of other columns adds nothing.
     const auto line = [](const QString& row, const QString& sign, const QString& first, const QString& removed) {
         const auto col = [&](const char* c) { return row + QLatin1Char('.') + QLatin1String(c); };
-        return QStringLiteral("    INSERT INTO ESTMESNOVO (CODIGO, MES, ENTRADA, SAIDA, LINHAS, VENDAS, VALORSAIDA, "
-                              "PRIMEIRO, RETIRADA)\n    VALUES (")
+        return QStringLiteral("      INSERT INTO ESTMESNOVO (CODIGO, MES, ENTRADA, SAIDA, LINHAS, VENDAS, VALORSAIDA, "
+                              "PRIMEIRO, RETIRADA)\n      VALUES (")
                + col("CODIGO") + QStringLiteral(", COALESCE(EXTRACT(YEAR FROM ") + col("DATA")
                + QStringLiteral(") * 100 + EXTRACT(MONTH FROM ") + col("DATA") + QStringLiteral("), 0),\n            ")
                + sign + QStringLiteral("COALESCE(") + col("ENTRADA") + QStringLiteral(", 0), ") + sign
@@ -667,23 +699,65 @@ const std::vector<Trigger>& triggers()
                + QStringLiteral("COALESCE(") + col("SAIDA") + QStringLiteral(" * ") + col("VALOR")
                + QStringLiteral(", 0), ") + first + QStringLiteral(", ") + removed + QStringLiteral(");\n");
     };
+    // What a sale row (a sale number, no VEND, a code, a shift) adds to its shift,
+    // product and waiter; a deleted row and the old side of a changed one add their
+    // negative and mark the first row to be found again among the rows.
+    const auto sold = [](const QString& row, const QString& sign, const QString& first, const QString& removed) {
+        const QString r = row + QLatin1Char('.');
+        return QStringLiteral("  IF (%5%1CAIXA IS NOT NULL AND %1NFISCAL <> 0 AND %1VEND IS NULL "
+                              "AND TRIM(COALESCE(%1CODIGO, '')) <> '') THEN\n"
+                              "    INSERT INTO ESTCAIXANOVO (CAIXA, CODIGO, VENDEDOR, QUANT, VENDA, LINHAS, PRIMEIRO, RETIRADA)\n"
+                              "    VALUES (%1CAIXA, TRIM(%1CODIGO), COALESCE(%1VENDEDOR, 0), %2COALESCE(%1SAIDA, 0),\n"
+                              "            %2(COALESCE(%1SAIDA, 0) * COALESCE(%1VALOR, 0)), %2 1, %3, %4);\n")
+            .arg(r, sign, first, removed,
+                 row == QLatin1String("OLD") ? QStringLiteral("(UPDATING OR DELETING) AND ")
+                                             : QStringLiteral("(INSERTING OR UPDATING) AND "));
+    };
+    // What a receipt adds to its shift, issue date and method.
+    const auto received = [](const QString& row, const QString& sign) {
+        const QString r = row + QLatin1Char('.');
+        return QStringLiteral("  IF (%3) THEN\n"
+                              "    INSERT INTO RECCAIXANOVO (CAIXA, EMISSAO, FILTRO, VALOR, LINHAS)\n"
+                              "    VALUES (%1CAIXA, %1EMISSAO, SUBSTRING(%1DUPLICATA FROM 1 FOR 2), %2COALESCE(%1VALOR, 0), %2 1);\n")
+            .arg(r, sign,
+                 row == QLatin1String("OLD") ? QStringLiteral("(UPDATING OR DELETING) AND OLD.CAIXA IS NOT NULL")
+                                             : QStringLiteral("(INSERTING OR UPDATING) AND NEW.CAIXA IS NOT NULL"));
+    };
     static const std::vector<Trigger> all = {
         {"ESTFIC_TOTAIS", "ESTFIC",
-         QStringLiteral("CREATE TRIGGER ESTFIC_TOTAIS FOR ESTFIC\n"
+         QStringLiteral("CREATE OR ALTER TRIGGER ESTFIC_TOTAIS FOR ESTFIC\n"
                         "ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10\n"
                         "AS\n"
                         "BEGIN\n"
-                        "  IF (UPDATING) THEN\n"
-                        "    IF (NEW.CODIGO IS NOT DISTINCT FROM OLD.CODIGO AND NEW.DATA IS NOT DISTINCT FROM OLD.DATA\n"
-                        "        AND NEW.ENTRADA IS NOT DISTINCT FROM OLD.ENTRADA AND NEW.SAIDA IS NOT DISTINCT FROM OLD.SAIDA\n"
-                        "        AND NEW.VALOR IS NOT DISTINCT FROM OLD.VALOR) THEN\n"
-                        "      EXIT;\n"
-                        "  IF ((UPDATING OR DELETING) AND OLD.CODIGO IS NOT NULL) THEN\n")
+                        "  IF (NOT UPDATING OR NEW.CODIGO IS DISTINCT FROM OLD.CODIGO OR NEW.DATA IS DISTINCT FROM OLD.DATA\n"
+                        "      OR NEW.ENTRADA IS DISTINCT FROM OLD.ENTRADA OR NEW.SAIDA IS DISTINCT FROM OLD.SAIDA\n"
+                        "      OR NEW.VALOR IS DISTINCT FROM OLD.VALOR) THEN\n"
+                        "  BEGIN\n"
+                        "    IF ((UPDATING OR DELETING) AND OLD.CODIGO IS NOT NULL) THEN\n")
              + line(QStringLiteral("OLD"), QStringLiteral("-"), QStringLiteral("NULL"),
                         QStringLiteral("IIF(OLD.SAIDA <> 0, 1, 0)"))
-             + QStringLiteral("  IF ((INSERTING OR UPDATING) AND NEW.CODIGO IS NOT NULL) THEN\n")
+             + QStringLiteral("    IF ((INSERTING OR UPDATING) AND NEW.CODIGO IS NOT NULL) THEN\n")
              + line(QStringLiteral("NEW"), QString(), QStringLiteral("IIF(NEW.SAIDA <> 0, NEW.DATA, NULL)"),
                         QStringLiteral("0"))
+             + QStringLiteral("  END\n"
+                              "  IF (UPDATING AND NEW.CODIGO IS NOT DISTINCT FROM OLD.CODIGO\n"
+                              "      AND NEW.SAIDA IS NOT DISTINCT FROM OLD.SAIDA AND NEW.VALOR IS NOT DISTINCT FROM OLD.VALOR\n"
+                              "      AND NEW.CAIXA IS NOT DISTINCT FROM OLD.CAIXA AND NEW.NFISCAL IS NOT DISTINCT FROM OLD.NFISCAL\n"
+                              "      AND NEW.VEND IS NOT DISTINCT FROM OLD.VEND AND NEW.VENDEDOR IS NOT DISTINCT FROM OLD.VENDEDOR) THEN\n"
+                              "    EXIT;\n")
+             + sold(QStringLiteral("OLD"), QStringLiteral("-"), QStringLiteral("NULL"), QStringLiteral("1"))
+             + sold(QStringLiteral("NEW"), QString(), QStringLiteral("NEW.ID"), QStringLiteral("0"))
+             + QStringLiteral("END")},
+        {"RECARQ_TOTAIS", "RECARQ",
+         QStringLiteral("CREATE OR ALTER TRIGGER RECARQ_TOTAIS FOR RECARQ\n"
+                        "ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10\n"
+                        "AS\n"
+                        "BEGIN\n"
+                        "  IF (UPDATING AND NEW.CAIXA IS NOT DISTINCT FROM OLD.CAIXA\n"
+                        "      AND NEW.EMISSAO IS NOT DISTINCT FROM OLD.EMISSAO AND NEW.VALOR IS NOT DISTINCT FROM OLD.VALOR\n"
+                        "      AND SUBSTRING(NEW.DUPLICATA FROM 1 FOR 2) IS NOT DISTINCT FROM SUBSTRING(OLD.DUPLICATA FROM 1 FOR 2)) THEN\n"
+                        "    EXIT;\n")
+             + received(QStringLiteral("OLD"), QStringLiteral("-")) + received(QStringLiteral("NEW"), QString())
              + QStringLiteral("END")},
     };
     return all;

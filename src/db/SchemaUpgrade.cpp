@@ -391,12 +391,16 @@ QString SchemaUpgrade::exactValueSql(const QString& c, bool doublePrecision, con
 
 void SchemaUpgrade::keepLedgerTotals()
 {
-    for (const char* t : {"ESTMES", "ESTANO", "ESTAGORA", "ESTMESNOVO"})
+    // A database whose ledger trigger kept only the monthly totals gains the shift
+    // totals: the trigger is made anew and every total filled again.
+    const bool shiftTotalsMissing = !hasTable(QStringLiteral("ESTCAIXANOVO"));
+    for (const char* t : {"ESTMES", "ESTANO", "ESTAGORA", "ESTMESNOVO", "ESTCAIXA", "ESTCAIXAVEND", "ESTCAIXANOVO",
+                          "RECCAIXA", "RECCAIXANOVO"})
         createUpgradeTable(t);
     bool added = false;
     for (const schema::Trigger& t : schema::triggers()) {
         const QString name = QString::fromLatin1(t.name);
-        if (m_triggers.count(name))
+        if (m_triggers.count(name) && !shiftTotalsMissing)
             continue;
         ddl(t.sql, [&] { return m_triggers.count(name) != 0; });
         m_triggers.insert(name);

@@ -15,19 +15,31 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 constexpr int kNameWidth = 25;
 
-// Per product code: the sums of its rows (a sale number other than 0, no VEND, a
-// code; every waiter or one), its first row (by ID) with the cost and history that
+// Per product code: the sums of its sale rows (a sale number other than 0, no VEND,
+// a code; every waiter or one), its first row (by ID) with the cost and history that
 // stand for it, and the product's row (a code two products share comes once per
-// product: the first by ID counts).
-const QString kSelect = S(
-    "select g.codigo, g.primeiro, g.quant, g.venda, f.custo, f.historico, p.id as produto, p.nome, "
-    "p.custo as custoprod, p.classe "
-    "from (select trim(e.codigo) as codigo, min(e.id) as primeiro, sum(coalesce(e.saida, 0)) as quant, "
-    "sum(coalesce(e.saida, 0) * coalesce(e.valor, 0)) as venda from estfic e "
-    "where e.caixa between ? and ? and e.nfiscal <> 0 and e.vend is null and trim(coalesce(e.codigo, '')) <> '' "
-    "and (? = 0 or e.vendedor = ?) group by trim(e.codigo)) g "
-    "join estfic f on f.id = g.primeiro left join produtos p on p.codigo = g.codigo "
-    "order by g.primeiro, p.id");
+// product: the first by ID counts). The sums come whole shifts at a time from the
+// totals kept per shift and product (db/LedgerTotals.h: ESTCAIXA for every waiter,
+// ESTCAIXAVEND per waiter) and the lines waiting to be folded into them, read in one
+// snapshot; a product whose first row may have gone since (a waiting line took a row
+// away) finds it again among the rows.
+QString selectSql(bool oneWaiter)
+{
+    const QString waiter = oneWaiter ? S(" and vendedor = ?") : QString();
+    return S("select g.codigo, g.primeiro, g.quant, g.venda, f.custo, f.historico, p.id as produto, p.nome, "
+             "p.custo as custoprod, p.classe "
+             "from (select x.codigo, iif(x.retirada = 1, (select min(e.id) from estfic e where e.caixa between ? and ? "
+             "and e.nfiscal <> 0 and e.vend is null and trim(e.codigo) = x.codigo and (? = 0 or e.vendedor = ?)), "
+             "x.primeiro) as primeiro, x.quant, x.venda "
+             "from (select codigo, min(primeiro) as primeiro, sum(quant) as quant, sum(venda) as venda, "
+             "max(retirada) as retirada from ("
+             "select codigo, primeiro, quant, venda, linhas, 0 as retirada from %1 where caixa between ? and ?%2 "
+             "union all select codigo, primeiro, quant, venda, linhas, retirada from estcaixanovo "
+             "where caixa between ? and ?%2) group by codigo having sum(linhas) <> 0) x) g "
+             "join estfic f on f.id = g.primeiro left join produtos p on p.codigo = g.codigo "
+             "order by g.primeiro, p.id")
+        .arg(oneWaiter ? S("estcaixavend") : S("estcaixa"), waiter);
+}
 
 } // namespace
 
@@ -44,7 +56,15 @@ int ResultReport::waiterOf(const QString& item)
 std::vector<ResultLine> ResultReport::lines(const QString& firstText, const QString& lastText, int waiter)
 {
     const reportfields::ShiftRange range = reportfields::shiftRange(firstText, lastText);
-    RowSet rs = m_logon.run(kSelect, {range.first, range.last, waiter, waiter});
+    static const QString everyWaiter = selectSql(false), oneWaiter = selectSql(true);
+    Params params{range.first, range.last, waiter, waiter, range.first, range.last};
+    if (waiter != 0)
+        params.append(waiter);
+    params.append(range.first);
+    params.append(range.last);
+    if (waiter != 0)
+        params.append(waiter);
+    RowSet rs = m_logon.snapshotRead([&] { return m_logon.run(waiter != 0 ? oneWaiter : everyWaiter, params); });
     std::vector<ResultLine> out;
     out.reserve(size_t(rs.size()));
     QSet<QString> seen;

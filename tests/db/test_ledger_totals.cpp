@@ -305,8 +305,8 @@ TEST(LedgerTotalsRepair, TheRepairCommandListsTheProductsWhoseTotalsDifferedAndR
     EXPECT_EQ(lines[0], S("Totais do estoque recalculados: 2 produtos com totais diferentes do movimento."));
     EXPECT_TRUE(lines[1].startsWith(S("CODIGO         PRODUTO"))) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(S("A1             CERVEJA "))) << lines[2].toStdString();
-    EXPECT_TRUE(lines[2].simplified().endsWith(S("100,750 105,750 0"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].simplified().endsWith(S("100,750 105,750 0 0"))) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith(S("C1             "))) << lines[3].toStdString();
-    EXPECT_TRUE(lines[3].simplified().endsWith(S("5,000 5,000 1"))) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].simplified().endsWith(S("5,000 5,000 1 0"))) << lines[3].toStdString();
     EXPECT_TRUE(ledgertotals::differences(l).empty());
 }

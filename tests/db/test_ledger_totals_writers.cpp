@@ -3,7 +3,8 @@
 // movement, the supervisor's ledger edit and delete, the product import, the stock
 // reset and the fold, in an order drawn at random, by two stations on one database
 // (the station's file, and the test server's when there is one). After every step
-// the kept totals, folded and waiting, are what the rows sum to.
+// the kept totals, folded and waiting, are what the rows sum to: per product and month,
+// and per cash shift the sales per product and waiter and the receipts per method.
 #include "RegisterSeeds.h"
 #include "SeedValues.h"
 #include "StockSeeds.h"
@@ -49,8 +50,9 @@ struct Writers {
         Sale s;
         s.number = ++saleNumber;
         s.date = anyDay();
-        s.cashShift = 1;
+        s.cashShift = 1 + int(dice.bounded(3));
         s.terminal = 1;
+        s.waiter = dice.bounded(2) ? 4 : 0;
         s.customerName = S("CONSUMIDOR");
         s.changeName = s.customerName;
         s.customerText = S("1");
@@ -59,11 +61,15 @@ struct Writers {
         s.items.push_back({0, anyProduct(), S("ITEM"), D("1,250"), D("3,33"), QString()});
         if (withKit)
             s.items.push_back({0, S("*") + kKit, S("COMBO"), D("1"), D("20"), QString()});
+        for (SaleItem& i : s.items)
+            i.waiter = dice.bounded(2) ? S("4") : QString();
         Decimal value;
         for (const SaleItem& i : s.items)
             value += (i.quantity * i.price).roundTo(2);
         s.saleValue = value;
-        s.payments = {SalePayment{1, S("Dinheiro"), value, true, false}};
+        // paid in two methods: the receipts' totals per shift and method follow too
+        s.payments = {SalePayment{1, S("Dinheiro"), D("5"), true, false},
+                      SalePayment{2, S("Cartao"), value - D("5"), true, false}};
         if (delivery) {
             // as the delivery desk's invoice describes its sale
             s.saleType = 3;

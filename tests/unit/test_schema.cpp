@@ -50,7 +50,7 @@ const Column* columnOf(const char* table, const char* column)
 
 TEST(Schema, HoldsFiftyOneDistinctTablesTheActionJournalAndTheSettlements)
 {
-    EXPECT_EQ(tables().size(), 57u);   // 53, and the four of the stock totals
+    EXPECT_EQ(tables().size(), 62u);   // 53, the four of the stock totals and the five of the shift totals
     // The stock totals: created whole by the upgrade, keyed by product and month.
     const Table* months = findTable(u"ESTMES");
     ASSERT_NE(months, nullptr);
@@ -109,17 +109,22 @@ TEST(Schema, EveryTypeIsWellFormedDdl)
 
 TEST(Schema, IdIsFirstAndTheOnlyNotNullColumn)
 {
-    const QSet<QString> withoutId{"EMPRESA", "LOG", "MOEDA", "DIARIOACOES", "ESTMESNOVO"};
+    const QSet<QString> withoutId{"EMPRESA", "LOG", "MOEDA", "DIARIOACOES", "ESTMESNOVO", "ESTCAIXANOVO", "RECCAIXA",
+                                  "RECCAIXANOVO"};
     // keyed by their not-null columns: the journal by its CHAVE, the stock totals by
-    // product and period
-    const QSet<QString> keyedOtherwise{"DIARIOACOES", "ESTMES", "ESTANO", "ESTAGORA"};
+    // product and period, the shift totals by shift, (waiter) and product
+    const QSet<QString> keyedOtherwise{"DIARIOACOES", "ESTMES", "ESTANO", "ESTAGORA", "ESTCAIXA", "ESTCAIXAVEND"};
     for (const Table& t : tables()) {
         if (keyedOtherwise.contains(upper(t.name))) {
+            // the key's columns in the key's order (the waiter before the product)
             QStringList notNull;
             for (const Column& c : t.columns)
                 if (c.notNull)
                     notNull << QLatin1String(c.name);
-            EXPECT_EQ(notNull.join(QStringLiteral(", ")), QLatin1String(t.primaryKey)) << t.name;
+            QStringList key = QString::fromLatin1(t.primaryKey).split(QStringLiteral(", "));
+            EXPECT_EQ(notNull.size(), key.size()) << t.name;
+            for (const QString& c : notNull)
+                EXPECT_TRUE(key.contains(c)) << t.name << " " << c.toStdString();
             continue;
         }
         const bool hasId = !withoutId.contains(upper(t.name));

@@ -3,6 +3,7 @@
 // the sales of a payment method listed so far, or shown and never moved), the
 // clock still ticking while the rows are read, a second "Imprimir" not taken, and
 // a close during the report that stops it with nothing shown.
+#include "BarValues.h"
 #include "PreviewCapture.h"
 #include "RegisterSeeds.h"
 #include "ScriptedDialogs.h"
@@ -211,14 +212,7 @@ TEST_F(SalesReportProgress, EachWindowMovesItsBarByItsRuleAndTakesImprimirOnce)
             EXPECT_EQ(bar->value(), 0);
             continue;
         }
-        ASSERT_FALSE(watch.bar.empty());
-        EXPECT_EQ(watch.bar.back(), 100);
-        EXPECT_TRUE(std::is_sorted(watch.bar.begin(), watch.bar.end()));
-        std::set<int> between;
-        for (int v : watch.bar)
-            if (v > 0 && v < 100)
-                between.insert(v);
-        EXPECT_GT(between.size(), 50u) << "the bar moved row by row";
+        expectBarRoseRowByRow(watch.bar);
         if (each.bar == Bar::ShareOfSales) {
             // One step per sale of the method: its share of the 120 sales (the bar
             // signals each new value once; the first sale's share is still 0).

@@ -56,6 +56,7 @@ void PeriodReportDialog::wire(const Fields& fields)
                                         "qualquer\nperiodo");
     fields.first->setToolTip(hint);
     fields.last->setToolTip(hint);
+    m_progress = new report::ReportProgress(this, fields.bar, nullptr);
     connect(fields.print, &QAbstractButton::clicked, this, &PeriodReportDialog::print);
     connect(fields.back, &QAbstractButton::clicked, this, &QDialog::reject);
 }
@@ -69,11 +70,19 @@ void PeriodReportDialog::setPeriod(const QString& first, const QString& last)
 QString PeriodReportDialog::firstDay() const { return m_fields.first->text(); }
 QString PeriodReportDialog::lastDay() const { return m_fields.last->text(); }
 
+report::RowWalk PeriodReportDialog::walked() const
+{
+    return m_progress->walker();
+}
+
 void PeriodReportDialog::print()
 {
+    if (m_progress->running())
+        return;
     m_fields.print->setEnabled(false);
-    const bool done = reportwindow::run([&] { report(firstDay(), lastDay()); });
+    const auto outcome = m_progress->run([&] { report(firstDay(), lastDay()); },
+                                         reportwindow::attempt());
     m_fields.print->setEnabled(true);
-    if (done && m_closesAfter)
+    if (outcome == report::ReportProgress::Outcome::Done && m_closesAfter)
         accept();
 }

@@ -7,14 +7,18 @@
 //                       Impressora" / "Normal Papel A4"; the window closes after
 //                       printing
 //   PeriodReportDialog  a period typed dd/mm/yy, preset to the first of the month
-//                       and today; the window closes after printing or stays open
+//                       and today, and a progress bar that follows the rows the
+//                       report walks; the window closes after printing or stays open
 //
 // A field that cannot be read shows its message and a failing database or printer
 // the standard error box; the window then stays open for another try.
+#include "reports/ReportProgress.h"
+
 #include <QDialog>
 
 class QAbstractButton;
 class QLineEdit;
+class QProgressBar;
 class TLogon;
 
 class ShiftListingDialog : public QDialog {
@@ -56,9 +60,13 @@ public:
     void setPeriod(const QString& first, const QString& last);
     QString firstDay() const;
     QString lastDay() const;
+    // The run of "&Imprimir" under way (nothing else is accepted meanwhile).
+    const report::ReportProgress& progress() const { return *m_progress; }
 
 public slots:
-    void print();   // "&Imprimir"
+    // "&Imprimir"; ignored while a report is prepared. "&Retorna" or the close box
+    // meanwhile stops the report, and nothing is shown.
+    void print();
 
 protected:
     struct Fields {
@@ -66,15 +74,19 @@ protected:
         QLineEdit* last = nullptr;
         QAbstractButton* print = nullptr;
         QAbstractButton* back = nullptr;
+        QProgressBar* bar = nullptr;   // RecNo x 10000 div ((RecordCount - 1) x 100)
     };
     PeriodReportDialog(TLogon& logon, QWidget* parent, bool closesAfter);
     void wire(const Fields& fields);
-    // The report of the period as typed.
+    // The report of the period as typed; its computation walks its rows on walked().
     virtual void report(const QString& first, const QString& last) = 0;
+    // The rows of the report being prepared, on the bar (the window answering meanwhile).
+    report::RowWalk walked() const;
 
     TLogon& m_logon;
 
 private:
     Fields m_fields;
     bool m_closesAfter;
+    report::ReportProgress* m_progress = nullptr;
 };

@@ -35,6 +35,12 @@ enum class BarRule {
 // computation fails (one row only divides by zero), and the bar keeps its value.
 std::optional<int> recordShare(qint64 recNo, qint64 recordCount);
 
+// What a computation calls for each row it walks: row recNo (from 1) of count. A
+// window passes its progress's row(); a computation run without a window walks
+// nothing.
+using RowWalk = std::function<void(qint64 recNo, qint64 count)>;
+inline const RowWalk noWalk = [](qint64, qint64) {};
+
 // Thrown out of a run's work when the window was closed meanwhile; it is no error
 // and is never shown (it does not derive from std::exception on purpose, so the
 // windows' error boxes let it through).
@@ -67,6 +73,8 @@ public:
     void step(int percent);
     // Lets the event loop run; throws RunCancelled after a close.
     void yield();
+    // row() as the computations call it back, for the rows they walk.
+    RowWalk walker() { return std::bind_front(&ReportProgress::row, this); }
 
     // Stops the run under way: its next row or step throws. The window being closed
     // or put away while it runs does the same.

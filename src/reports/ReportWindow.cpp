@@ -116,4 +116,9 @@ bool run(const std::function<void()>& report, const QString& databaseMessage)
     return false;
 }
 
+std::function<bool(const std::function<void()>&)> attempt(const QString& databaseMessage)
+{
+    return [databaseMessage](const std::function<void()>& report) { return run(report, databaseMessage); };
+}
+
 } // namespace reportwindow

@@ -43,5 +43,7 @@ void printHint(QAbstractButton* button);
 // error shows `databaseMessage` in the message window when one is given, else the
 // standard error box, as any other failure does. True when the report ran through.
 bool run(const std::function<void()>& report, const QString& databaseMessage = QString());
+// run() as the attempt of a report's progress (report::ReportProgress::run).
+std::function<bool(const std::function<void()>&)> attempt(const QString& databaseMessage = QString());
 
 } // namespace reportwindow

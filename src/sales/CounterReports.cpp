@@ -28,7 +28,7 @@ QStringList paymentMethodEntries(TLogon& logon)
 }
 
 Printout composePaymentMethodReport(TLogon& logon, int cashShift, const QString& methodEntry,
-                                    const CompanyHeader& company, int fontSize)
+                                    const CompanyHeader& company, int fontSize, const report::RowWalk& walked)
 {
     Printout p;
     p.fontSize = fontSize;
@@ -50,11 +50,16 @@ Printout composePaymentMethodReport(TLogon& logon, int cashShift, const QString&
     const QString dayText = day.toDate().isValid() ? day.toDate().toString(S("dd/MM/yy")) : QString();
     RowSet totals = logon.run(S("select NFISCAL, sum(VALOR) as VALOR from RECARQ where CAIXA = ? group by NFISCAL "
                                 "order by NFISCAL"), {cashShift});
+    std::vector<std::pair<qint64, Decimal>> ofMethod;
     while (totals.next()) {
         const qint64 sale = totals.integer(u"NFISCAL");
         const Decimal total = totals.decimal(u"VALOR");
-        if (firstMethod[sale] != methodEntry.left(2) || total.isZero())
-            continue;
+        if (firstMethod[sale] == methodEntry.left(2) && !total.isZero())
+            ofMethod.emplace_back(sale, total);
+    }
+    for (size_t i = 0; i < ofMethod.size(); ++i) {
+        const auto& [sale, total] = ofMethod[i];
+        walked(qint64(i) + 1, qint64(ofMethod.size()));
         const QString number = QString::number(sale);
         if (total.isNegative())
             o << PadRight(number, 8) + S(" ") + PadRight(S("TROCO"), 12) + S("  ") + num("0.00", 12, total);

@@ -6,6 +6,7 @@
 #include "cash/ClosedSales.h"
 #include "core/Decimal.h"
 #include "platform/Printout.h"
+#include "reports/ReportProgress.h"
 
 #include <QDate>
 #include <QString>
@@ -24,9 +25,11 @@ struct CompanyHeader {
 // The method entries of the list: code "00", a blank, the name.
 QStringList paymentMethodEntries(TLogon& logon);
 // The report of a cash shift's sales whose first payment row used the method of
-// the entry; a sale's amount is the sum of its stock-out lines.
+// the entry; a sale's amount is the sum of its stock-out lines. Each sale of the
+// method is walked (of the shift's sales of the method) before it is listed.
 Printout composePaymentMethodReport(TLogon& logon, int cashShift, const QString& methodEntry,
-                                    const CompanyHeader& company, int fontSize = 7);
+                                    const CompanyHeader& company, int fontSize = 7,
+                                    const report::RowWalk& walked = report::noWalk);
 
 // ---- Loyalty points ---------------------------------------------------------
 struct LoyaltyCustomer {

@@ -8,6 +8,7 @@
 #include "printing/SetComSettings.h"
 #include "printing/RoutePrintout.h"
 #include "registers/Lookups.h"
+#include "reports/ReportWindow.h"
 #include "sales/CounterReports.h"
 
 namespace {
@@ -20,6 +21,7 @@ TFormFecDiaPag::TFormFecDiaPag(TLogon& logon, QWidget* parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("TFormFecDiaPag"));
     connect(ui->pickShiftButton, &QPushButton::clicked, this, &TFormFecDiaPag::pickShift);
+    m_progress = new report::ReportProgress(this, ui->progressBar, nullptr);
     connect(ui->printButton, &QPushButton::clicked, this, &TFormFecDiaPag::printReport);
     connect(ui->returnButton, &QPushButton::clicked, this, &QDialog::reject);
     try {
@@ -38,22 +40,27 @@ void TFormFecDiaPag::pickShift()
 
 void TFormFecDiaPag::printReport()
 {
+    if (m_progress->running())
+        return;
     const auto shift = readInt(ui->cashShiftEdit->text());
     if (!shift || *shift < 0) {
         dialogs().message(QStringLiteral("ATENÇÃO"), kInvalidShift, QStringLiteral("1"), QStringLiteral("alerta"));
         ui->cashShiftEdit->setText(QStringLiteral("0"));
         return;
     }
-    try {
-        const Printout report = composePaymentMethodReport(m_logon, *shift, ui->methodBox->currentText(),
-                                                           CompanyHeader::fromGlobals(), SetComSettings::receiptFontSize());
-        if (ui->previewBox->isChecked())
-            RoutePreviewOnly(report);
-        else
-            RouteLegacyPrintout(report, PrinterSlot::Closing, false, false, true);
-    } catch (const DbError& e) {
-        dialogs().errorBox(e.message());
-    } catch (const std::exception& e) {
-        dialogs().errorBox(QString::fromUtf8(e.what()));
-    }
+    // The bar: the sales of the method listed so far, as a share of all of them.
+    const auto listed = [this](qint64 sale, qint64 sales) { m_progress->step(int(sale * 100 / sales)); };
+    ui->printButton->setEnabled(false);
+    m_progress->run(
+        [&] {
+            const Printout report =
+                composePaymentMethodReport(m_logon, *shift, ui->methodBox->currentText(), CompanyHeader::fromGlobals(),
+                                           SetComSettings::receiptFontSize(), listed);
+            if (ui->previewBox->isChecked())
+                RoutePreviewOnly(report);
+            else
+                RouteLegacyPrintout(report, PrinterSlot::Closing, false, false, true);
+        },
+        reportwindow::attempt());
+    ui->printButton->setEnabled(true);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // "Fechamento p/tipo Pagamento": a cash shift's sales paid with one method, with
 // their products (composed by composePaymentMethodReport).
+#include "reports/ReportProgress.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -14,6 +16,10 @@ public:
     ~TFormFecDiaPag() override;
     Ui::TFormFecDiaPag* form() const { return ui.get(); }
 
+    // The run of "&Imprimir" under way (a second click is ignored meanwhile; a close
+    // stops it).
+    const report::ReportProgress& progress() const { return *m_progress; }
+
 public slots:
     void pickShift();
     void printReport();
@@ -21,4 +27,5 @@ public slots:
 private:
     std::unique_ptr<Ui::TFormFecDiaPag> ui;
     TLogon& m_logon;
+    report::ReportProgress* m_progress = nullptr;
 };

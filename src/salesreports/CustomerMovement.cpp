@@ -23,7 +23,7 @@ std::pair<QString, QString> CustomerMovement::shiftTexts(const QString& first, c
 }
 
 std::vector<MovementLine> CustomerMovement::lines(const QString& customerText, int firstShift, int lastShift,
-                                                  const MovementFilter& filter)
+                                                  const MovementFilter& filter, const report::RowWalk& walked)
 {
     const std::optional<int> customer = readInt(customerText);
     if (!customer)
@@ -41,6 +41,7 @@ std::vector<MovementLine> CustomerMovement::lines(const QString& customerText, i
     std::vector<int> lastRead;   // per line: the number of the last row it took
     std::map<QString, size_t> byKey;
     for (int read = 0; rs.next(); ++read) {
+        walked(read + 1, rs.size());
         const QString history = rs.text(u"HISTORICO");
         if (filter.accountOnly && !history.startsWith(S("*C")))
             continue;

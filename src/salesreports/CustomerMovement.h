@@ -6,6 +6,7 @@
 // product. Lines without a product code are keyed by their history. Reads only.
 #include "core/Decimal.h"
 #include "db/RowSet.h"
+#include "reports/ReportProgress.h"
 
 #include <QString>
 #include <utility>
@@ -40,9 +41,10 @@ public:
     // não Localizado" otherwise) in shifts first..last, by date. In the synthetic
     // list a product's line adds up its rows (amount = Σ quantity × unit value, unit
     // value = amount / quantity) and takes the place and cash shift of its last row.
-    // Every line's amount is to the cent, as printed.
+    // Every line's amount is to the cent, as printed. Each row read is walked,
+    // kept or not.
     std::vector<MovementLine> lines(const QString& customerText, int firstShift, int lastShift,
-                                    const MovementFilter& filter);
+                                    const MovementFilter& filter, const report::RowWalk& walked = report::noWalk);
 
     // UNIDADE (cash shift), DATA (empty), NOME, VALOR, SAI, TOTAL.
     static RowSet rows(const std::vector<MovementLine>& lines);

@@ -50,7 +50,7 @@ QString CustomerOutflow::period(const QString& firstDay, const QString& lastDay)
 }
 
 RowSet CustomerOutflow::rows(const QString& customerItem, const QString& firstDay, const QString& lastDay,
-                             Valuation v)
+                             Valuation v, const report::RowWalk& walked)
 {
     const std::optional<int> customer = customerOf(customerItem);
     if (!customer)
@@ -65,6 +65,7 @@ RowSet CustomerOutflow::rows(const QString& customerItem, const QString& firstDa
                             {*customer, first, last});
     std::vector<QVariantList> rows;
     while (rs.next()) {
+        walked(rs.at() + 1, rs.size());
         const Decimal out = rs.decimal(u"SAIDA");
         const Decimal unit = rs.decimal(QString::fromLatin1(value).toUpper());
         rows.push_back({rs.value(u"DATA"), rs.text(u"CODIGO"), rs.text(u"UNIDADE"), rs.text(u"NOME"),

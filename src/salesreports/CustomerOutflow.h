@@ -3,6 +3,7 @@
 // day by day, the quantity out valued at the product's cost, sale price or average
 // cost. One statement. Reads only.
 #include "db/RowSet.h"
+#include "reports/ReportProgress.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,8 +26,10 @@ public:
     // The rows of the customer of a list text (ShiftFieldRefused with "Cliente não
     // Localizado" when it holds no code) dated first..last (typed dd/mm/yy, "Erro
     // em uma das datas" otherwise), by date: DATA, CODIGO, UNIDADE, NOME, LOCACAO,
-    // HISTORICO (30 characters), SAIDA, CUSTO (the unit value), TOTAL.
-    RowSet rows(const QString& customerItem, const QString& firstDay, const QString& lastDay, Valuation v);
+    // HISTORICO (30 characters), SAIDA, CUSTO (the unit value), TOTAL. Each row
+    // read is walked.
+    RowSet rows(const QString& customerItem, const QString& firstDay, const QString& lastDay, Valuation v,
+                const report::RowWalk& walked = report::noWalk);
 
     static QString period(const QString& firstDay, const QString& lastDay);
 

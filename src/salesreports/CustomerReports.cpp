@@ -70,7 +70,8 @@ QString CustomerReports::period(const QString& firstDay, const QString& lastDay)
 }
 
 CustomerSalesReport CustomerReports::sales(const QString& customerText, const QString& firstDay,
-                                           const QString& lastDay, const QString& methodItem)
+                                           const QString& lastDay, const QString& methodItem,
+                                           const report::RowWalk& walked)
 {
     const int customer = readInt(customerText).value_or(0);
     const QDate first = reportfields::date(firstDay);
@@ -93,6 +94,7 @@ CustomerSalesReport CustomerReports::sales(const QString& customerText, const QS
     std::map<qint64, SaleHead> heads;
     std::map<int, Decimal> perMethod;
     while (receipts.next()) {
+        walked(receipts.at() + 1, receipts.size());
         const std::optional<int> code = readInt(receipts.text(u"DUPLICATA").left(2));
         if (code && !receipts.isNull(u"DUPLICATA"))
             perMethod[*code] += receipts.decimal(u"VALOR");

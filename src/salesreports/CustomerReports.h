@@ -5,6 +5,7 @@
 // of a period with their products and the amounts received per payment method.
 // A fixed number of statements each, whatever the number of rows. Reads only.
 #include "db/RowSet.h"
+#include "reports/ReportProgress.h"
 #include "cashoffice/CustomerAccount.h"
 
 #include <QString>
@@ -38,9 +39,10 @@ public:
     // otherwise) paid with the method of the item's first two characters ("00" or
     // no number: every method): each sale once, its products in the order they were
     // written, sales ordered by their number as text; and the amounts received per
-    // method in the period. A code that is no number is customer 0.
+    // method in the period. A code that is no number is customer 0. Each receipt
+    // read is walked.
     CustomerSalesReport sales(const QString& customerText, const QString& firstDay, const QString& lastDay,
-                              const QString& methodItem);
+                              const QString& methodItem, const report::RowWalk& walked = report::noWalk);
 
     static QString period(const QString& firstDay, const QString& lastDay);
 

@@ -53,7 +53,8 @@ int ResultReport::waiterOf(const QString& item)
     return choices::codeOf(item, 5).value_or(0);
 }
 
-std::vector<ResultLine> ResultReport::lines(const QString& firstText, const QString& lastText, int waiter)
+std::vector<ResultLine> ResultReport::lines(const QString& firstText, const QString& lastText, int waiter,
+                                            const report::RowWalk& walked)
 {
     const reportfields::ShiftRange range = reportfields::shiftRange(firstText, lastText);
     static const QString everyWaiter = selectSql(false), oneWaiter = selectSql(true);
@@ -69,6 +70,7 @@ std::vector<ResultLine> ResultReport::lines(const QString& firstText, const QStr
     out.reserve(size_t(rs.size()));
     QSet<QString> seen;
     while (rs.next()) {
+        walked(rs.at() + 1, rs.size());
         ResultLine l;
         l.code = rs.text(u"CODIGO");
         if (seen.contains(l.code))

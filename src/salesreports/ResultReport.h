@@ -7,6 +7,7 @@
 // Reads only.
 #include "core/Decimal.h"
 #include "db/RowSet.h"
+#include "reports/ReportProgress.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,8 +32,9 @@ public:
 
     // The lines of the shifts first..last (ShiftFieldRefused when either is no
     // whole number), by group as text, then in the order their products were first
-    // sold.
-    std::vector<ResultLine> lines(const QString& firstText, const QString& lastText, int waiter);
+    // sold. Each row read is walked.
+    std::vector<ResultLine> lines(const QString& firstText, const QString& lastText, int waiter,
+                                  const report::RowWalk& walked = report::noWalk);
 
     // As the report form prints them: CODIGO, NOME (25 characters), QUANT, CUSTO
     // (quantity x unit cost) and VENDA, each to the cent as printed, APURADO (the

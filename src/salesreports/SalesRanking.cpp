@@ -42,19 +42,21 @@ QStringList SalesRanking::waiterItems()
     return choices::items(choices::waiters(m_logon), {5, S(" "), S(" Todos")});
 }
 
-std::vector<RankingLine> SalesRanking::read(const QString& sql, const Params& params)
+std::vector<RankingLine> SalesRanking::read(const QString& sql, const Params& params, const report::RowWalk& walked)
 {
     RowSet rs = m_logon.run(sql, params);
     std::vector<RankingLine> out;
     out.reserve(size_t(rs.size()));
-    while (rs.next())
+    while (rs.next()) {
+        walked(rs.at() + 1, rs.size());
         out.push_back({rs.text(u"CODIGO"), rs.text(u"NOME"), rs.date(u"DATA"), rs.decimal(u"QUAN"),
                        rs.decimal(u"TOTAL")});
+    }
     return out;
 }
 
 std::vector<RankingLine> SalesRanking::products(const QString& firstDay, const QString& lastDay,
-                                                const QString& waiterItem)
+                                                const QString& waiterItem, const report::RowWalk& walked)
 {
     const QDate first = reportfields::date(firstDay);
     const QDate last = reportfields::date(lastDay);
@@ -62,17 +64,20 @@ std::vector<RankingLine> SalesRanking::products(const QString& firstDay, const Q
     if (!waiter)
         throw ShiftFieldRefused(reportmsg::fillError);
     if (*waiter != 0)
-        return read(kProducts, {first, last, *waiter, *waiter});   // the totals are not kept per waiter
-    return everyWaiter(first, last);
+        return read(kProducts, {first, last, *waiter, *waiter}, walked);   // the totals are not kept per waiter
+    return everyWaiter(first, last, walked);
 }
 
-std::vector<RankingLine> SalesRanking::everyWaiter(const QDate& first, const QDate& last)
+std::vector<RankingLine> SalesRanking::everyWaiter(const QDate& first, const QDate& last,
+                                                   const report::RowWalk& walked)
 {
     // What left stock per code, from the totals kept beside the ledger; a code is
     // counted without its trailing blanks, as the product it names.
     const QHash<QString, stock::Exits> exits = stock::StockLedger(m_logon).exitsOver(first, last);
     QHash<QString, RankingLine> byCode;
+    qint64 recNo = 0;
     for (auto it = exits.begin(); it != exits.end(); ++it) {
+        walked(++recNo, exits.size());
         const QString code = it.key().trimmed();
         if (code.isEmpty())
             continue;
@@ -113,11 +118,12 @@ std::vector<RankingLine> SalesRanking::everyWaiter(const QDate& first, const QDa
     return out;
 }
 
-std::vector<RankingLine> SalesRanking::kits(const QString& firstDay, const QString& lastDay)
+std::vector<RankingLine> SalesRanking::kits(const QString& firstDay, const QString& lastDay,
+                                           const report::RowWalk& walked)
 {
     const QDate first = reportfields::date(firstDay);
     const QDate last = reportfields::date(lastDay);
-    return read(kKits, {first, last, first, last});
+    return read(kKits, {first, last, first, last}, walked);
 }
 
 RowSet SalesRanking::rows(const std::vector<RankingLine>& lines)

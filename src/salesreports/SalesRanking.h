@@ -6,6 +6,7 @@
 // of one waiter, and the kits, in one grouped statement over the period's rows. Reads only.
 #include "core/Decimal.h"
 #include "db/RowSet.h"
+#include "reports/ReportProgress.h"
 
 #include <QDate>
 #include <QString>
@@ -32,12 +33,15 @@ public:
     // Every product with exits in the period (typed dd/mm/yy; ShiftFieldRefused
     // with "Erro em uma das datas" otherwise), of every waiter ("00000") or the one
     // of the list text's first five characters (" Erro no Preenchimento  " when they
-    // are no number).
-    std::vector<RankingLine> products(const QString& firstDay, const QString& lastDay, const QString& waiterItem);
+    // are no number). Each row read is walked.
+    std::vector<RankingLine> products(const QString& firstDay, const QString& lastDay, const QString& waiterItem,
+                                      const report::RowWalk& walked = report::noWalk);
 
     // The kits sold in the period: the kit rows the closings write (a product whose
     // COMPOSICAO is "S", by code) and the rows written without a code (by history).
-    std::vector<RankingLine> kits(const QString& firstDay, const QString& lastDay);
+    // Each row read is walked.
+    std::vector<RankingLine> kits(const QString& firstDay, const QString& lastDay,
+                                  const report::RowWalk& walked = report::noWalk);
 
     // CODIGO, DATA, NOME, QUAN, MEDIO (the exact total / quantity, 0 for a quantity
     // of 0), TOTAL (the line's total to the cent, as printed and as the report's
@@ -49,8 +53,8 @@ public:
     static QString kitPeriod(const QString& firstDay, const QString& lastDay);
 
 private:
-    std::vector<RankingLine> read(const QString& sql, const Params& params);
+    std::vector<RankingLine> read(const QString& sql, const Params& params, const report::RowWalk& walked);
     // Every waiter's: from the totals kept beside the ledger (StockLedger::exitsOver).
-    std::vector<RankingLine> everyWaiter(const QDate& first, const QDate& last);
+    std::vector<RankingLine> everyWaiter(const QDate& first, const QDate& last, const report::RowWalk& walked);
     TLogon& m_logon;
 };

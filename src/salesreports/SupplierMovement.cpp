@@ -25,7 +25,8 @@ QString SupplierMovement::period(const QString& firstDay, const QString& lastDay
     return S("PERIODO ") + firstDay + S(" A ") + lastDay;
 }
 
-RowSet SupplierMovement::rows(const QString& supplierItem, const QString& firstDay, const QString& lastDay)
+RowSet SupplierMovement::rows(const QString& supplierItem, const QString& firstDay, const QString& lastDay,
+                              const report::RowWalk& walked)
 {
     const std::optional<int> supplier = choices::codeOf(supplierItem, 5);
     if (!supplier)
@@ -40,6 +41,7 @@ RowSet SupplierMovement::rows(const QString& supplierItem, const QString& firstD
     const QString forn = supplierItem.left(5);
     std::vector<QVariantList> rows;
     while (rs.next()) {
+        walked(rs.at() + 1, rs.size());
         const Decimal in = rs.decimal(u"TENT"), out = rs.decimal(u"TSAI"), cost = rs.decimal(u"CUSTO");
         rows.push_back({rs.text(u"CODIGO"), forn, TrimText(rs.text(u"NOME")).left(kProductText), rs.text(u"UNIDADE"),
                         QVariant::fromValue(in), QVariant::fromValue(out), QVariant::fromValue(cost),

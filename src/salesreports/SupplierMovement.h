@@ -3,6 +3,7 @@
 // with its entries and exits and the entries valued at the product's current cost.
 // One grouped statement. Reads only.
 #include "db/RowSet.h"
+#include "reports/ReportProgress.h"
 
 #include <QDate>
 #include <QString>
@@ -21,8 +22,10 @@ public:
     // ShiftFieldRefused with "Fornecedor não Localizado" when they are no number)
     // that have ledger rows between first and last (typed dd/mm/yy; "Erro em uma
     // das datas" otherwise), by code: CODIGO, FORN (the five digits), NOME, UNIDADE,
-    // ENTRADA, SAIDA, CUSTO, TOTAL (CUSTO x ENTRADA), GRUPO (one group for the whole report).
-    RowSet rows(const QString& supplierItem, const QString& firstDay, const QString& lastDay);
+    // ENTRADA, SAIDA, CUSTO, TOTAL (CUSTO x ENTRADA), GRUPO (one group for the whole
+    // report). Each product read is walked.
+    RowSet rows(const QString& supplierItem, const QString& firstDay, const QString& lastDay,
+                const report::RowWalk& walked = report::noWalk);
 
     // "PERIODO " + first + " A " + last.
     static QString period(const QString& firstDay, const QString& lastDay);

@@ -13,6 +13,8 @@ TFormApura::TFormApura(TLogon& logon, QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TFormApura"));
+    // The bar is shown and never moved; the window still answers while the rows are read.
+    m_progress = new report::ReportProgress(this, ui->progressBar, nullptr, report::BarRule::Still);
     reportwindow::shiftRange(logon, ui->firstShiftEdit, ui->pickFirstButton, ui->lastShiftEdit, ui->pickLastButton,
                              ui->printButton);
     connect(ui->printButton, &QPushButton::clicked, this, &TFormApura::print);
@@ -37,18 +39,23 @@ QStringList TFormApura::waiters() const { return reportwindow::items(ui->waiterC
 
 void TFormApura::print()
 {
+    if (m_progress->running())
+        return;
     for (QLineEdit* e : {ui->firstShiftEdit, ui->lastShiftEdit})
         e->setText(e->text().trimmed());
     const QString first = ui->firstShiftEdit->text(), last = ui->lastShiftEdit->text();
     const QString waiterText = ui->waiterCombo->currentText();
-    const bool done = reportwindow::run(
+    ui->printButton->setEnabled(false);
+    const auto outcome = m_progress->run(
         [&] {
-            const auto lines = ResultReport(m_logon).lines(first, last, ResultReport::waiterOf(waiterText));
+            const auto lines =
+                ResultReport(m_logon).lines(first, last, ResultReport::waiterOf(waiterText), m_progress->walker());
             const RowSet rows = ResultReport::rows(lines);
             TFormApuQui(m_logon, waiterText, QStringLiteral("Caixas de numeros ") + first + QStringLiteral(" a ") + last)
                 .preview(rows);
         },
-        reportmsg::reportError);
-    if (done)
+        reportwindow::attempt(reportmsg::reportError));
+    ui->printButton->setEnabled(true);
+    if (outcome == report::ReportProgress::Outcome::Done)
         accept();
 }

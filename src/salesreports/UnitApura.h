@@ -1,6 +1,8 @@
 #pragma once
 // "Apura Resultado": the result of what was sold in a range of cash shifts, for
 // every waiter or one, previewed as TFormApuQui; the window closes after the preview.
+#include "reports/ReportProgress.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -19,10 +21,15 @@ public:
     QStringList waiters() const;
     void setWaiterText(const QString& text);
 
+    // The run of "&Imprimir" under way (a second click is ignored meanwhile; a close
+    // stops it).
+    const report::ReportProgress& progress() const { return *m_progress; }
+
 public slots:
     void print();   // "&Imprimir"
 
 private:
     std::unique_ptr<::Ui::TFormApura> ui;
     TLogon& m_logon;
+    report::ReportProgress* m_progress = nullptr;
 };

@@ -11,7 +11,7 @@ TFormBalCli::TFormBalCli(TLogon& logon, QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TFormBalCli"));
-    wire({ui->firstDateEdit, ui->lastDateEdit, ui->printButton, ui->returnButton});
+    wire({ui->firstDateEdit, ui->lastDateEdit, ui->printButton, ui->returnButton, ui->progressBar});
     reportwindow::enterMovesFromList(ui->customerCombo, ui->printButton);
     reportwindow::run([&] { ui->customerCombo->addItems(CustomerOutflow(logon).customerItems()); });
 }
@@ -31,6 +31,6 @@ void TFormBalCli::report(const QString& first, const QString& last)
     using V = CustomerOutflow::Valuation;
     const V v = ui->saleRadio->isChecked() ? V::Sale : ui->averageRadio->isChecked() ? V::Average : V::Cost;
     const QString customer = ui->customerCombo->currentText();
-    const RowSet rows = CustomerOutflow(m_logon).rows(customer, first, last, v);
+    const RowSet rows = CustomerOutflow(m_logon).rows(customer, first, last, v, walked());
     TFormBalCliQui(m_logon, customer, CustomerOutflow::period(first, last), CustomerOutflow::title(v)).preview(rows);
 }

@@ -22,6 +22,7 @@ TFormDeb::TFormDeb(TLogon& logon, QWidget* parent)
     reportwindow::period(ui->firstDateEdit, ui->lastDateEdit, QDate::currentDate(), ui->methodCombo);
     connect(ui->codeEdit, &QLineEdit::editingFinished, this, &TFormDeb::leaveCode);
     connect(ui->pickCustomerButton, &QPushButton::clicked, this, &TFormDeb::search);
+    m_progress = new report::ReportProgress(this, ui->progressBar, nullptr);
     connect(ui->printButton, &QPushButton::clicked, this, &TFormDeb::print);
     connect(ui->returnButton, &QPushButton::clicked, this, &QDialog::reject);
     reportwindow::run([&] { ui->methodCombo->addItems(CustomerReports(logon).methodItems()); });
@@ -64,15 +65,19 @@ void TFormDeb::search()
 
 void TFormDeb::print()
 {
+    if (m_progress->running())
+        return;
     ui->printButton->setEnabled(false);
     const QString first = ui->firstDateEdit->text(), last = ui->lastDateEdit->text();
     ui->codeEdit->setText(QString::number(readInt(ui->codeEdit->text()).value_or(0)));
-    reportwindow::run([&] {
-        const CustomerSalesReport r =
-            CustomerReports(m_logon).sales(ui->codeEdit->text(), first, last, ui->methodCombo->currentText());
-        TFormDebQui(CustomerReports::period(first, last), ctx::company().CompanyName, ui->nameLabel->text(),
-                    r.methodSummary)
-            .preview(r.rows);
-    });
+    m_progress->run(
+        [&] {
+            const CustomerSalesReport r = CustomerReports(m_logon).sales(
+                ui->codeEdit->text(), first, last, ui->methodCombo->currentText(), m_progress->walker());
+            TFormDebQui(CustomerReports::period(first, last), ctx::company().CompanyName, ui->nameLabel->text(),
+                        r.methodSummary)
+                .preview(r.rows);
+        },
+        reportwindow::attempt());
     ui->printButton->setEnabled(true);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // "Relatório por Produtos": a customer's sales of a period with their products and
 // the amounts received per payment method, previewed as TFormDebQui.
+#include "reports/ReportProgress.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -20,6 +22,10 @@ public:
     QStringList methods() const;
     void chooseMethod(int index);
 
+    // The run of "&Imprimir" under way (a second click is ignored meanwhile; a close
+    // stops it).
+    const report::ReportProgress& progress() const { return *m_progress; }
+
 public slots:
     void leaveCode();   // leaving "Codigo do Cliente": the name; an empty code closes the window
     void search();
@@ -28,4 +34,5 @@ public slots:
 private:
     std::unique_ptr<::Ui::TFormDeb> ui;
     TLogon& m_logon;
+    report::ReportProgress* m_progress = nullptr;
 };

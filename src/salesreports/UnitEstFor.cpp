@@ -11,7 +11,7 @@ TFormEstFor::TFormEstFor(TLogon& logon, QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TFormEstFor"));
-    wire({ui->firstDateEdit, ui->lastDateEdit, ui->printButton, ui->returnButton});
+    wire({ui->firstDateEdit, ui->lastDateEdit, ui->printButton, ui->returnButton, ui->progressBar});
     reportwindow::enterMovesFromList(ui->supplierCombo, ui->printButton);
     reportwindow::run([&] { ui->supplierCombo->addItems(SupplierMovement(logon).supplierItems()); });
 }
@@ -24,6 +24,6 @@ void TFormEstFor::setSupplierText(const QString& text) { ui->supplierCombo->setC
 void TFormEstFor::report(const QString& first, const QString& last)
 {
     const QString supplier = ui->supplierCombo->currentText();
-    const RowSet rows = SupplierMovement(m_logon).rows(supplier, first, last);
+    const RowSet rows = SupplierMovement(m_logon).rows(supplier, first, last, walked());
     TFormBalFor(m_logon, supplier, SupplierMovement::period(first, last)).preview(rows);
 }

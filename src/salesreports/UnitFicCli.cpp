@@ -36,6 +36,7 @@ TFormFicCli::TFormFicCli(TLogon& logon, QWidget* parent)
     });
     connect(ui->pickCustomerButton, &QPushButton::clicked, this, &TFormFicCli::searchCustomer);
     connect(ui->pickProductButton, &QPushButton::clicked, this, &TFormFicCli::searchProduct);
+    m_progress = new report::ReportProgress(this, ui->progressBar, nullptr);
     connect(ui->printButton, &QPushButton::clicked, this, &TFormFicCli::print);
     connect(ui->returnButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -85,15 +86,22 @@ void TFormFicCli::searchProduct()
 
 void TFormFicCli::print()
 {
+    if (m_progress->running())
+        return;
     const auto [first, last] = CustomerMovement::shiftTexts(ui->firstShiftEdit->text(), ui->lastShiftEdit->text());
     setRange(first, last);
     MovementFilter filter;
     filter.analytic = ui->kindCombo->currentText().startsWith(QStringLiteral("Ana"));
     filter.accountOnly = ui->accountRadio->isChecked();
     filter.product = ui->productEdit->text();
-    reportwindow::run([&] {
-        const auto lines = CustomerMovement(m_logon).lines(ui->codeEdit->text(), first.toInt(), last.toInt(), filter);
-        TFormFicCliQui(m_logon, TrimText(ui->codeEdit->text()) + QStringLiteral(" - ") + ui->nameLabel->text())
-            .preview(CustomerMovement::rows(lines));
-    });
+    ui->printButton->setEnabled(false);
+    m_progress->run(
+        [&] {
+            const auto lines = CustomerMovement(m_logon).lines(ui->codeEdit->text(), first.toInt(), last.toInt(),
+                                                               filter, m_progress->walker());
+            TFormFicCliQui(m_logon, TrimText(ui->codeEdit->text()) + QStringLiteral(" - ") + ui->nameLabel->text())
+                .preview(CustomerMovement::rows(lines));
+        },
+        reportwindow::attempt());
+    ui->printButton->setEnabled(true);
 }

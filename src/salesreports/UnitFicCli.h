@@ -2,6 +2,8 @@
 // ".: Movimento de Produto por clientes :.": what one customer took out of stock
 // over a range of cash shifts, analytic or synthetic, every sale or only those on
 // his account; previewed as TFormFicCliQui, the window staying open.
+#include "reports/ReportProgress.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -23,6 +25,10 @@ public:
     void setAccountOnly(bool accountOnly);
     void setProduct(const QString& code);
 
+    // The run of "&Imprimir" under way (a second click is ignored meanwhile; a close
+    // stops it).
+    const report::ReportProgress& progress() const { return *m_progress; }
+
 public slots:
     void leaveCustomer();   // leaving "Codigo do Cliente": the name, or the message
     void searchCustomer();
@@ -32,4 +38,5 @@ public slots:
 private:
     std::unique_ptr<::Ui::TFormFicCli> ui;
     TLogon& m_logon;
+    report::ReportProgress* m_progress = nullptr;
 };

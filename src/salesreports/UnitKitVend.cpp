@@ -10,13 +10,13 @@ TFormKitVend::TFormKitVend(TLogon& logon, QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TFormKitVend"));
-    wire({ui->firstDateEdit, ui->lastDateEdit, ui->printButton, ui->returnButton});
+    wire({ui->firstDateEdit, ui->lastDateEdit, ui->printButton, ui->returnButton, ui->progressBar});
 }
 
 TFormKitVend::~TFormKitVend() = default;
 
 void TFormKitVend::report(const QString& first, const QString& last)
 {
-    const auto lines = SalesRanking(m_logon).kits(first, last);
+    const auto lines = SalesRanking(m_logon).kits(first, last, walked());
     TFormKitVendQui(m_logon, SalesRanking::kitPeriod(first, last)).preview(SalesRanking::rows(lines));
 }

@@ -13,6 +13,7 @@ TFormRelBaixa::TFormRelBaixa(TLogon& logon, QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TFormRelBaixa"));
+    m_progress = new report::ReportProgress(this, ui->progressBar, nullptr);
     connect(ui->printButton, &QPushButton::clicked, this, &TFormRelBaixa::print);
     connect(ui->returnButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -23,12 +24,19 @@ void TFormRelBaixa::setPreview(bool preview) { (preview ? ui->previewRadio : ui-
 
 void TFormRelBaixa::print()
 {
+    if (m_progress->running())
+        return;
     ui->printButton->setEnabled(false);
-    const bool done = reportwindow::run([&] {
-        const RowSet rows = CustomerReports(m_logon).debts();
-        TFormRelRBaiQui(ctx::company().CompanyName).show(rows, ui->previewRadio->isChecked());
-    });
+    const auto outcome = m_progress->run(
+        [&] {
+            const RowSet rows = CustomerReports(m_logon).debts();
+            // The balances are read in one statement; the bar follows the customers listed.
+            for (int i = 1; i <= rows.size(); ++i)
+                m_progress->row(i, rows.size());
+            TFormRelRBaiQui(ctx::company().CompanyName).show(rows, ui->previewRadio->isChecked());
+        },
+        reportwindow::attempt());
     ui->printButton->setEnabled(true);
-    if (done)
+    if (outcome == report::ReportProgress::Outcome::Done)
         accept();
 }

@@ -11,7 +11,7 @@ TFormRelSaiABC::TFormRelSaiABC(TLogon& logon, QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TFormRelSaiABC"));
-    wire({ui->firstDateEdit, ui->lastDateEdit, ui->printButton, ui->returnButton});
+    wire({ui->firstDateEdit, ui->lastDateEdit, ui->printButton, ui->returnButton, ui->progressBar});
     reportwindow::run([&] { ui->waiterCombo->addItems(SalesRanking(logon).waiterItems()); });
     ui->waiterCombo->setCurrentIndex(0);
 }
@@ -24,6 +24,6 @@ void TFormRelSaiABC::setWaiterText(const QString& text) { ui->waiterCombo->setCu
 void TFormRelSaiABC::report(const QString& first, const QString& last)
 {
     const QString waiter = ui->waiterCombo->currentText();
-    const auto lines = SalesRanking(m_logon).products(first, last, waiter);
+    const auto lines = SalesRanking(m_logon).products(first, last, waiter, walked());
     TFormSaiQuiABC(m_logon, SalesRanking::productPeriod(first, last, waiter)).preview(SalesRanking::rows(lines));
 }

@@ -32,7 +32,8 @@ std::optional<qint64> CostCentreOutflow::costCentreCode(const QString& text)
     return *n;
 }
 
-RowSet CostCentreOutflow::lines(const QDate& first, const QDate& last, const QString& costCentreText) const
+RowSet CostCentreOutflow::lines(const QDate& first, const QDate& last, const QString& costCentreText,
+                                const report::RowWalk& walked) const
 {
     const std::optional<qint64> centre = costCentreCode(costCentreText);
     QString sql = QStringLiteral(
@@ -58,6 +59,7 @@ RowSet CostCentreOutflow::lines(const QDate& first, const QDate& last, const QSt
     };
     std::vector<Line> lines;
     while (read.next()) {
+        walked(read.at() + 1, read.size());
         const Decimal outflow = read.decimal(u"SAIDA");
         const QVariant cost = read.value(u"CUSTO");
         const Decimal total = lineAmount(outflow, cost.isNull() ? Decimal(0) : decimalOf(cost));

@@ -4,6 +4,7 @@
 // "Controle de Estoque - Centro de Custo" prints. The cost centres offered are the
 // rows of GENERO.
 #include "db/UnitLogon.h"
+#include "reports/ReportProgress.h"
 
 #include <QDate>
 #include <QString>
@@ -37,8 +38,9 @@ public:
     // product's cost; empty when the product has none), TOTAL (outflow times cost, to the cent)
     // and CLASSE (its group). Groups follow one another by code; within a group the
     // products keep the order in which the ledger first met them. A ledger row
-    // with no outflow still makes its product's line.
-    RowSet lines(const QDate& first, const QDate& last, const QString& costCentreText) const;
+    // with no outflow still makes its product's line. Each product read is walked.
+    RowSet lines(const QDate& first, const QDate& last, const QString& costCentreText,
+                 const report::RowWalk& walked = report::noWalk) const;
 
 private:
     TLogon& m_logon;

@@ -6,6 +6,7 @@
 #include "core/uMensagemWindow.h"
 #include "db/DbError.h"
 #include "platform/Dialogs.h"
+#include "reports/ReportWindow.h"
 #include "stock/UnitBalCenQui.h"
 
 namespace {
@@ -33,6 +34,8 @@ TFormBalCen::TFormBalCen(TLogon& logon, QWidget* parent)
     ui->printButton->setToolTip(lines(outflowtext::printHint));
     ui->firstDateEdit->setToolTip(lines(outflowtext::dateHint));
     ui->lastDateEdit->setToolTip(lines(outflowtext::dateHint));
+    // The bar in "Progresso" is shown and never moved; the window answers while the rows are read.
+    m_progress = new report::ReportProgress(this, ui->progressBar, nullptr, report::BarRule::Still);
     connect(ui->printButton, &QPushButton::clicked, this, &TFormBalCen::print);
     connect(ui->returnButton, &QPushButton::clicked, this, &QDialog::reject);
     // Enter moves from field to field and reaches "Imprimir" (the window's order: core/EnterMoves).
@@ -65,6 +68,8 @@ bool TFormBalCen::printEnabled() const { return ui->printButton->isEnabled(); }
 
 void TFormBalCen::print()
 {
+    if (m_progress->running())
+        return;
     const std::optional<QDate> first = dateOf(ui->firstDateEdit->text());
     const std::optional<QDate> last = dateOf(ui->lastDateEdit->text());
     if (!first || !last) {
@@ -76,10 +81,10 @@ void TFormBalCen::print()
     const QString centre = ui->costCentreCombo->currentText();
     const QString period = QStringLiteral("Periodo de ") + ui->firstDateEdit->text() + QStringLiteral(" a ")
         + ui->lastDateEdit->text();
-    try {
-        const RowSet rows = CostCentreOutflow(m_logon).lines(*first, *last, centre);
-        TFormBalCenQui(m_logon, period, centre).preview(rows);
-    } catch (const DbError& e) {
-        dialogs().errorBox(e.message());
-    }
+    m_progress->run(
+        [&] {
+            const RowSet rows = CostCentreOutflow(m_logon).lines(*first, *last, centre, m_progress->walker());
+            TFormBalCenQui(m_logon, period, centre).preview(rows);
+        },
+        reportwindow::attempt());
 }

@@ -4,6 +4,8 @@
 // Nothing in the menus opens it: the window registry does, by its name.
 #include "stock/CostCentreOutflow.h"
 
+#include "reports/ReportProgress.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -20,10 +22,15 @@ public:
     void chooseCostCentre(int index);
     bool printEnabled() const;
 
+    // The run of "&Imprimir" under way (a second click is ignored meanwhile; a close
+    // stops it).
+    const report::ReportProgress& progress() const { return *m_progress; }
+
 public slots:
     void print();   // "&Imprimir"
 
 private:
     std::unique_ptr<::Ui::TFormBalCen> ui;
     TLogon& m_logon;
+    report::ReportProgress* m_progress = nullptr;
 };

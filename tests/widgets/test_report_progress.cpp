@@ -2,6 +2,7 @@
 // waiting panel shown then gone, the window answering meanwhile (the clock still
 // ticks, a second "Imprimir" is not taken, a close stops the run and leaves
 // nothing behind), on the stock reports of a store with enough products.
+#include "BarValues.h"
 #include "PreviewCapture.h"
 #include "RegisterSeeds.h"
 #include "ScriptedDialogs.h"
@@ -122,14 +123,7 @@ TEST_F(ReportProgressTest, TheCurrentStockMovesItsBarWithThePanelUpAndTheWindowA
     EXPECT_GT(watch.ticks, 20);
     EXPECT_GT(watch.ticksWithPanel, 20);
     // The bar: from 0, by the record share over the rows, never back, up to 100.
-    ASSERT_FALSE(watch.bar.empty());
-    EXPECT_EQ(watch.bar.back(), 100);
-    EXPECT_TRUE(std::is_sorted(watch.bar.begin(), watch.bar.end()));
-    std::set<int> between;
-    for (int v : watch.bar)
-        if (v > 0 && v < 100)
-            between.insert(v);
-    EXPECT_GT(between.size(), 50u) << "the bar moved row by row";
+    expectBarRoseRowByRow(watch.bar);
 }
 
 // The other two rules: one step per row, back to 0 once past 100 (the stock

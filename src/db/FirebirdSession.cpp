@@ -307,7 +307,12 @@ void FirebirdSession::attach(const QString& databaseName, const QString& user, c
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         IProvider* provider = master()->getDispatcher();
         const QByteArray name = databaseName.toUtf8();
-        m_attachment = provider->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        IAttachment* attachment =
+            provider->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        {
+            const std::lock_guard<std::mutex> hold(m_attachmentGuard);
+            m_attachment = attachment;
+        }
         provider->release();
         dpb->dispose();
         st.dispose();
@@ -337,11 +342,23 @@ void FirebirdSession::detach()
         }
     }
     if (m_attachment) {
+        const std::lock_guard<std::mutex> hold(m_attachmentGuard);
         m_attachment->detach(&st);
         if (st.getState() & IStatus::STATE_ERRORS)
             m_attachment->release();
         m_attachment = nullptr;
     }
+    st.dispose();
+}
+
+void FirebirdSession::cancelOperation()
+{
+    const std::lock_guard<std::mutex> hold(m_attachmentGuard);
+    if (!m_attachment)
+        return;
+    CheckStatusWrapper st(master()->getStatus());
+    // An attachment with no statement running answers with an error: nothing to stop.
+    m_attachment->cancelOperation(&st, fb_cancel_raise);
     st.dispose();
 }
 

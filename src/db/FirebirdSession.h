@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <mutex>
 
 class Params;
 
@@ -30,6 +31,10 @@ public:
     void attach(const QString& databaseName, const QString& user, const QString& password);
     void detach();
     bool attached() const { return m_attachment != nullptr; }
+    // From any thread: the statement this attachment runs now stops with an error
+    // (Firebird's "operation was cancelled"); nothing when none runs. The one call
+    // of the session another thread may make while it works.
+    void cancelOperation();
     // Counts the attachments made: a transaction of an earlier one is gone for good.
     int generation() const { return m_generation; }
     // Changes with every attachment and every DDL statement run: what was learnt of
@@ -78,6 +83,7 @@ private:
     [[noreturn]] void fail(const class FbFailure& f, const QString& sql);
 
     Firebird::IAttachment* m_attachment = nullptr;
+    std::mutex m_attachmentGuard;   // the attachment is not released under a cancel from another thread
     Firebird::ITransaction* m_read = nullptr;
     Firebird::ITransaction* m_write = nullptr;
     Firebird::ITransaction* m_snapshot = nullptr;

@@ -150,6 +150,11 @@ void TLogon::close()
     m_databaseName.clear();
 }
 
+void TLogon::cancelRunning()
+{
+    m_session->cancelOperation();
+}
+
 void TLogon::setLockTimeout(int seconds)
 {
     m_lockTimeout = std::max(1, seconds);

@@ -134,6 +134,10 @@ public:
     QString lastError() const { return m_lastError; }
     QString databaseName() const { return m_databaseName; }
     void close();
+    // From another thread: the statement this attachment runs now stops with a
+    // DbError; nothing when none runs. A report read off the GUI thread is stopped
+    // so when its window closes.
+    void cancelRunning();
 
     // Seconds a write waits for a row another station holds (station setting).
     void setLockTimeout(int seconds);

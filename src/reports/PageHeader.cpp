@@ -74,11 +74,16 @@ Item total(const QString& field, const Column& at, const QString& mask, double y
 
 void previewOrPrint(const Definition& def, const RowSet& rows, bool preview)
 {
+    previewOrPrint(Layout(def, rows), preview);
+}
+
+void previewOrPrint(const Layout& layout, bool preview)
+{
     if (preview) {
-        report::preview(def, rows);
+        report::preview(layout);
         return;
     }
-    printOn(Layout(def, rows), CurrentPrinterName());
+    printOn(layout, CurrentPrinterName());
 }
 
 } // namespace report

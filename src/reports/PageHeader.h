@@ -62,5 +62,7 @@ Item total(const QString& field, const Column& at, const QString& mask, double y
 // the last printout chose, the default printer before any). Printing throws
 // std::runtime_error when the printer takes no job.
 void previewOrPrint(const Definition& def, const RowSet& rows, bool preview);
+// The same, for a report already laid out.
+void previewOrPrint(const Layout& layout, bool preview);
 
 } // namespace report

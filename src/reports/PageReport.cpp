@@ -201,6 +201,13 @@ Layout::Layout(const Definition& def, const RowSet& rows)
     build();
 }
 
+Layout::Layout(const Definition& def, const RowSet& rows, const std::function<void()>& between)
+    : m_def(def)
+    , m_rows(rows)
+{
+    build(between);
+}
+
 int Layout::rowColumn(QStringView column) const
 {
     return m_rows.columnIndex(column);
@@ -283,8 +290,8 @@ QString Layout::itemText(const Item& item, int placedIndex, bool forSpreadsheet)
 
 class Layout::Builder {
 public:
-    explicit Builder(Layout& layout)
-        : L(layout), def(layout.m_def), rows(layout.m_rows), levels(int(def.groups.size())),
+    Builder(Layout& layout, const std::function<void()>& between)
+        : between(between), L(layout), def(layout.m_def), rows(layout.m_rows), levels(int(def.groups.size())),
           bodyHeight(def.bodySize().height()), footerReserve(def.pageFooter.present() ? def.pageFooter.height : 0)
     {
     }
@@ -304,6 +311,8 @@ public:
             openGroups(changed, r);
             placeDetail(r);
             addToSums(rows.row(r));
+            if (between && r % kRowsBetween == kRowsBetween - 1)
+                between();
         }
         if (n > 0)
             for (int g = levels - 1; g >= 0; --g)
@@ -455,6 +464,8 @@ private:
         }
     }
 
+    static constexpr int kRowsBetween = 256;
+    const std::function<void()>& between;
     Layout& L;
     const Definition& def;
     const RowSet& rows;
@@ -469,9 +480,9 @@ private:
     double bodyStart = 0;   // where the page's own bands begin, below its headers
 };
 
-void Layout::build()
+void Layout::build(const std::function<void()>& between)
 {
-    Builder(*this).run();
+    Builder(*this, between).run();
 }
 
 } // namespace report

@@ -182,6 +182,10 @@ struct Page {
 class Layout {
 public:
     Layout(const Definition& def, const RowSet& rows);
+    // The same, with `between` called every few hundred rows while the pages are
+    // laid out: a window lets its event loop run there, so a report of hundreds of
+    // pages never holds it for long (what it throws ends the layout).
+    Layout(const Definition& def, const RowSet& rows, const std::function<void()>& between);
 
     const Definition& definition() const { return m_def; }
     const RowSet& rows() const { return m_rows; }
@@ -205,7 +209,7 @@ public:
 
 private:
     class Builder;   // places the bands on pages, row by row
-    void build();
+    void build(const std::function<void()>& between = {});
     int sumSlot(QStringView column) const;
 
     const Definition& m_def;

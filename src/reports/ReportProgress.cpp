@@ -1,13 +1,121 @@
 #include "reports/ReportProgress.h"
 
+#include "db/UnitLogon.h"
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
+#include <atomic>
+#include <exception>
+#include <mutex>
+
 namespace report {
+
+namespace {
+
+// One reading handed to the thread: what it runs, on which database, and how it
+// ended. The GUI thread waits in `loop` until `ended`.
+struct Reading {
+    std::function<void(TLogon&)> work;
+    QString databaseName;
+    std::exception_ptr error;
+    std::atomic<bool> ended{false};
+    QPointer<QEventLoop> loop;   // touched on the GUI thread only
+};
+
+} // namespace
+
+// The thread a window's readings run on, and the attachment it owns: opened at the
+// first reading, closed when the window goes (or after a reading was stopped, so
+// that a cancel arriving late cannot reach the next one).
+class ReadingThread {
+public:
+    ReadingThread()
+        : m_context(new QObject)
+    {
+        m_thread.setObjectName(QStringLiteral("leitura do relatorio"));
+        m_context->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
+        m_thread.start();
+    }
+
+    ~ReadingThread()
+    {
+        cancel(nullptr);
+        QMetaObject::invokeMethod(m_context, [this] { m_logon.close(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    void start(const std::shared_ptr<Reading>& reading)
+    {
+        QMetaObject::invokeMethod(m_context, [this, reading] { runOne(reading); }, Qt::QueuedConnection);
+    }
+
+    // Stops the reading under way when it is `reading` (any, with null).
+    void cancel(const void* reading)
+    {
+        const std::lock_guard<std::mutex> hold(m_guard);
+        if (m_current && (!reading || m_current == reading)) {
+            m_stopped = true;
+            m_logon.cancelRunning();
+        }
+    }
+
+    qint64 roundTrips() const { return m_trips; }
+
+private:
+    void runOne(const std::shared_ptr<Reading>& reading)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_guard);
+            m_current = reading.get();
+        }
+        try {
+            if (!m_logon.isOpen() || m_logon.databaseName() != reading->databaseName) {
+                if (!m_logon.connectTo(reading->databaseName))
+                    throw DbError(m_logon.lastError());
+            }
+            const qint64 before = m_logon.roundTrips();
+            struct Count {
+                TLogon& logon;
+                qint64 before;
+                std::atomic<qint64>& trips;
+                ~Count() { trips += logon.roundTrips() - before; }
+            } count{m_logon, before, m_trips};
+            reading->work(m_logon);
+        } catch (...) {
+            reading->error = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> hold(m_guard);
+            m_current = nullptr;
+            if (m_stopped) {
+                m_stopped = false;
+                m_logon.close();
+            }
+        }
+        reading->ended = true;
+        QMetaObject::invokeMethod(
+            qApp, [reading] { if (reading->loop) reading->loop->quit(); }, Qt::QueuedConnection);
+    }
+
+    QThread m_thread;
+    QObject* m_context;   // lives on m_thread: what is invoked there runs there
+    TLogon m_logon;       // used on m_thread only, but for cancelRunning()
+    std::mutex m_guard;
+    const void* m_current = nullptr;
+    bool m_stopped = false;
+    std::atomic<qint64> m_trips{0};
+};
 
 namespace {
 
@@ -18,6 +126,7 @@ qint64 nowMs()
 }
 
 int slice = 15;
+bool oneStepOnGuiThread = false;
 
 } // namespace
 
@@ -43,6 +152,54 @@ ReportProgress::ReportProgress(QWidget* window, QProgressBar* bar, QLabel* waiti
         m_bar->setRange(0, 100);
     if (m_window)
         m_window->installEventFilter(this);
+}
+
+ReportProgress::~ReportProgress() = default;
+
+void ReportProgress::readOff(TLogon& station, const std::function<void(TLogon&)>& reading)
+{
+    if (m_cancelled || !m_window)
+        throw RunCancelled{};
+    if (oneStepOnGuiThread) {
+        reading(station);
+        return;
+    }
+    if (!m_reader)
+        m_reader = std::make_unique<ReadingThread>();
+    auto one = std::make_shared<Reading>();
+    one->work = reading;
+    one->databaseName = station.databaseName();
+    QEventLoop loop;
+    one->loop = &loop;
+    m_reading = one.get();
+    // A stop asked for just before a statement starts finds none to stop: it is asked
+    // again until the reading has ended.
+    QTimer again;
+    again.setInterval(20);
+    QObject::connect(&again, &QTimer::timeout, [this, &one] {
+        if (m_cancelled || !m_window)
+            m_reader->cancel(one.get());
+    });
+    again.start();
+    m_reader->start(one);
+    // The window paints and answers until the reading is done; a close meanwhile
+    // stops its statement, and the loop still waits for the reading to end, as it
+    // works on what this function holds.
+    while (!one->ended)
+        loop.exec();
+    m_reading = nullptr;
+    m_sliceStarted = nowMs();
+    if (m_cancelled || !m_window)
+        throw RunCancelled{};
+    if (one->error)
+        std::rethrow_exception(one->error);
+}
+
+void ReportProgress::setOneStepOnGuiThread(bool oneStep) { oneStepOnGuiThread = oneStep; }
+
+qint64 ReportProgress::readingRoundTrips() const
+{
+    return m_reader ? m_reader->roundTrips() : 0;
 }
 
 bool ReportProgress::eventFilter(QObject* watched, QEvent* event)
@@ -133,6 +290,14 @@ void ReportProgress::row(qint64 recNo, qint64 count)
         yield();
 }
 
+void ReportProgress::keepAnswering()
+{
+    if (oneStepOnGuiThread)
+        return;
+    if (m_cancelled || nowMs() - m_sliceStarted >= slice)
+        yield();
+}
+
 void ReportProgress::step(int percent)
 {
     setBar(percent);
@@ -153,6 +318,8 @@ void ReportProgress::cancel()
 {
     if (m_running)
         m_cancelled = true;
+    if (m_reading)
+        m_reader->cancel(m_reading);
 }
 
 } // namespace report

@@ -5,8 +5,10 @@
 // shown or fails, "Imprimir" taken once until the run ends, and a close of the
 // window that stops the run.
 //
-// The run stays on the GUI thread, in slices: while the rows are walked the event
-// loop runs every few milliseconds, so the window keeps painting and answering
+// The report's reading runs off the GUI thread (read()), on an attachment of the
+// window's own in a read-only read-committed transaction, while the GUI thread's
+// event loop runs; the walk over the rows stays on the GUI thread, in slices: the
+// event loop runs every few milliseconds, so the window keeps painting and answering
 // (a close, the clock, another window), and a second "Imprimir" finds the run busy.
 // A window whose run fills anything outside memory (staging rows, a file) gives the
 // run its cleanup, called when the run is cancelled or fails.
@@ -14,13 +16,18 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <type_traits>
 
 class QLabel;
 class QProgressBar;
 class QWidget;
+class TLogon;
 
 namespace report {
+
+class ReadingThread;
 
 inline const QString waitingText = QStringLiteral("A G U A R D E . . .");
 
@@ -54,6 +61,7 @@ public:
     // bar and waiting may be null (a window without them). The waiting panel keeps
     // its place: it is shown by its text, hidden by clearing it.
     ReportProgress(QWidget* window, QProgressBar* bar, QLabel* waiting, BarRule rule = BarRule::RecordShare);
+    ~ReportProgress() override;
 
     // Runs one report: the panel shown (and painted), the bar at 0, the work run
     // through attempt (which shows the window's errors and says whether it went
@@ -76,6 +84,33 @@ public:
     // row() as the computations call it back, for the rows they walk.
     RowWalk walker() { return std::bind_front(&ReportProgress::row, this); }
 
+    // Inside the work, in a long loop that moves no bar: lets the event loop run
+    // once a slice's time has passed; throws RunCancelled after a close.
+    void keepAnswering();
+
+    // Inside the work: the report's reading, run on a thread of its own with the
+    // window's own attachment to the station's database (opened at the first
+    // reading, kept while the window lives), the GUI thread's event loop running
+    // until it is done. The reading gets that attachment: its SELECTs run in a
+    // read-only read-committed transaction. It must touch no widget and not the
+    // station's attachment. Its result, or what it threw (a DbError, ...), comes
+    // back here. A close of the window meanwhile stops the statement under way and
+    // throws RunCancelled once the reading has ended.
+    template <class F>
+    auto read(TLogon& station, F&& reading) -> std::invoke_result_t<F&, TLogon&>
+    {
+        using R = std::invoke_result_t<F&, TLogon&>;
+        std::optional<R> result;
+        readOff(station, [&](TLogon& db) { result.emplace(reading(db)); });
+        return std::move(*result);
+    }
+    // Round trips of the readings run off the GUI thread, for the benchmarks.
+    qint64 readingRoundTrips() const;
+    // For the benchmark's comparison only: every reading run on the GUI thread with
+    // the station's attachment, and keepAnswering() never letting the event loop
+    // run (the pages laid out in one step), as the windows worked before.
+    static void setOneStepOnGuiThread(bool oneStep);
+
     // Stops the run under way: its next row or step throws. The window being closed
     // or put away while it runs does the same.
     void cancel();
@@ -92,6 +127,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void readOff(TLogon& station, const std::function<void(TLogon&)>& reading);
     void setBar(int value);
     void showWaiting(bool shown);
 
@@ -103,6 +139,8 @@ private:
     bool m_cancelled = false;
     int m_counter = 0;
     qint64 m_sliceStarted = 0;
+    std::unique_ptr<ReadingThread> m_reader;
+    const void* m_reading = nullptr;   // the reading under way
 };
 
 } // namespace report

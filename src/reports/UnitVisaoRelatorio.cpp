@@ -35,7 +35,11 @@ namespace report {
 
 void preview(const Definition& def, const RowSet& rows)
 {
-    const Layout layout(def, rows);
+    preview(Layout(def, rows));
+}
+
+void preview(const Layout& layout)
+{
     TFormVisaoRelatorio window(layout, QApplication::activeWindow());
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     dialogs().exec(window);

@@ -17,6 +17,7 @@ class QPrinter;
 namespace report {
 // Lays the report out and shows it in the preview, modally, through the dialog seam.
 void preview(const Definition& def, const RowSet& rows);
+void preview(const Layout& layout);
 }
 
 class TFormVisaoRelatorio : public QDialog {

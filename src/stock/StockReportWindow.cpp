@@ -175,7 +175,9 @@ void StockReportWindow::showReport(const report::Definition& def, const RowSet& 
 {
     walk(rows);
     setProgress(100);
-    report::previewOrPrint(def, rows, !atOnce());
+    // Hundreds of pages are laid out with the window answering between slices.
+    const report::Layout layout(def, rows, [this] { m_progress->keepAnswering(); });
+    report::previewOrPrint(layout, !atOnce());
 }
 
 void StockReportWindow::print()

@@ -91,6 +91,15 @@ protected:
     bool cost() const;
     bool stockOnly() const;
     bool roll() const;
+    // The report's reading, off the GUI thread on the window's own attachment, the
+    // window painting and answering meanwhile (report::ReportProgress::read): the
+    // reading gets that attachment, reads what the fields gave before, and touches
+    // no widget. A close meanwhile stops it.
+    template <class F>
+    auto read(F&& reading)
+    {
+        return m_progress->read(m_logon, std::forward<F>(reading));
+    }
     // Between two long steps of makeReport(): the bar set, the window let answer.
     void setProgress(int percent);
     // The rows walked on the bar, the window answering meanwhile (a close stops the

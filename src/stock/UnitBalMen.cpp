@@ -38,6 +38,9 @@ void TFormBalMen::makeReport()
     using namespace stockbalance;
     const stock::Period p = period();
     // A group that is no code stands for all of them, as the list always read it.
-    const RowSet rows = StockBalance(logon()).rows(group(true), p.from, p.to);
-    showReport(StockBalance::report(report::companyRow(logon()), stockreports::printedAt()), rows);
+    const int chosen = group(true);
+    const auto [company, rows] = read([&](TLogon& db) {
+        return std::pair(report::companyRow(db), StockBalance(db).rows(chosen, p.from, p.to));
+    });
+    showReport(StockBalance::report(company, stockreports::printedAt()), rows);
 }

@@ -32,6 +32,8 @@ void TFormEntrada::makeReport()
     using namespace stocklistings;
     const stock::Period p = period();
     const QString invoice = field(QStringLiteral("number"))->text();
-    const RowSet rows = StockListings(logon()).entries({p.from, p.to, invoice});
-    showReport(StockListings::entriesReport(report::companyRow(logon()), p.from, p.to, StockListings::numberOf(invoice)), rows);
+    const auto [company, rows] = read([&](TLogon& db) {
+        return std::pair(report::companyRow(db), StockListings(db).entries({p.from, p.to, invoice}));
+    });
+    showReport(StockListings::entriesReport(company, p.from, p.to, StockListings::numberOf(invoice)), rows);
 }

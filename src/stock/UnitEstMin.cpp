@@ -28,6 +28,9 @@ void TFormEstMin::makeReport()
 {
     using namespace stockposition;
     // A group that is no code stands for all of them, as the list always read it.
-    const RowSet rows = MinimumStock(logon()).rows(group(true));
-    showReport(MinimumStock::report(report::companyRow(logon()), stockreports::printedAt()), rows);
+    const int chosen = group(true);
+    const auto [company, rows] = read([&](TLogon& db) {
+        return std::pair(report::companyRow(db), MinimumStock(db).rows(chosen));
+    });
+    showReport(MinimumStock::report(company, stockreports::printedAt()), rows);
 }

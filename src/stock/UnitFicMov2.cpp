@@ -64,9 +64,18 @@ void TFormFicMov2::makeReport()
     codeEdit()->setText(MovementCard::codeOf(codeEdit()->text()));
     const QString code = codeEdit()->text();
     const stock::Period p = period();
-    const stock::ProductCard product = code.isEmpty() ? stock::ProductCard() : stock::readProduct(logon(), code);
-    const Card card = MovementCard(logon()).card(code, p.from, p.to);
-    showReport(MovementCard::report(report::companyRow(logon()), stockreports::printedAt(), product.name, p.from, p.to,
+    struct Read {
+        RowSet company;
+        stock::ProductCard product;
+        Card card;
+    };
+    const Read got = read([&](TLogon& db) {
+        return Read{report::companyRow(db), code.isEmpty() ? stock::ProductCard() : stock::readProduct(db, code),
+                    MovementCard(db).card(code, p.from, p.to)};
+    });
+    const stock::ProductCard& product = got.product;
+    const Card& card = got.card;
+    showReport(MovementCard::report(got.company, stockreports::printedAt(), product.name, p.from, p.to,
                               card.opening),
          card.rows);
 }

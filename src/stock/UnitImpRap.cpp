@@ -34,10 +34,13 @@ void TFormImpRap::makeReport()
 {
     using namespace stockposition;
     const int chosen = group(false);
-    CurrentStock current(logon());
-    // Whatever group is chosen, and whether the report is then printed or not.
-    current.clearStoredColumns();
     const Value value = cost() ? Value::Cost : Value::Price;
-    const RowSet rows = current.rows(chosen, value, stockOnly());
-    showReport(CurrentStock::report(value, report::companyRow(logon()), stockreports::printedAt()), rows);
+    const bool only = stockOnly();
+    const auto [company, rows] = read([&](TLogon& db) {
+        CurrentStock current(db);
+        // Whatever group is chosen, and whether the report is then printed or not.
+        current.clearStoredColumns();
+        return std::pair(report::companyRow(db), current.rows(chosen, value, only));
+    });
+    showReport(CurrentStock::report(value, company, stockreports::printedAt()), rows);
 }

@@ -29,6 +29,9 @@ TFormListGeral::TFormListGeral(TLogon& logon, QWidget* parent)
 void TFormListGeral::makeReport()
 {
     using namespace productlists;
-    const RowSet rows = ProductLists(logon()).rows(Kind::Products, group(false));
-    showReport(ProductLists::report(Kind::Products, report::companyRow(logon()), stockreports::printedAt()), rows);
+    const int chosen = group(false);
+    const auto [company, rows] = read([&](TLogon& db) {
+        return std::pair(report::companyRow(db), ProductLists(db).rows(Kind::Products, chosen));
+    });
+    showReport(ProductLists::report(Kind::Products, company, stockreports::printedAt()), rows);
 }

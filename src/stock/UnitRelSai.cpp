@@ -34,7 +34,10 @@ void TFormRelSai::makeReport()
 {
     using namespace stocklistings;
     const stock::Period p = period();
-    const RowSet rows = StockListings(logon()).exits(
-        {p.from, p.to, field(QStringLiteral("number"))->text(), field(QStringLiteral("product"))->text()});
-    showReport(StockListings::exitsReport(report::companyRow(logon()), p.from, p.to), rows);
+    const QString number = field(QStringLiteral("number"))->text();
+    const QString product = field(QStringLiteral("product"))->text();
+    const auto [company, rows] = read([&](TLogon& db) {
+        return std::pair(report::companyRow(db), StockListings(db).exits({p.from, p.to, number, product}));
+    });
+    showReport(StockListings::exitsReport(company, p.from, p.to), rows);
 }

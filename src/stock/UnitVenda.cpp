@@ -28,6 +28,9 @@ TFormVenda::TFormVenda(TLogon& logon, QWidget* parent)
 void TFormVenda::makeReport()
 {
     using namespace productlists;
-    const RowSet rows = ProductLists(logon()).rows(Kind::Prices, group(false));
-    showReport(ProductLists::report(Kind::Prices, report::companyRow(logon()), stockreports::printedAt()), rows);
+    const int chosen = group(false);
+    const auto [company, rows] = read([&](TLogon& db) {
+        return std::pair(report::companyRow(db), ProductLists(db).rows(Kind::Prices, chosen));
+    });
+    showReport(ProductLists::report(Kind::Prices, company, stockreports::printedAt()), rows);
 }

@@ -33,12 +33,14 @@ void TFormDatValid::makeReport()
 {
     using namespace expiry;
     const QDate chosen = day();
-    const RowSet rows = ExpiryReport(logon()).rows(chosen);
+    const auto [company, rows] = read([&](TLogon& db) {
+        return std::pair(report::companyRow(db), ExpiryReport(db).rows(chosen));
+    });
     if (roll()) {
         walk(rows);
         setProgress(100);
         RoutePreviewOnly(ExpiryReport::roll(rows));
     } else {
-        showReport(ExpiryReport::report(report::companyRow(logon()), stockreports::printedAt()), rows);
+        showReport(ExpiryReport::report(company, stockreports::printedAt()), rows);
     }
 }

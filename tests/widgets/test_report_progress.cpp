@@ -9,7 +9,10 @@
 #include "SeedValues.h"
 #include "StockReportSeeds.h"
 #include "TestStation.h"
+#include "reports/PageHeader.h"
 #include "reports/ReportProgress.h"
+#include "stock/StockPosition.h"
+#include "stock/StockReports.h"
 #include "stock/UnitEntrada.h"
 #include "stock/UnitEstMin.h"
 #include "stock/UnitImpRap.h"
@@ -23,9 +26,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -281,4 +286,189 @@ TEST_F(ReportProgressTest, EveryStockReportWindowRunsItsReportThroughTheProgress
             EXPECT_EQ(bar->value(), 100);
         }
     }
+}
+
+namespace {
+
+// A stock report window whose reading the test gives: the minimum stock by default.
+class ReadingWindow : public StockReportWindow {
+public:
+    std::function<RowSet(TLogon&)> reading = [](TLogon& db) { return stockposition::MinimumStock(db).rows(0); };
+
+    explicit ReadingWindow(TLogon& logon) : StockReportWindow(logon, contents()) {}
+
+    static Contents contents()
+    {
+        Contents c;
+        c.className = S("TFormLeitura");
+        c.caption = S("Leitura");
+        c.waiting = true;
+        c.staysOpen = true;
+        return c;
+    }
+
+protected:
+    void makeReport() override
+    {
+        const auto [company, rows] = read([&](TLogon& db) { return std::pair(report::companyRow(db), reading(db)); });
+        showReport(stockposition::MinimumStock::report(company, stockreports::printedAt()), rows);
+    }
+};
+
+} // namespace
+
+// The reading runs on a thread of its own, on an attachment of its own, and sees
+// what the stations committed; the GUI thread's clock goes on ticking with the panel
+// up all the while: the reading waits for thirty ticks before it ends.
+TEST_F(ReportProgressTest, TheReadingRunsOffTheGuiThreadWhileTheWindowAnswers)
+{
+    ReadingWindow w(st.logon());
+    w.show();
+    std::atomic<int> ticks{0};
+    Watch watch(w, [&] { ++ticks; });
+    const QThread* readOn = nullptr;
+    const TLogon* readWith = nullptr;
+    int ticksSeen = 0;
+    qint64 products = -1;
+    w.reading = [&](TLogon& db) {
+        readOn = QThread::currentThread();
+        readWith = &db;
+        // Reading again and again while the clock ticks: a GUI thread held by the
+        // reading would never get there (bounded, so a fault fails instead of hanging).
+        const int start = ticks;
+        for (int i = 0; i < 20000 && ticks < start + 30; ++i)
+            products = integerOf(db.scalar(S("select count(*) from PRODUTOS")));
+        ticksSeen = ticks - start;
+        return stockposition::MinimumStock(db).rows(0);
+    };
+    w.print();
+
+    ASSERT_EQ(shown.reports.size(), 1u);
+    EXPECT_NE(readOn, nullptr);
+    EXPECT_NE(readOn, QThread::currentThread()) << "the reading ran on the GUI thread";
+    EXPECT_NE(readWith, &st.logon()) << "the reading used the station's own attachment";
+    EXPECT_GE(ticksSeen, 30) << "the clock stood still while the reading ran";
+    EXPECT_GT(watch.ticksWithPanel, 30);
+    EXPECT_EQ(products, integerOf(st.logon().scalar(S("select count(*) from PRODUTOS"))));
+    EXPECT_FALSE(w.waitingShown());
+    EXPECT_FALSE(w.progress().running());
+}
+
+// A close while the reading runs stops its statement (not waited for to its end),
+// the run ends with nothing shown, and the window, opened again, reads and shows its
+// report; a database error in the reading is the standard error box, and the window
+// stays for another try.
+TEST_F(ReportProgressTest, AStoppedOrFailedReadingShowsNothingAndTheWindowGoesOn)
+{
+    ReadingWindow w(st.logon());
+    w.show();
+    std::atomic<bool> started{false};
+    Watch watch(w, [&] {
+        if (started.exchange(false))
+            w.close();
+    });
+    QString stoppedWith;
+    w.reading = [&](TLogon& db) {
+        started = true;
+        try {
+            // Hundreds of millions of rows: this count ends only when stopped.
+            db.scalar(S("select count(*) from RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
+        } catch (const DbError& e) {
+            stoppedWith = e.message();
+            throw;
+        }
+        return RowSet();
+    };
+    w.print();
+    EXPECT_TRUE(shown.reports.empty()) << "a report after the window closed";
+    EXPECT_FALSE(stoppedWith.isEmpty()) << "the statement was not stopped";
+    EXPECT_TRUE(d.errors.isEmpty()) << "a stopped report is no error: " << d.errors.join(S("; ")).toStdString();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.waitingShown());
+    EXPECT_FALSE(w.progress().running());
+    EXPECT_TRUE(w.printEnabled());
+
+    // A table that is not there: the error box, nothing shown, the window still open.
+    w.show();
+    w.reading = [](TLogon& db) { return db.run(S("select * from TABELA_QUE_NAO_EXISTE")); };
+    w.print();
+    ASSERT_EQ(d.errors.size(), 1);
+    EXPECT_TRUE(d.errors.first().contains(S("TABELA_QUE_NAO_EXISTE"), Qt::CaseInsensitive)) << d.errors.first().toStdString();
+    EXPECT_TRUE(shown.reports.empty());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.waitingShown());
+    EXPECT_TRUE(w.printEnabled());
+
+    // The next "Imprimir" reads (on an attachment opened again) and shows the report.
+    w.reading = [](TLogon& db) { return stockposition::MinimumStock(db).rows(0); };
+    w.print();
+    EXPECT_EQ(shown.reports.size(), 1u);
+    EXPECT_EQ(d.errors.size(), 1);
+}
+
+// A report of many pages is laid out with the window answering between slices of
+// rows: the same pages, bands and total as laid out at once, and a close during the
+// layout stops it.
+TEST(ReportProgressLayout, ManyPagesAreLaidOutInSlicesToTheSamePages)
+{
+    using namespace report;
+    Definition def;
+    def.columnHeader.height = 8;
+    def.columnHeader.add(label(0, 0, 60, 6, S("PRODUTO")));
+    def.detail.height = 5;
+    def.detail.add(field(0, 0, 60, 5, S("NOME")));
+    def.detail.add(field(150, 0, 40, 5, S("VALOR")).mask(S("#,##0.00")).right());
+    def.summary.height = 6;
+    def.summary.add(sum(150, 0, 40, 5, S("VALOR")).mask(S("#,##0.00")).right());
+    def.pageFooter.height = 8;
+    def.pageFooter.add(pageNumber(140, 2, 50, 5).right());
+    std::vector<QVariantList> values;
+    for (int i = 1; i <= 3000; ++i)
+        values.push_back({S("PRODUTO %1").arg(i), QVariant::fromValue(Decimal::fromCents(i * 7))});
+    const RowSet rows({"NOME", "VALOR"}, std::move(values));
+    const Layout whole(def, rows);
+    ASSERT_GT(whole.pageCount(), 50);
+
+    ReportProgress::setSliceMs(0);
+    for (bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closed" : "whole");
+        QWidget window;
+        window.show();
+        ReportProgress run(&window, nullptr, nullptr);
+        int ticks = 0;
+        QTimer clock;
+        clock.setInterval(0);
+        QObject::connect(&clock, &QTimer::timeout, [&] {
+            if (++ticks == 5 && close)
+                window.close();
+        });
+        clock.start();
+        std::unique_ptr<Layout> sliced;
+        const auto outcome = run.run(
+            [&] { sliced = std::make_unique<Layout>(def, rows, [&] { run.keepAnswering(); }); },
+            [](const std::function<void()>& work) { work(); return true; });
+        if (close) {
+            EXPECT_EQ(outcome, ReportProgress::Outcome::Cancelled);
+            EXPECT_EQ(sliced, nullptr);
+            continue;
+        }
+        ASSERT_EQ(outcome, ReportProgress::Outcome::Done);
+        EXPECT_GE(ticks, 3000 / 256) << "the clock stood still while the pages were laid out";
+        ASSERT_EQ(sliced->pageCount(), whole.pageCount());
+        ASSERT_EQ(sliced->placedCount(), whole.placedCount());
+        for (int i = 0; i < whole.placedCount(); ++i) {
+            EXPECT_EQ(sliced->placed(i).row, whole.placed(i).row) << i;
+            EXPECT_EQ(sliced->placed(i).top, whole.placed(i).top) << i;
+            EXPECT_EQ(sliced->pageOfPlaced(i), whole.pageOfPlaced(i)) << i;
+        }
+        const int last = whole.placedCount() - 1;
+        const Item& total = def.summary.items.front();
+        for (int i = last; i >= 0; --i)
+            if (whole.placed(i).kind == BandKind::Summary) {
+                EXPECT_EQ(sliced->itemText(total, i), whole.itemText(total, i));
+                EXPECT_EQ(whole.itemText(total, i), S("315.105,00"));   // 7 cents x 3000 x 3001 / 2
+                break;
+            }
+    }
+    ReportProgress::setSliceMs(15);
 }

@@ -10,6 +10,9 @@
 // all of them.
 //
 //   bench_stock_reports
+//
+// With SABREL22_BENCH_PDF_DIR set, each whole PDF is also written there (one file per
+// report, group and database), to compare the printed text of two builds.
 #include "BenchFigures.h"
 #include "BenchRawClient.h"
 #include "BenchYear.h"
@@ -19,6 +22,8 @@
 #include "stock/StockBalance.h"
 #include "stock/StockPosition.h"
 #include "stock/StockReports.h"
+
+#include <QFile>
 
 #include <cstdio>
 #include <functional>
@@ -33,7 +38,7 @@ struct Report {
     std::function<report::Definition()> definition;
 };
 
-void measureReport(TLogon& l, const Report& r, int group, const char* which)
+void measureReport(const char* where, TLogon& l, const Report& r, int group, const char* which)
 {
     int rows = 0, pages = 0;
     const Figure read = measure(l, 3, 1, [&] { rows = r.rows(group).size(); });
@@ -47,10 +52,22 @@ void measureReport(TLogon& l, const Report& r, int group, const char* which)
         const RowSet read = r.rows(group);
         pdf = report::document(report::Layout(r.definition(), read), report::Format::Pdf);
     });
+    // the same PDF from rows already read: the layout and the drawing alone
+    const RowSet readOnce = r.rows(group);
+    const Figure drawing = measure(l, 3, 0, [&] {
+        pdf = report::document(report::Layout(r.definition(), readOnce), report::Format::Pdf);
+    });
+    const QString keep = qEnvironmentVariable("SABREL22_BENCH_PDF_DIR");
+    if (!keep.isEmpty()) {
+        QFile file(QStringLiteral("%1/%2-%3-%4.pdf").arg(keep, QString::fromUtf8(where), QString::fromUtf8(r.name), QString::fromUtf8(which))
+                       .replace(QLatin1Char(' '), QLatin1Char('_')));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(pdf);
+    }
     std::printf("  %-24s %-15s %5d linhas %3d páginas: leitura %6.1f ms; 1ª página %7.1f ms, %2.0f idas e voltas; "
-                "PDF inteiro %7.1f ms, %2.0f idas e voltas (%lld KB)\n",
+                "PDF inteiro %7.1f ms, %2.0f idas e voltas (%lld KB; montagem e desenho %6.1f ms)\n",
                 r.name, which, rows, pages, read.ms, first.ms, first.trips, whole.ms, whole.trips,
-                qlonglong(pdf.size() / 1024));
+                qlonglong(pdf.size() / 1024), drawing.ms);
 }
 
 void run(const char* where, const QString& db, const benchyear::Facts& y)
@@ -84,8 +101,8 @@ void run(const char* where, const QString& db, const benchyear::Facts& y)
                       [&](int group) { return balance.rows(group, y.firstDay, y.lastDay); },
                       [&] { return stockbalance::StockBalance::report(empresa, printed); }};
     for (const Report* r : {&stock, &year}) {
-        measureReport(l, *r, 0, "todos os grupos");
-        measureReport(l, *r, y.group, "um grupo");
+        measureReport(where, l, *r, 0, "todos os grupos");
+        measureReport(where, l, *r, y.group, "um grupo");
     }
     std::printf("  uma ida e volta crua (SELECT preparado): %6.1f µs\n", raw);
 }

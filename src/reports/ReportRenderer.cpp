@@ -9,6 +9,12 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <malloc.h>
+
+#include <array>
+#include <deque>
+
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -38,30 +44,57 @@ public:
         Font font;
         QFont qfont;
         QFontMetricsF metrics;
+        // The advance of each Latin-1 character alone (negative: not measured yet).
+        std::array<qreal, 256> advances;
+
+        // True when the text surely fits the width: the sum of its characters'
+        // advances, with room for any kerning between them, is inside it. Most texts
+        // of a report are known to fit so, without laying the text out to measure it.
+        bool surelyFits(const QString& text, double width)
+        {
+            const qreal room = 0.1 * metrics.height();   // about a tenth of an em per character
+            qreal sum = 0;
+            for (const QChar c : text) {
+                if (c.unicode() > 0xff)
+                    return false;
+                qreal& a = advances[c.unicode()];
+                if (a < 0)
+                    a = metrics.horizontalAdvance(c);
+                sum += a + room;
+                if (sum > width)
+                    return false;
+            }
+            return true;
+        }
     };
 
-    const Entry& of(const Item& item)
+    Entry& of(const Item& item)
     {
         const Font f = item.fontOf(m_fallback);
-        for (const Entry& e : m_entries)
+        for (Entry& e : m_entries)
             if (e.font.family == f.family && e.font.size == f.size && e.font.bold == f.bold)
                 return e;
         QFont q(f.family);
         q.setPointSizeF(f.size);
         q.setBold(f.bold);
-        m_entries.push_back(Entry{f, q, QFontMetricsF(q, m_device)});
+        Entry e{f, q, QFontMetricsF(q, m_device), {}};
+        e.advances.fill(-1);
+        m_entries.push_back(std::move(e));
         return m_entries.back();
     }
 
 private:
     Font m_fallback;
     QPaintDevice* m_device;
-    std::vector<Entry> m_entries;
+    std::deque<Entry> m_entries;   // an entry given out stays where it is
 };
 
 // The text cut to what fits the width (a label prints inside its box).
-QString fitted(const QString& text, const QFontMetricsF& metrics, double width)
+QString fitted(const QString& text, Fonts::Entry& font, double width)
 {
+    if (font.surelyFits(text, width))
+        return text;
+    const QFontMetricsF& metrics = font.metrics;
     if (metrics.horizontalAdvance(text) <= width)
         return text;
     QString t = text;
@@ -97,6 +130,7 @@ void paintPage(QPainter& painter, const Layout& layout, int page, double dotsPer
     const Page& p = layout.page(page);
     Fonts fonts(def.font, painter.device());
     const QFont previousFont = painter.font();
+    const Fonts::Entry* current = nullptr;   // the font the painter holds
     painter.setPen(QPen(Qt::black, 0.25 * dotsPerMm));
 
     for (int i = p.first; i < p.first + p.count; ++i) {
@@ -117,13 +151,16 @@ void paintPage(QPainter& painter, const Layout& layout, int page, double dotsPer
             const QString text = layout.itemText(item, i);
             if (text.isEmpty())
                 continue;
-            const Fonts::Entry& font = fonts.of(item);
-            painter.setFont(font.qfont);
+            Fonts::Entry& font = fonts.of(item);
+            if (&font != current) {
+                painter.setFont(font.qfont);
+                current = &font;
+            }
             Qt::Alignment align = Qt::AlignVCenter;
             align |= item.align == Align::Right ? Qt::AlignRight
                    : item.align == Align::Center ? Qt::AlignHCenter
                                                  : Qt::AlignLeft;
-            painter.drawText(box, int(align) | Qt::TextSingleLine, fitted(text, font.metrics, box.width()));
+            painter.drawText(box, int(align) | Qt::TextSingleLine, fitted(text, font, box.width()));
         }
     }
     painter.setFont(previousFont);
@@ -161,8 +198,27 @@ void paintAll(QPagedPaintDevice& device, const Layout& layout, int resolution)
         fail(msg::cannotStart(layout.definition().title));
 }
 
+namespace {
+
+// The PDF writer compresses each page through two buffers of ten megabytes that it
+// asks for and gives back page after page. With the C library's default settings
+// every such buffer is mapped afresh and given back to the system at once, so a
+// report of 400 pages spent half its time mapping memory. Kept in the process
+// instead (up to 64 MB held free), a page costs its drawing and its compression.
+void keepLargeBuffers()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+}
+
+} // namespace
+
 void writePdf(const Layout& layout, QIODevice& device)
 {
+    keepLargeBuffers();
     QPdfWriter writer(&device);
     writer.setTitle(layout.definition().title);
     writer.setCreator(QStringLiteral("sabrel22"));

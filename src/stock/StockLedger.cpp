@@ -384,6 +384,83 @@ QHash<QString, PeriodMovement> StockLedger::movementOver(const QDate& first, con
     });
 }
 
+namespace {
+
+// The parts of one UNION giving, per code, what it adds to the period (went, wsai,
+// wlin) and to the stock before it (bent, bsai): the figure of now, less the period
+// and what came after it. Each part's columns in that order.
+KeptParts nearNowParts(const QDate& first, const QDate& last, int group)
+{
+    KeptParts all;
+    const auto take = [&](const KeptParts& k) {
+        all.parts << k.parts;
+        for (int i = 0; i < k.params.size(); ++i)
+            all.params.append(SqlValue(k.params.at(i)));
+    };
+    const auto rows = [&](const QDate& from, const QDate& to, const char* columns) {
+        if (!from.isValid() || !to.isValid() || from > to)
+            return;
+        all.parts << QStringLiteral("select %1 from estfic t where t.data between ? and ? and t.codigo is not null%2")
+                         .arg(QLatin1String(columns), inGroup(group));
+        all.params.append(from);
+        all.params.append(to);
+        if (group != 0)
+            all.params.append(group);
+    };
+    const QString now = QStringLiteral("t.codigo, 0 as went, 0 as wsai, 0 as wlin, t.entrada as bent, t.saida as bsai");
+    for (const char* table : {"estagora", "estmesnovo"}) {
+        all.parts << QStringLiteral("select %1 from %2 t where 1 = 1%3").arg(now, QLatin1String(table), inGroup(group));
+        if (group != 0)
+            all.params.append(group);
+    }
+    // the period: its whole months kept, the days of a month it cuts from the rows
+    const Split s = split(first, last);
+    take(keptParts(s.fromMonth, s.toMonth,
+                   QStringLiteral("t.codigo, t.entrada, t.saida, t.linhas, -t.entrada, -t.saida"), group));
+    for (const auto& [from, to] : s.days)
+        rows(from, to, "t.codigo, t.entrada, t.saida, 1, -t.entrada, -t.saida");
+    // after it: the rest of its last month from the rows, the months after kept
+    const int lastMonth = ledgertotals::monthOf(last);
+    rows(last.addDays(1), lastDayOf(lastMonth), "t.codigo, 0, 0, 0, -t.entrada, -t.saida");
+    take(keptParts(monthAfter(lastMonth), 999912, QStringLiteral("t.codigo, 0, 0, 0, -t.entrada, -t.saida"), group));
+    return all;
+}
+
+} // namespace
+
+QHash<QString, PeriodMovement> StockLedger::movementWithin(const QDate& first, const QDate& last, int group) const
+{
+    if (first > last)
+        return {};
+    // Near the ledger's start, the stock before is read from the oldest months on
+    // (few of them); near now, from the figure of now backwards. Either gives the
+    // same figures: the choice is only what costs less.
+    if (!fromNow(m_logon, first.addDays(-1))) {
+        QHash<QString, PeriodMovement> byCode = movementOver(first, last, group);
+        for (auto it = byCode.begin(); it != byCode.end();)
+            it = it->within.rows == 0 ? byCode.erase(it) : std::next(it);
+        return byCode;
+    }
+    ledgertotals::foldWhenMany(m_logon);
+    return m_logon.snapshotRead([&] {
+        QHash<QString, PeriodMovement> byCode;
+        const KeptParts k = nearNowParts(first, last, group);
+        RowSet r = m_logon.run(
+            QStringLiteral("select codigo, sum(went) as went, sum(wsai) as wsai, sum(wlin) as wlin, "
+                           "sum(bent) as bent, sum(bsai) as bsai from (%1) group by codigo having sum(wlin) <> 0")
+                .arg(k.parts.join(QStringLiteral(" union all "))),
+            k.params);
+        byCode.reserve(r.size());
+        while (r.next()) {
+            PeriodMovement m;
+            m.within = {r.decimal(u"WENT"), r.decimal(u"WSAI"), r.integer(u"WLIN")};
+            m.before = r.decimal(u"BENT") - r.decimal(u"BSAI");
+            byCode.insert(r.text(u"CODIGO"), m);
+        }
+        return byCode;
+    });
+}
+
 void StockLedger::append(const LedgerRow& row)
 {
     append(std::vector<LedgerRow>{row});

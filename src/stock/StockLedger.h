@@ -110,6 +110,12 @@ public:
     // Every code with rows dated within [first, last], or with a stock before the
     // first day: the stock before it and the rows within it. Four statements at most.
     QHash<QString, PeriodMovement> movementOver(const QDate& first, const QDate& last, int group = 0) const;
+    // Only the codes with rows dated within [first, last] (the stock balance): the
+    // stock before the first day and the rows within. Near now, one statement that
+    // reads each product's figure of now, the period's totals and the totals after
+    // it, and gives back only the codes that moved: the same rows read in the
+    // business's fifth year as in its first.
+    QHash<QString, PeriodMovement> movementWithin(const QDate& first, const QDate& last, int group = 0) const;
 
     // Every code with rows with an exit dated within [first, last]: what they add up
     // to. A few statements whatever the span.

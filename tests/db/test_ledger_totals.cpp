@@ -160,15 +160,20 @@ struct LedgerTotalsTest : ::testing::Test {
                        w + S(" movementUpTo ") + day.toString(Qt::ISODate));
         for (const Span& s : kSpans) {
             const QString what = w + S(" movementOver ") + s.first.toString(Qt::ISODate) + S("..") + s.last.toString(Qt::ISODate);
-            QHash<QString, stock::PeriodMovement> got;
-            const auto read = ledger.movementOver(s.first, s.last);
-            for (auto it = read.begin(); it != read.end(); ++it) {
-                stock::PeriodMovement& g = got[it.key().trimmed()];
-                g.before += it->before;
-                g.within.in += it->within.in;
-                g.within.out += it->within.out;
-                g.within.rows += it->within.rows;
-            }
+            const auto trimmed = [](const QHash<QString, stock::PeriodMovement>& read) {
+                QHash<QString, stock::PeriodMovement> got;
+                for (auto it = read.begin(); it != read.end(); ++it) {
+                    stock::PeriodMovement& g = got[it.key().trimmed()];
+                    g.before += it->before;
+                    g.within.in += it->within.in;
+                    g.within.out += it->within.out;
+                    g.within.rows += it->within.rows;
+                }
+                return got;
+            };
+            const QHash<QString, stock::PeriodMovement> got = trimmed(ledger.movementOver(s.first, s.last));
+            // the stock balance's reader: only the codes with rows in the period
+            const QHash<QString, stock::PeriodMovement> moved = trimmed(ledger.movementWithin(s.first, s.last));
             const auto before = byCode(rowsSummed(l(), S("data < ? or data is null"), {s.first}));
             const auto within = s.first > s.last ? QHash<QString, stock::Movement>()
                                                  : byCode(rowsSummed(l(), S("data between ? and ?"), {s.first, s.last}));
@@ -185,6 +190,20 @@ struct LedgerTotalsTest : ::testing::Test {
                 EXPECT_EQ(e.out, g.out) << what.toStdString() << " " << code.toStdString();
                 EXPECT_EQ(e.rows, g.rows) << what.toStdString() << " " << code.toStdString();
             }
+            int movedCodes = 0;
+            for (const QString& code : codes) {
+                const stock::Movement e = within.value(code);
+                if (e.rows == 0)
+                    continue;
+                ++movedCodes;
+                ASSERT_TRUE(moved.contains(code)) << what.toStdString() << " moved " << code.toStdString();
+                const stock::PeriodMovement m = moved.value(code);
+                EXPECT_EQ(before.value(code).stock(), m.before) << what.toStdString() << " moved " << code.toStdString();
+                EXPECT_EQ(e.in, m.within.in) << what.toStdString() << " moved " << code.toStdString();
+                EXPECT_EQ(e.out, m.within.out) << what.toStdString() << " moved " << code.toStdString();
+                EXPECT_EQ(e.rows, m.within.rows) << what.toStdString() << " moved " << code.toStdString();
+            }
+            EXPECT_EQ(movedCodes, moved.size()) << what.toStdString();
             if (s.first > s.last)
                 continue;
             const QString first = s.first.toString(S("dd/MM/yy")), last = s.last.toString(S("dd/MM/yy"));

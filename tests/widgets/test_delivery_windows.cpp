@@ -499,7 +499,8 @@ TEST(DeliveryRegisterWindows, AreasAndDeliveryMenWithHostileValues)
         w.field(TFormEntregador::Name)->setText(S("😀"));
         EXPECT_FALSE(w.saveMan());
         EXPECT_EQ(count(l, "select count(*) from DELICAD"), 2);
-        script.answerMessages({S("S")});
+        // the refused entry still typed: choosing another man asks first, then the delete
+        script.answerMessages({S("S"), S("S")});
         w.list()->setCurrentCell(0, 0);
         w.deleteMan();
         EXPECT_EQ(count(l, "select count(*) from DELICAD where CODIGO = 7"), 0);

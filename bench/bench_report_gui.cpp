@@ -22,11 +22,10 @@
 #include "BenchRawClient.h"
 #include "BenchYear.h"
 #include "db/UnitLogon.h"
-#include "reports/ReportDialogs.h"
 #include "reports/ReportProgress.h"
 #include "reports/ReportRenderer.h"
 #include "reports/UnitVisaoRelatorio.h"
-#include "salesreports/UnitRelSaiABC.h"
+#include "stock/UnitVenda.h"
 #include "stock/StockPosition.h"
 #include "stock/StockReports.h"
 #include "stock/UnitBalMen.h"
@@ -196,11 +195,11 @@ void run(const char* where, const QString& db, const benchyear::Facts& y)
          [](QDialog& w) { static_cast<StockReportWindow&>(w).print(); }, stockTrips},
         {"mais vendidos do ano",
          [&](TLogon& l) {
-             auto w = std::make_unique<TFormRelSaiABC>(l);
-             w->setPeriod(y.firstDay.toString(S("dd/MM/yyyy")), y.lastDay.toString(S("dd/MM/yyyy")));
+             auto w = std::make_unique<TFormVenda>(l);
+             w->setPeriod(y.firstDay, y.lastDay);
              return std::unique_ptr<QDialog>(std::move(w));
          },
-         [](QDialog& w) { static_cast<PeriodReportDialog&>(w).print(); }, [](QDialog&) { return qint64(0); }},
+         [](QDialog& w) { static_cast<StockReportWindow&>(w).print(); }, stockTrips},
     };
     for (const Window& win : windows) {
         for (bool onGui : {true, false}) {

@@ -388,7 +388,7 @@ namespace {
 
 // The parts of one UNION giving, per code, what it adds to the period (went, wsai,
 // wlin) and to the stock before it (bent, bsai): the figure of now, less the period
-// and what came after it. Each part's columns in that order.
+// and what came after it. The columns of each of the three sums in that order.
 KeptParts nearNowParts(const QDate& first, const QDate& last, int group)
 {
     KeptParts all;

@@ -232,8 +232,18 @@ void ReportProgress::showWaiting(bool shown)
 void ReportProgress::setBar(int value)
 {
     // A value outside 0..100 leaves the bar where it is, as the bar itself does.
+    // The bar paints itself at once on every new value, so a bar that changes at
+    // every row (the counter) would spend more on painting than the report on its
+    // rows: the value is kept and shown at the next turn of the event loop.
     if (m_bar && m_rule != BarRule::Still && value >= 0 && value <= 100)
-        m_bar->setValue(value);
+        m_pendingBar = value;
+}
+
+void ReportProgress::showPendingBar()
+{
+    if (m_pendingBar >= 0 && m_bar)
+        m_bar->setValue(m_pendingBar);
+    m_pendingBar = -1;
 }
 
 ReportProgress::Outcome ReportProgress::run(const std::function<void()>& work,
@@ -245,6 +255,7 @@ ReportProgress::Outcome ReportProgress::run(const std::function<void()>& work,
     m_running = true;
     m_cancelled = false;
     m_counter = 0;
+    m_pendingBar = -1;
     if (m_bar)
         m_bar->setValue(0);
     showWaiting(true);
@@ -262,6 +273,7 @@ ReportProgress::Outcome ReportProgress::run(const std::function<void()>& work,
     } catch (const RunCancelled&) {
         cancelled = true;
     }
+    showPendingBar();
     if ((cancelled || !done) && cleanup)
         cleanup();
     showWaiting(false);
@@ -308,6 +320,7 @@ void ReportProgress::yield()
 {
     if (m_cancelled)
         throw RunCancelled{};
+    showPendingBar();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     m_sliceStarted = nowMs();
     if (m_cancelled || !m_window)

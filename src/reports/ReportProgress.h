@@ -129,6 +129,7 @@ protected:
 private:
     void readOff(TLogon& station, const std::function<void(TLogon&)>& reading);
     void setBar(int value);
+    void showPendingBar();
     void showWaiting(bool shown);
 
     QPointer<QWidget> m_window;
@@ -138,6 +139,7 @@ private:
     bool m_running = false;
     bool m_cancelled = false;
     int m_counter = 0;
+    int m_pendingBar = -1;   // the bar's value not painted yet
     qint64 m_sliceStarted = 0;
     std::unique_ptr<ReadingThread> m_reader;
     const void* m_reading = nullptr;   // the reading under way

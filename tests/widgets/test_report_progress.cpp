@@ -135,6 +135,10 @@ TEST_F(ReportProgressTest, TheCurrentStockMovesItsBarWithThePanelUpAndTheWindowA
 // balance); shown and never moved.
 TEST(ReportProgressRules, ACounterWrapsPastOneHundredAndAStillBarStays)
 {
+    // A turn of the event loop at every row: every value the bar takes is shown.
+    const int slice = ReportProgress::sliceMs();
+    ReportProgress::setSliceMs(0);
+    struct Restore { int ms; ~Restore() { ReportProgress::setSliceMs(ms); } } restore{slice};
     for (report::BarRule rule : {report::BarRule::Counter, report::BarRule::Still}) {
         QWidget window;
         QProgressBar bar(&window);
@@ -157,6 +161,17 @@ TEST(ReportProgressRules, ACounterWrapsPastOneHundredAndAStillBarStays)
         ASSERT_GE(seen.size(), 2u);
         EXPECT_EQ(std::vector<int>(seen.begin() + 1, seen.end()), expected);   // after the 0 of the start
     }
+    // Turns far apart: the bar is painted at the turns only, and ends on the last value.
+    ReportProgress::setSliceMs(60'000);
+    QWidget window;
+    QProgressBar bar(&window);
+    ReportProgress run(&window, &bar, nullptr, report::BarRule::Counter);
+    int paints = 0;
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&](int) { ++paints; });
+    run.run([&] { for (int i = 1; i <= 250; ++i) run.row(i, 250); },
+            [](const std::function<void()>& work) { work(); return true; });
+    EXPECT_EQ(bar.value(), 48);   // 1..100, 0, 1..100, 0, 1..48
+    EXPECT_LE(paints, 3);
 }
 
 TEST_F(ReportProgressTest, AClosedWindowStopsItsReportAndShowsNothing)

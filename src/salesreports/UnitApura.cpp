@@ -48,8 +48,10 @@ void TFormApura::print()
     ui->printButton->setEnabled(false);
     const auto outcome = m_progress->run(
         [&] {
-            const auto lines =
-                ResultReport(m_logon).lines(first, last, ResultReport::waiterOf(waiterText), m_progress->walker());
+            // Read on the window's own attachment, off the GUI thread (its bar is
+            // shown, never moved, so nothing is walked meanwhile).
+            const int waiter = ResultReport::waiterOf(waiterText);
+            const auto lines = m_progress->read(m_logon, [&](TLogon& db) { return ResultReport(db).lines(first, last, waiter); });
             const RowSet rows = ResultReport::rows(lines);
             TFormApuQui(m_logon, waiterText, QStringLiteral("Caixas de numeros ") + first + QStringLiteral(" a ") + last)
                 .preview(rows);

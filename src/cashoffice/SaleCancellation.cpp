@@ -22,9 +22,31 @@ const QString kSaleColumns = S("id, nota, data, cliente, valor, caixa, terminal,
 
 std::vector<ClosedSaleRow> SaleCancellation::latest(bool byDate)
 {
+    // The indexes of FATURA go upward, so "the 100 highest" would sort every sale
+    // the restaurant ever made. The sales of the last shifts (a range of the shift
+    // index) give a floor instead: when at least 100 of them reach it, the 100
+    // highest of all the sales reach it too (a sale below it ranks below those
+    // 100, and a null ranks last), and only the sales from the floor up, read
+    // through the index, are sorted. Fewer than 100 such sales in the last 30
+    // shifts: the whole table, as before.
+    const QString column = byDate ? S("data") : S("nota");
+    const QString order = byDate ? S(" order by data desc, id desc") : S(" order by nota desc");
+    const qint64 shift = integerOf(m_logon.scalar(S("select coalesce(max(caixa), 0) from contcaixa")));
+    QVariant floor;
+    for (const qint64 shifts : {2, 30}) {
+        RowSet newest = m_logon.run(S("select first 1 skip 99 ") + column + S(" from fatura where caixa >= ? and ")
+                                        + column + S(" is not null order by ") + column + S(" desc"),
+                                    {shift - shifts});
+        if (newest.next()) {
+            floor = newest.value(0);
+            break;
+        }
+    }
+    RowSet rs = floor.isNull()
+        ? m_logon.run(S("Select first 100 ") + kSaleColumns + S(" From fatura") + order)
+        : m_logon.run(S("Select first 100 ") + kSaleColumns + S(" From fatura where ") + column + S(" >= ?") + order,
+                      {floor});
     std::vector<ClosedSaleRow> list;
-    RowSet rs = m_logon.run(S("Select first 100 ") + kSaleColumns
-                            + (byDate ? S(" From fatura order by data desc, id desc") : S(" From fatura order by nota desc")));
     while (rs.next())
         list.push_back(closedSaleOf(rs));
     return list;

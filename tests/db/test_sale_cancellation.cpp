@@ -223,3 +223,35 @@ TEST(SaleCancellationStations, TwoStationsCancellingOneSaleMakeOneCancellation)
         EXPECT_EQ(integerOf(a->scalar(S("select count(*) from recarq"))), 0);
     }
 }
+
+TEST_F(SaleCancellationTest, TheLatestHundredAreTheHundredHighestOfAllTheSales)
+{
+    // Numbers and days out of the order the rows were written, days missing, a
+    // number shared by two rows, and old rows with the highest values: the list is
+    // what sorting every sale gives.
+    // The first sales, of shift 1, hold the highest numbers; the last shifts, 48 to
+    // 50, the rest.
+    l().action([&] {
+        l().run(S("update contcaixa set caixa = 50"));
+        for (int i = 0; i < 400; ++i) {
+            const qint64 nota = i < 5 ? 900000 + i : (i * 7919) % 1000 + 1000;
+            const QVariant day = i % 11 == 0 ? QVariant() : QVariant(QDate(2026, 1, 1).addDays((i * 37) % 200));
+            l().run(S("insert into fatura (nota, data, valor, caixa, terminal, tipo) values (?, ?, 1, ?, 1, 2)"),
+                    {nota, day, i < 5 ? 1 : 48 + i % 3});
+        }
+        l().run(S("insert into fatura (nota, data, valor, caixa, terminal, tipo) values (1999, '2026-07-19', 1, 1, 1, 2)"));
+    });
+    for (const bool byDate : {false, true}) {
+        SCOPED_TRACE(byDate ? "by date" : "by number");
+        RowSet all = l().run(S("select id, nota, data from fatura")
+                             + (byDate ? S(" order by data desc, id desc") : S(" order by nota desc")));
+        const std::vector<ClosedSaleRow> latest = SaleCancellation(l()).latest(byDate);
+        ASSERT_EQ(latest.size(), 100u);
+        for (const ClosedSaleRow& r : latest) {
+            ASSERT_TRUE(all.next());
+            EXPECT_EQ(r.nota, all.value(1).toLongLong());
+            if (byDate)
+                EXPECT_EQ(r.id, all.value(0).toLongLong());
+        }
+    }
+}

@@ -20,6 +20,7 @@ StockReportWindow::Contents contents()
     p.allCaption = T::allProducts;
     p.stockOnlyCaption = T::onlyWithStock;
     p.waiting = true;
+    p.bar = report::BarRule::Counter;   // one step per product, back to 0 once past 100
     return p;
 }
 

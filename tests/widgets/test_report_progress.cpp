@@ -127,8 +127,8 @@ TEST_F(ReportProgressTest, TheCurrentStockMovesItsBarWithThePanelUpAndTheWindowA
     // The clock kept ticking, with the panel up, while the rows were walked.
     EXPECT_GT(watch.ticks, 20);
     EXPECT_GT(watch.ticksWithPanel, 20);
-    // The bar: from 0, by the record share over the rows, never back, up to 100.
-    expectBarRoseRowByRow(watch.bar);
+    // The bar: one step per product, back to 0 once past 100.
+    expectBarCountedRowByRow(watch.bar);
 }
 
 // The other two rules: one step per row, back to 0 once past 100 (the stock

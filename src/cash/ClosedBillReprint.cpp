@@ -1,4 +1,5 @@
 #include "cash/ClosedBillReprint.h"
+#include "cash/ClosedSales.h"
 #include "core/DateReader.h"
 #include "core/WholeNumber.h"
 
@@ -37,7 +38,7 @@ QString ClosedBillReprint::invalidDateMessage(const QString& text)
 
 std::vector<ClosedSale> ClosedBillReprint::lastClosedSales() const
 {
-    RowSet sales = m_logon.run(QStringLiteral("select first 100 * from fatura ORDER BY id desc"));
+    RowSet sales = latestSales(m_logon, QStringLiteral("*"), SaleRank::Written, 100);
     std::vector<ClosedSale> list;
     if (sales.isEmpty())
         return list;
@@ -118,7 +119,7 @@ ClosedBillReprint::Result ClosedBillReprint::compose(const QString& saleNumberTe
     RowSet items = m_logon.run(
         QStringLiteral("select e.CODIGO, e.HISTORICO, e.VALOR, e.SAIDA, "
                        "(select first 1 p.NOME from PRODUTOS p where p.CODIGO = e.CODIGO) as PRODUTO "
-                       "from ESTFIC e where e.NFISCAL = ? and e.DATA = ? and e.NFISCAL <> 0 order by e.ID"),
+                       "from ESTFIC e where e.NFISCAL = ? and e.DATA = ? and e.NFISCAL <> 0 order by e.ID + 0"),
         {*number, date});
     LineTotal total;
     while (items.next()) {

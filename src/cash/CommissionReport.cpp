@@ -40,14 +40,14 @@ std::vector<ShiftSales> CommissionReport::shifts(const QString& firstShift, cons
 {
     QString sql = QStringLiteral(
         "select estfic.*,produtos.classe from estfic left join produtos on estfic.codigo = produtos.codigo "
-        "where (estfic.Caixa between ? and ?) and estfic.vendedor = ? and estfic.NFISCAL > 0");
+        "where (estfic.Caixa between ? and ?) and estfic.vendedor = ? and estfic.NFISCAL + 0 > 0");
     Params params{roll::shiftNumber(firstShift), roll::shiftNumber(lastShift), waiterCode(waiterText)};
     const int group = groupCode(groupText);
     if (group != 0) {
         sql += QStringLiteral(" and produtos.classe = ?");
         params.append(group);
     }
-    sql += QStringLiteral(" order by estfic.id");
+    sql += QStringLiteral(" order by estfic.id + 0");
     RowSet rs = m_logon.run(sql, params);
     std::map<qint64, ShiftSales> byShift;
     while (rs.next()) {

@@ -40,7 +40,7 @@ Printout AnalyticClosing::compose(const QString& cashText, const QString& termin
     RowSet rs = m_logon.run(S("select e.nfiscal, e.saida, e.valor, "
                               "(select first 1 p.nome from produtos p where p.codigo = e.codigo) as pnome "
                               "from estfic e where e.caixa = ? and e.terminal = ? and e.nfiscal is not null "
-                              "and e.vend is null order by e.id"),
+                              "and e.vend is null order by e.id + 0"),
                             shift);
     while (rs.next()) {
         const Decimal quantity = rs.decimal(u"SAIDA"), price = rs.decimal(u"VALOR");

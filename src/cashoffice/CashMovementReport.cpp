@@ -90,8 +90,8 @@ void readProducts(TLogon& logon, const Params& shift, CashMovementFigures& f)
     RowSet rs = logon.run(S("select e.codigo, e.historico, e.valor, e.saida, "
                             "(select first 1 p.nome from produtos p where p.codigo = e.codigo) as pnome, "
                             "(select first 1 coalesce(p.classe, 0) from produtos p where p.codigo = e.codigo) as pclasse "
-                            "from estfic e where e.caixa = ? and e.nfiscal > 0 and e.terminal = ? and e.vend is null "
-                            "order by e.id"),
+                            "from estfic e where e.caixa = ? and e.nfiscal + 0 > 0 and e.terminal = ? and e.vend is null "
+                            "order by e.id + 0"),
                           shift);
     QHash<QString, size_t> byKey;
     std::vector<QString> groupCodes;   // per line: the flavour whose group it takes, or ""

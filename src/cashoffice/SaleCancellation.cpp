@@ -22,30 +22,7 @@ const QString kSaleColumns = S("id, nota, data, cliente, valor, caixa, terminal,
 
 std::vector<ClosedSaleRow> SaleCancellation::latest(bool byDate)
 {
-    // The indexes of FATURA go upward, so "the 100 highest" would sort every sale
-    // the restaurant ever made. The sales of the last shifts (a range of the shift
-    // index) give a floor instead: when at least 100 of them reach it, the 100
-    // highest of all the sales reach it too (a sale below it ranks below those
-    // 100, and a null ranks last), and only the sales from the floor up, read
-    // through the index, are sorted. Fewer than 100 such sales in the last 30
-    // shifts: the whole table, as before.
-    const QString column = byDate ? S("data") : S("nota");
-    const QString order = byDate ? S(" order by data desc, id desc") : S(" order by nota desc");
-    const qint64 shift = integerOf(m_logon.scalar(S("select coalesce(max(caixa), 0) from contcaixa")));
-    QVariant floor;
-    for (const qint64 shifts : {2, 30}) {
-        RowSet newest = m_logon.run(S("select first 1 skip 99 ") + column + S(" from fatura where caixa >= ? and ")
-                                        + column + S(" is not null order by ") + column + S(" desc"),
-                                    {shift - shifts});
-        if (newest.next()) {
-            floor = newest.value(0);
-            break;
-        }
-    }
-    RowSet rs = floor.isNull()
-        ? m_logon.run(S("Select first 100 ") + kSaleColumns + S(" From fatura") + order)
-        : m_logon.run(S("Select first 100 ") + kSaleColumns + S(" From fatura where ") + column + S(" >= ?") + order,
-                      {floor});
+    RowSet rs = latestSales(m_logon, kSaleColumns, byDate ? SaleRank::Date : SaleRank::Number, 100);
     std::vector<ClosedSaleRow> list;
     while (rs.next())
         list.push_back(closedSaleOf(rs));
@@ -70,7 +47,7 @@ QStringList SaleCancellation::products(const QString& saleText)
     const qint64 nota = saleNumberOf(saleText);
     RowSet rs = m_logon.run(S("select e.data, e.codigo, e.saida, "
                               "(select first 1 p.nome from produtos p where p.codigo = e.codigo) as pnome "
-                              "from estfic e where e.nfiscal = ? or (e.pedido = ? and e.nfiscal is null) order by e.id"),
+                              "from estfic e where e.nfiscal = ? or (e.pedido = ? and e.nfiscal is null) order by e.id + 0"),
                             {nota, nota});
     if (rs.isEmpty())
         return {};

@@ -678,6 +678,15 @@ const std::vector<Index>& indexes()
         {"IX_ESTCAIXANOVO_CAIXA", "ESTCAIXANOVO", "CAIXA"},
         {"IX_RECCAIXA_CAIXA", "RECCAIXA", "CAIXA"},
         {"IX_RECCAIXANOVO_CAIXA", "RECCAIXANOVO", "CAIXA"},
+        // a shift's day, withdrawals and cancellations, and a row by its identity where
+        // a window changes or deletes it: read through an index, not over every row of
+        // the years (an account book of five years holds half a million entries)
+        {"IX_CONTDATA_CAIXA", "CONTDATA", "CAIXA"},
+        {"IX_SANGRIA_CAIXA", "SANGRIA", "CAIXA"},
+        {"IX_LOG_CAIXA", "LOG", "CAIXA"},
+        {"IX_CAIXA_ID", "CAIXA", "ID"},
+        {"IX_PAGARQ_ID", "PAGARQ", "ID"},
+        {"IX_PRODUTOS_ID", "PRODUTOS", "ID"},
     };
     return all;
 }

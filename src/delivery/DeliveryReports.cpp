@@ -67,7 +67,7 @@ std::vector<CommissionRow> DeliveryReports::commission(qint64 manId, int firstSh
 {
     std::vector<CommissionRow> v;
     RowSet rs = m_logon.run(S("select DELYENTREGA, NOTA, DATA, CAIXA, DELYTAXA from FATURA "
-                              "where DELYENTREGA = ? and (CAIXA between ? and ?) order by NOTA"),
+                              "where DELYENTREGA = ? and (CAIXA between ? and ?) order by NOTA + 0"),
                             {manId, firstShift, lastShift});
     while (rs.next())
         v.push_back({rs.integer(u"DELYENTREGA"), rs.integer(u"NOTA"), rs.date(u"DATA"), int(rs.integer(u"CAIXA")),
@@ -81,7 +81,7 @@ std::vector<DeliverySaleRow> DeliveryReports::sales(int caixa)
     RowSet rs = m_logon.run(S("select f.NOTA, f.DATA, f.CLIENTE, f.VALOR, f.DELYTAXA, "
                               "(select first 1 m.NOME from DELICAD m where m.CODIGO = f.DELYENTREGA order by m.ID) "
                               "as ENTREGADOR from FATURA f "
-                              "where ((f.DELYENTREGA > 0) or (f.DELIVERY = 'S')) and f.CAIXA = ? order by f.NOTA"),
+                              "where ((f.DELYENTREGA > 0) or (f.DELIVERY = 'S')) and f.CAIXA = ? order by f.NOTA + 0"),
                             {caixa});
     v.reserve(size_t(rs.size()));
     while (rs.next())

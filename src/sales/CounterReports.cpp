@@ -48,8 +48,8 @@ Printout composePaymentMethodReport(TLogon& logon, int cashShift, const QString&
     }
     const QVariant day = logon.scalar(S("select first 1 DATA from CONTDATA where CAIXA = ? order by ID desc"), {cashShift});
     const QString dayText = day.toDate().isValid() ? day.toDate().toString(S("dd/MM/yy")) : QString();
-    RowSet totals = logon.run(S("select NFISCAL, sum(VALOR) as VALOR from RECARQ where CAIXA = ? group by NFISCAL "
-                                "order by NFISCAL"), {cashShift});
+    RowSet totals = logon.run(S("select NFISCAL + 0 as NFISCAL, sum(VALOR) as VALOR from RECARQ where CAIXA = ? "
+                                "group by 1 order by 1"), {cashShift});
     std::vector<std::pair<qint64, Decimal>> ofMethod;
     while (totals.next()) {
         const qint64 sale = totals.integer(u"NFISCAL");
@@ -68,7 +68,7 @@ Printout composePaymentMethodReport(TLogon& logon, int cashShift, const QString&
         o << QString(38, QLatin1Char('-'));
         LineTotal sum;
         RowSet items = logon.run(S("select e.SAIDA, e.VALOR, p.NOME from ESTFIC e left join PRODUTOS p "
-                                   "on e.CODIGO = p.CODIGO where e.NFISCAL = ? order by e.ID"), {sale});
+                                   "on e.CODIGO = p.CODIGO where e.NFISCAL = ? order by e.ID + 0"), {sale});
         while (items.next()) {
             const Decimal out = items.decimal(u"SAIDA"), value = items.decimal(u"VALOR");
             sum.add(out, value);
@@ -117,11 +117,10 @@ void redeemLoyalty(TLogon& logon, const LoyaltyCustomer& c)
 
 std::vector<ClosedSaleRow> closedSales(TLogon& logon, bool all)
 {
+    static const QString columns = S("ID, NOTA, DATA, CLIENTE, VALOR, CAIXA, TERMINAL, TIPO");
     std::vector<ClosedSaleRow> out;
-    RowSet rs = logon.run(all ? S("select ID, NOTA, DATA, CLIENTE, VALOR, CAIXA, TERMINAL, TIPO from FATURA "
-                                  "order by ID desc")
-                              : S("select first 50 ID, NOTA, DATA, CLIENTE, VALOR, CAIXA, TERMINAL, TIPO from FATURA "
-                                  "order by ID desc"));
+    RowSet rs = all ? logon.run(S("select ") + columns + S(" from FATURA order by ID desc"))
+                    : latestSales(logon, columns, SaleRank::Written, 50);
     while (rs.next())
         out.push_back(closedSaleOf(rs));
     return out;
@@ -141,7 +140,7 @@ Printout composeReprintedReceipt(TLogon& logon, const ClosedSaleRow& sale, const
     LineTotal items;
     RowSet rs = logon.run(S("select e.VENDEDOR, e.SAIDA, e.VALOR, (select first 1 p.NOME from PRODUTOS p "
                             "where p.CODIGO = e.CODIGO) as NOME from ESTFIC e "
-                            "where e.TERMINAL = ? and e.CAIXA = ? and e.NFISCAL = ? order by e.ID"),
+                            "where e.TERMINAL = ? and e.CAIXA = ? and e.NFISCAL = ? order by e.ID + 0"),
                           {sale.terminal, sale.caixa, sale.nota});
     while (rs.next()) {
         const Decimal out = rs.decimal(u"SAIDA"), value = rs.decimal(u"VALOR");

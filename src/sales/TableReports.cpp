@@ -64,7 +64,7 @@ PositionList TableReports::closedSales(int cashShift)
     PositionList list;
     RowSet rs = m_logon.run(QStringLiteral(
         "select est.codigo, est.valor, est.saida, prod.nome from estfic est left join produtos prod on est.codigo = prod.codigo "
-        "where est.NFiscal is not null and est.caixa = ? order by est.id"), {cashShift});
+        "where est.NFiscal is not null and est.caixa = ? order by est.id + 0"), {cashShift});
     while (rs.next())
         list.add(rs.text(u"CODIGO"), rs.text(u"NOME"), rs.decimal(u"VALOR"), rs.decimal(u"SAIDA"));
     return list;

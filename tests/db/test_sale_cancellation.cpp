@@ -250,8 +250,21 @@ TEST_F(SaleCancellationTest, TheLatestHundredAreTheHundredHighestOfAllTheSales)
         for (const ClosedSaleRow& r : latest) {
             ASSERT_TRUE(all.next());
             EXPECT_EQ(r.nota, all.value(1).toLongLong());
-            if (byDate)
+            if (byDate) {
                 EXPECT_EQ(r.id, all.value(0).toLongLong());
+            }
+        }
+    }
+    // The lists of the latest sales in the order they were written (the counter's
+    // reprint, the closed bills): the last row written belongs to shift 1.
+    for (const int count : {50, 100}) {
+        SCOPED_TRACE(count);
+        RowSet all = l().run(S("select id from fatura order by id desc"));
+        RowSet latest = latestSales(l(), S("id, nota"), SaleRank::Written, count);
+        ASSERT_EQ(latest.size(), count);
+        while (latest.next()) {
+            ASSERT_TRUE(all.next());
+            EXPECT_EQ(latest.integer(u"ID"), all.value(0).toLongLong());
         }
     }
 }

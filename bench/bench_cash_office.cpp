@@ -20,6 +20,8 @@
 #include "cashoffice/BillingByPeriod.h"
 #include "cashoffice/CashMovementReport.h"
 #include "cashoffice/SaleCancellation.h"
+#include "cash/ClosedBillReprint.h"
+#include "sales/CounterReports.h"
 #include "platform/FirebirdEnv.h"
 #include "platform/StationPaths.h"
 
@@ -87,6 +89,13 @@ void run(const char* where, const QString& db, const benchyear::Facts& y)
     });
     const Figure latest = measure(logon, 9, [&] { return int(SaleCancellation(logon).latest(false).size()); });
     const Figure latestByDate = measure(logon, 9, [&] { return int(SaleCancellation(logon).latest(true).size()); });
+    const Figure reprintList = measure(logon, 9, [&] { return int(ClosedBillReprint(logon).lastClosedSales().size()); });
+    const Figure counterList = measure(logon, 9, [&] { return int(closedSales(logon, false).size()); });
+    const qint64 lastSale = integerOf(logon.scalar(S("select first 1 nota from fatura where caixa = ? order by id desc"),
+                                                   {y.busiestShift}));
+    const Figure saleItems = measure(logon, 9, [&] {
+        return int(SaleCancellation(logon).products(QString::number(lastSale)).size());
+    });
     const qint64 monthSales = integerOf(logon.scalar(S("select count(*) from fatura where caixa between ? and ?"),
                                                      {y.monthFirstShift, y.monthLastShift}));
     const qint64 monthReceipts = integerOf(logon.scalar(S("select count(*) from recarq where caixa between ? and ?"),
@@ -110,6 +119,12 @@ void run(const char* where, const QString& db, const benchyear::Facts& y)
                 y.monthFirstShift, y.monthLastShift, monthSales, monthReceipts, month.ms, month.trips, month.lines);
     std::printf("  cancelamento de vendas, as 100 últimas por número / por data:        %7.1f / %.1f ms, %.0f ida e volta\n",
                 latest.ms, latestByDate.ms, latest.trips);
+    std::printf("  reimpressão: as 100 últimas contas / as 50 últimas vendas do balcão: %7.1f / %.1f ms, %.0f / %.0f "
+                "idas e voltas\n",
+                reprintList.ms, counterList.ms, reprintList.trips, counterList.trips);
+    std::printf("  itens de uma venda (nota %lld):                                        %7.2f ms, %.0f ida e volta, "
+                "%d linhas\n",
+                lastSale, saleItems.ms, saleItems.trips, saleItems.lines);
     std::printf("  uma ida e volta crua (SELECT preparado): %6.1f µs; idas e voltas do movimento x ida crua = %.2f ms\n",
                 raw, busy.trips * raw / 1000.0);
 }

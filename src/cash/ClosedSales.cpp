@@ -22,12 +22,15 @@ ClosedSaleRow closedSaleOf(const RowSet& rs)
 
 RowSet latestSales(TLogon& logon, const QString& columns, SaleRank rank, int count)
 {
+    const QString head = S("select first ") + QString::number(count) + S(" ") + columns + S(" from fatura");
+    if (rank == SaleRank::Written)
+        return logon.run(head + S(" order by id desc"));   // down the descending index
     // When `count` sales of the last shifts reach the floor, the `count` highest of
     // all the sales reach it too (a sale below it ranks below those, and a null
     // ranks last). Fewer than `count` such sales in the last 30 shifts: the whole
     // table is sorted.
-    const QString column = rank == SaleRank::Date ? S("data") : rank == SaleRank::Number ? S("nota") : S("id");
-    const QString order = rank == SaleRank::Date ? S(" order by data desc, id desc") : S(" order by ") + column + S(" desc");
+    const QString column = rank == SaleRank::Date ? S("data") : S("nota");
+    const QString order = rank == SaleRank::Date ? S(" order by data desc, id desc") : S(" order by nota desc");
     const qint64 shift = integerOf(logon.scalar(S("select coalesce(max(caixa), 0) from contcaixa")));
     QVariant floor;
     for (const qint64 shifts : {2, 30}) {
@@ -40,7 +43,6 @@ RowSet latestSales(TLogon& logon, const QString& columns, SaleRank rank, int cou
             break;
         }
     }
-    const QString head = S("select first ") + QString::number(count) + S(" ") + columns + S(" from fatura");
     return floor.isNull() ? logon.run(head + order)
                           : logon.run(head + S(" where ") + column + S(" >= ?") + order, {floor});
 }

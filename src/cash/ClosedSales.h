@@ -25,7 +25,8 @@ ClosedSaleRow closedSaleOf(const RowSet& rs);
 enum class SaleRank { Written, Number, Date };
 
 // The `count` sales ranked highest, highest first, with `columns` of FATURA. The
-// indexes of FATURA go upward, so sorting "the highest" would sort every sale the
+// latest written are read down FATURA's descending index of ID. The indexes of sale
+// number and date go upward, so sorting "the highest" would sort every sale the
 // restaurant ever made; the sales of the last shifts (a range of the shift index)
 // give a floor instead, and only the sales from the floor up are sorted. The list
 // is the same as sorting them all.

@@ -47,7 +47,7 @@ QStringList SaleCancellation::products(const QString& saleText)
     const qint64 nota = saleNumberOf(saleText);
     RowSet rs = m_logon.run(S("select e.data, e.codigo, e.saida, "
                               "(select first 1 p.nome from produtos p where p.codigo = e.codigo) as pnome "
-                              "from estfic e where e.nfiscal = ? or (e.pedido = ? and e.nfiscal is null) order by e.id + 0"),
+                              "from estfic e where e.nfiscal = ? or (e.pedido = ? and e.nfiscal + 0 is null) order by e.id + 0"),
                             {nota, nota});
     if (rs.isEmpty())
         return {};

@@ -682,6 +682,8 @@ const std::vector<Index>& indexes()
         // a window changes or deletes it: read through an index, not over every row of
         // the years (an account book of five years holds half a million entries)
         {"IX_CONTDATA_CAIXA", "CONTDATA", "CAIXA"},
+        // the latest sales written (the reprints' lists), read down the index
+        {"IX_FATURA_ID_DESC", "FATURA", "ID", false, true},
         {"IX_SANGRIA_CAIXA", "SANGRIA", "CAIXA"},
         {"IX_LOG_CAIXA", "LOG", "CAIXA"},
         {"IX_CAIXA_ID", "CAIXA", "ID"},

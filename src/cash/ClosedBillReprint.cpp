@@ -1,5 +1,6 @@
 #include "cash/ClosedBillReprint.h"
 #include "cash/ClosedSales.h"
+#include "db/SqlBatches.h"
 #include "core/DateReader.h"
 #include "core/WholeNumber.h"
 
@@ -42,21 +43,22 @@ std::vector<ClosedSale> ClosedBillReprint::lastClosedSales() const
     std::vector<ClosedSale> list;
     if (sales.isEmpty())
         return list;
-    // The payments of exactly these sales: their numbers need not rise with the id.
-    qint64 lowest = 0, highest = 0;
-    bool first = true;
-    while (sales.next()) {
-        const qint64 n = sales.integer(u"NOTA");
-        lowest = first ? n : std::min(lowest, n);
-        highest = first ? n : std::max(highest, n);
-        first = false;
-    }
+    // The payments of exactly these sales, looked up by their numbers (a range from
+    // the lowest to the highest would sweep the sales between them, delivery
+    // numbers being far above the counter's).
+    QStringList numbers;
+    while (sales.next())
+        if (const QString n = QString::number(sales.integer(u"NOTA")); !numbers.contains(n))
+            numbers << n;
     std::map<qint64, Decimal> sums;
-    RowSet payments = m_logon.run(QStringLiteral("select nfiscal, sum(valor) as valor from recarq "
-                                                 "where nfiscal between ? and ? group by nfiscal"),
-                                  {lowest, highest});
-    while (payments.next())
-        sums[payments.integer(u"NFISCAL")] = payments.decimal(u"VALOR");
+    sqlbatch::forEachBatch(numbers, [&](const Params& p) {
+        RowSet payments = m_logon.run(QStringLiteral("select nfiscal, sum(valor) as valor from recarq "
+                                                     "where nfiscal in ") + sqlbatch::inPlaces()
+                                          + QStringLiteral(" group by nfiscal"),
+                                      p);
+        while (payments.next())
+            sums[payments.integer(u"NFISCAL")] = payments.decimal(u"VALOR");
+    });
 
     sales.rewind();
     while (sales.next() && int(list.size()) < kListSize) {

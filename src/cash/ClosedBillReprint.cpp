@@ -52,12 +52,13 @@ std::vector<ClosedSale> ClosedBillReprint::lastClosedSales() const
             numbers << n;
     std::map<qint64, Decimal> sums;
     sqlbatch::forEachBatch(numbers, [&](const Params& p) {
-        RowSet payments = m_logon.run(QStringLiteral("select nfiscal, sum(valor) as valor from recarq "
-                                                     "where nfiscal in ") + sqlbatch::inPlaces()
-                                          + QStringLiteral(" group by nfiscal"),
+        // summed here: grouped in the database, the rows would be found by walking
+        // the whole index of sale numbers in order
+        RowSet payments = m_logon.run(QStringLiteral("select nfiscal, valor from recarq where nfiscal in ")
+                                          + sqlbatch::inPlaces(),
                                       p);
         while (payments.next())
-            sums[payments.integer(u"NFISCAL")] = payments.decimal(u"VALOR");
+            sums[payments.integer(u"NFISCAL")] += payments.decimal(u"VALOR");
     });
 
     sales.rewind();

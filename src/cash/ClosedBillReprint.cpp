@@ -90,7 +90,7 @@ ClosedBillReprint::Result ClosedBillReprint::compose(const QString& saleNumberTe
         result.message = notFoundMessage();
         return result;
     }
-    RowSet sale = m_logon.run(QStringLiteral("select first 1 * from fatura where nota = ? order by id desc"),
+    RowSet sale = m_logon.run(QStringLiteral("select first 1 * from fatura where nota = ? order by id + 0 desc"),
                               {*number});
     if (!sale.next()) {
         result.message = notFoundMessage();

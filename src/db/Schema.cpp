@@ -678,17 +678,17 @@ const std::vector<Index>& indexes()
         {"IX_ESTCAIXANOVO_CAIXA", "ESTCAIXANOVO", "CAIXA"},
         {"IX_RECCAIXA_CAIXA", "RECCAIXA", "CAIXA"},
         {"IX_RECCAIXANOVO_CAIXA", "RECCAIXANOVO", "CAIXA"},
-        // a shift's day, withdrawals and cancellations, and a row by its identity where
-        // a window changes or deletes it: read through an index, not over every row of
-        // the years (an account book of five years holds half a million entries)
+        // a shift's day, withdrawals and cancellations, and an account book entry by its
+        // identity where the book changes or deletes it: read through an index, not over
+        // every row of the years (five years' book holds half a million entries). Not on
+        // PRODUTOS: "the first product of a code by ID" would then walk that index.
         {"IX_CONTDATA_CAIXA", "CONTDATA", "CAIXA"},
-        // the latest sales written (the reprints' lists), read down the index
+        // the latest sales written (the reprints' lists), read down the index; a lookup of
+        // other columns that orders by ID sorts "id + 0" rather than walk it
         {"IX_FATURA_ID_DESC", "FATURA", "ID", false, true},
         {"IX_SANGRIA_CAIXA", "SANGRIA", "CAIXA"},
         {"IX_LOG_CAIXA", "LOG", "CAIXA"},
         {"IX_CAIXA_ID", "CAIXA", "ID"},
-        {"IX_PAGARQ_ID", "PAGARQ", "ID"},
-        {"IX_PRODUTOS_ID", "PRODUTOS", "ID"},
     };
     return all;
 }

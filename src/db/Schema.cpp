@@ -596,20 +596,19 @@ const std::vector<Index>& indexes()
 {
     static const std::vector<Index> all = {
         // tabs and their items, kitchen rows
-        {"IX_CABMESA_MESA", "CABMESA", "MESA"},
         // one open tab per key: two stations opening one table share its tab; a
         // database that already holds two tabs under one key gets it when they are gone
+        // (and meanwhile finds its tabs by key through a stand-in: standInIndexes())
         {"UX_CABMESA_MESA", "CABMESA", "MESA", true},
         {"IX_CABMESA_ID", "CABMESA", "ID"},
         {"IX_MESA_MESA", "MESA", "MESA"},
-        {"IX_MESA_IDMESA", "MESA", "IDMESA"},
         {"IX_MESA_ID", "MESA", "ID"},
-        {"IX_ACOMPMESA_IDMESA", "ACOMPMESA", "IDMESA"},
+        // an item's extras, by the item (their CODIGO holds the item's ID)
+        {"IX_ACOMPMESA_CODIGO", "ACOMPMESA", "CODIGO"},
         {"IX_COZINHA2_MESA", "COZINHA2", "MESA"},
         {"IX_COZINHA2_IDMESA", "COZINHA2", "IDMESA"},
         {"IX_COZINHA2_ID", "COZINHA2", "ID"},
         // registers
-        {"IX_PRODUTOS_CODIGO", "PRODUTOS", "CODIGO"},
         {"IX_PRODUTOS_NOME", "PRODUTOS", "NOME"},
         {"IX_PRODUTOS_CODBARRA", "PRODUTOS", "CODBARRA"},
         // one product (or kit) per code, one delivery man per code: a register's new
@@ -637,7 +636,6 @@ const std::vector<Index>& indexes()
         {"IX_FATURA_CAIXA", "FATURA", "CAIXA"},
         {"IX_RECARQ_DUPLICATA", "RECARQ", "DUPLICATA"},
         {"IX_RECARQ_VENCIMENTO", "RECARQ", "VENCIMENTO"},
-        {"IX_PAGARQ_DUPLICATA", "PAGARQ", "DUPLICATA"},
         {"IX_PAGARQ_VENCIMENTO", "PAGARQ", "VENCIMENTO"},
         {"IX_SERVICO_CAIXA", "SERVICO", "CAIXA"},
         // the cash-shift back office: a shift's rows, a sale's rows, a customer's account
@@ -660,7 +658,6 @@ const std::vector<Index>& indexes()
         // the sales reports and the ledger edit: a ledger row by its identity
         {"IX_ESTFIC_ID", "ESTFIC", "ID"},
         // delivery
-        {"IX_DELIVERE_FONE", "DELIVERE", "FONE"},
         // one desk order per telephone: two stations starting an order for one
         // number share it (rows of a tab's delivery data have no FONE)
         {"UX_DELIVERE_FONE", "DELIVERE", "FONE", true},
@@ -690,6 +687,30 @@ const std::vector<Index>& indexes()
         {"IX_LOG_CAIXA", "LOG", "CAIXA"},
         {"IX_CAIXA_ID", "CAIXA", "ID"},
     };
+    return all;
+}
+
+const std::vector<StandIn>& standInIndexes()
+{
+    // Every write of a row writes a page of each of its table's indexes, and a
+    // closing's pages are written one by one before its commit returns: a second
+    // index on the column of a unique key would cost every new tab, product,
+    // delivery order and payable title one more page and find nothing the key does
+    // not find.
+    static const std::vector<StandIn> all = {
+        {{"IX_CABMESA_MESA", "CABMESA", "MESA"}, "UX_CABMESA_MESA"},
+        {{"IX_PRODUTOS_CODIGO", "PRODUTOS", "CODIGO"}, "UX_PRODUTOS_CODIGO"},
+        {{"IX_PAGARQ_DUPLICATA", "PAGARQ", "DUPLICATA"}, "UX_PAGARQ_DUPLICATA"},
+        {{"IX_DELIVERE_FONE", "DELIVERE", "FONE"}, "UX_DELIVERE_FONE"},
+    };
+    return all;
+}
+
+const std::vector<const char*>& retiredIndexes()
+{
+    // Nothing looks a tab's item up by its kitchen key (MESA.IDMESA), nor an item's
+    // extras by it (ACOMPMESA.IDMESA): the extras are read by CODIGO.
+    static const std::vector<const char*> all = {"IX_MESA_IDMESA", "IX_ACOMPMESA_IDMESA"};
     return all;
 }
 

@@ -108,6 +108,20 @@ struct Index {
 const std::vector<Index>& indexes();
 QString createIndexSql(const Index& i);
 
+// An index on the column of a unique key, for a database that cannot take the key
+// yet (it holds two rows under one key): the start-up upgrade makes it while the
+// key is missing, so that the lookups by that column stay fast, and drops it once
+// the key is there. New databases never have it.
+struct StandIn {
+    Index index;
+    const char* until;              // the unique key's index
+};
+const std::vector<StandIn>& standInIndexes();
+
+// Indexes older databases have and no lookup needs: every row written into their
+// table would write a page of them too. The start-up upgrade drops them.
+const std::vector<const char*>& retiredIndexes();
+
 // The triggers beyond the insert triggers that draw IDs: those that keep the totals
 // beside the stock ledger (db/LedgerTotals.h).
 struct Trigger {

@@ -436,6 +436,39 @@ void SchemaUpgrade::addIndexes()
             // a lookup without its index is slower, never wrong: the next start tries again
         }
     }
+    dropSpareIndexes();
+}
+
+void SchemaUpgrade::dropSpareIndexes()
+{
+    for (const char* retired : schema::retiredIndexes()) {
+        const QString name = QString::fromLatin1(retired);
+        if (!m_indexes.count(name))
+            continue;
+        try {
+            ddl(QStringLiteral("DROP INDEX %1").arg(name), [&] { return m_indexes.count(name) == 0; });
+            m_indexes.erase(name);
+        } catch (const DbError&) {
+            // the next start tries again
+        }
+    }
+    for (const schema::StandIn& s : schema::standInIndexes()) {
+        const schema::Index& i = s.index;
+        const QString name = QString::fromLatin1(i.name), t = QString::fromLatin1(i.table);
+        const bool keyThere = m_indexes.count(QString::fromLatin1(s.until)) != 0;
+        try {
+            if (keyThere && m_indexes.count(name)) {
+                ddl(QStringLiteral("DROP INDEX %1").arg(name), [&] { return m_indexes.count(name) == 0; });
+                m_indexes.erase(name);
+            } else if (!keyThere && !m_indexes.count(name) && hasColumn(t, QString::fromLatin1(i.columns))) {
+                ddl(schema::createIndexSql(i), [&] { return m_indexes.count(name) != 0; });
+                m_indexes.insert(name);
+            }
+        } catch (const DbError&) {
+            // one index more or less costs a write or a lookup a little time, never a
+            // figure: the next start tries again
+        }
+    }
 }
 
 bool SchemaUpgrade::ensureOnDemandTable(TLogon& logon, const QString& table)

@@ -8,8 +8,9 @@
 // then the data layer's action journal, the amounts and quantities older databases
 // hold as FLOAT made exact, the unit costs they hold with three places given six,
 // the totals kept beside the stock ledger (created and filled from its rows once, in
-// one transaction), the indexes the lookups need, and the closed cash-shift row a
-// database must hold. Columns whose table did not exist yet, and widenings of
+// one transaction), the indexes the lookups need (those none needs dropped, and the
+// stand-ins of unique keys a database cannot take yet, dropped once it can), and the
+// closed cash-shift row a database must hold. Columns whose table did not exist yet, and widenings of
 // tables created on the way, are finished in the same start.
 
 #include <QString>
@@ -82,6 +83,9 @@ private:
     void makeExact(const QString& table, const QString& column, const char* exactType);
     void refineUnitCosts();             // NUMERIC(15,3) unit costs to NUMERIC(18,6), in place
     void addIndexes();                  // last: indexes missing on tables that have their columns
+    // the indexes no lookup needs dropped; a unique key's stand-in made while the key
+    // is missing, dropped once it is there
+    void dropSpareIndexes();
     void keepLedgerTotals();            // the stock totals' tables and trigger, filled once from the rows
     // Runs one DDL statement; when it fails, re-reads the catalogue and counts the
     // statement as done if another station has just made the same object.

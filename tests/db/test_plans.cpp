@@ -45,6 +45,8 @@ const char* const kHot[] = {
     "select TIPO, VALOR, CODIGO from SERVICO where CONTROLE = ? order by ID",
     "select DUPLICATA, VALOR from RECARQ where NFISCAL = ? and CAIXA = ?",
     "select NOTA, VALOR, CLIENTE from FATURA where NOTA = ?",
+    // an item's extras, as the pre-bill and the kitchen reprint read them
+    "select QUANT, PRODUTO from ACOMPMESA where CODIGO = ? order by ID",
     // the tab and its items by key
     "select VENDEDOR, CLIENTE, VALOR from CABMESA where MESA = ? with lock",
     "select ID, CODIGO, NOMEP, QUANT, VALOR, VEND from MESA where MESA = ? order by ID",

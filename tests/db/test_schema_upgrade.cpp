@@ -127,13 +127,17 @@ TEST(SchemaUpgrade, OlderDatabaseReachesTheFullSchemaInOneStartInTheStationsOrde
     EXPECT_EQ(s.at(acompdeli + 2), QStringLiteral("CREATE GENERATOR ACOMPDELI"));
     EXPECT_TRUE(s.at(acompdeli + 3).startsWith(QLatin1String("CREATE TRIGGER ACOMPDELI FOR ACOMPDELI")));
 
-    // The lookups' indexes come last, every one of them, the later tables' included.
-    const qsizetype firstIndex = indexOf(s, QStringLiteral("CREATE INDEX IX_CABMESA_MESA"));
+    // The lookups' indexes come last, every one of them, the later tables' included;
+    // the unique keys' stand-ins are not needed where the keys could be made.
+    const qsizetype firstIndex = indexOf(s, QStringLiteral("CREATE UNIQUE INDEX UX_CABMESA_MESA"));
     ASSERT_GE(firstIndex, 0);
     EXPECT_LT(cozinhaAdd, firstIndex);
     for (const schema::Index& i : schema::indexes())
         EXPECT_EQ(st.count(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
                            {QString::fromLatin1(i.name)}), 1) << i.name;
+    for (const schema::StandIn& i : schema::standInIndexes())
+        EXPECT_EQ(st.count(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
+                           {QString::fromLatin1(i.index.name)}), 0) << i.index.name;
 
     // Null-code rows are gone, the rest stays.
     EXPECT_EQ(st.count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 1);
@@ -339,4 +343,88 @@ TEST(SchemaUpgrade, AConversionCutShortFinishesAtTheNextStart)
     next.run();
     EXPECT_EQ(next.executed(), QStringList{QStringLiteral("ALTER TABLE SANGRIA DROP VALOR_EXATO")});
     EXPECT_EQ(decimalOf(l.scalar(QStringLiteral("SELECT VALOR FROM SANGRIA"))), *Decimal::parseSql(u"12.34"));
+}
+
+namespace {
+
+bool hasIndex(TestStation& st, const char* name)
+{
+    return st.count(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
+                    {QString::fromLatin1(name)}) == 1;
+}
+
+} // namespace
+
+TEST(SchemaUpgrade, IndexesNoLookupNeedsAreDroppedAndTheLookupsKeepAnIndex)
+{
+    // A database made by the version that kept two indexes on each of these columns,
+    // the items' and extras' kitchen keys indexed, and the extras by item not.
+    TestStation st;
+    for (const char* sql : {"DROP INDEX IX_ACOMPMESA_CODIGO",
+                            "CREATE INDEX IX_CABMESA_MESA ON CABMESA (MESA)",
+                            "CREATE INDEX IX_MESA_IDMESA ON MESA (IDMESA)",
+                            "CREATE INDEX IX_ACOMPMESA_IDMESA ON ACOMPMESA (IDMESA)",
+                            "CREATE INDEX IX_PRODUTOS_CODIGO ON PRODUTOS (CODIGO)",
+                            "CREATE INDEX IX_PAGARQ_DUPLICATA ON PAGARQ (DUPLICATA)",
+                            "CREATE INDEX IX_DELIVERE_FONE ON DELIVERE (FONE)"})
+        st.logon().run(QString::fromLatin1(sql));
+
+    SchemaUpgrade u(st.logon());
+    u.run();
+    EXPECT_EQ(u.executed(), (QStringList{QStringLiteral("CREATE INDEX IX_ACOMPMESA_CODIGO ON ACOMPMESA (CODIGO)"),
+                                         QStringLiteral("DROP INDEX IX_MESA_IDMESA"),
+                                         QStringLiteral("DROP INDEX IX_ACOMPMESA_IDMESA"),
+                                         QStringLiteral("DROP INDEX IX_CABMESA_MESA"),
+                                         QStringLiteral("DROP INDEX IX_PRODUTOS_CODIGO"),
+                                         QStringLiteral("DROP INDEX IX_PAGARQ_DUPLICATA"),
+                                         QStringLiteral("DROP INDEX IX_DELIVERE_FONE")}))
+        << u.executed().join(QLatin1Char('\n')).toStdString();
+    for (const char* gone : {"IX_MESA_IDMESA", "IX_ACOMPMESA_IDMESA", "IX_CABMESA_MESA", "IX_PRODUTOS_CODIGO",
+                             "IX_PAGARQ_DUPLICATA", "IX_DELIVERE_FONE"})
+        EXPECT_FALSE(hasIndex(st, gone)) << gone;
+
+    // The lookups by those columns go through the unique keys; an item's extras by
+    // their index.
+    const std::pair<const char*, const char*> lookups[] = {
+        {"select QUANT, PRODUTO from ACOMPMESA where CODIGO = ? order by ID", "IX_ACOMPMESA_CODIGO"},
+        {"select VENDEDOR, CLIENTE, VALOR from CABMESA where MESA = ? with lock", "UX_CABMESA_MESA"},
+        {"select ID, NOME, VALOR from PRODUTOS where CODIGO = ?", "UX_PRODUTOS_CODIGO"},
+        {"select ID, VALOR from PAGARQ where DUPLICATA = ?", "UX_PAGARQ_DUPLICATA"},
+        {"select ID, CLIENTE from DELIVERE where FONE = ?", "UX_DELIVERE_FONE"},
+    };
+    for (const auto& [sql, key] : lookups)
+        EXPECT_TRUE(st.logon().planOf(QString::fromLatin1(sql)).contains(QLatin1String(key)))
+            << sql << ": " << st.logon().planOf(QString::fromLatin1(sql)).toStdString();
+
+    SchemaUpgrade again(st.logon());
+    again.run();
+    EXPECT_TRUE(again.executed().isEmpty()) << again.executed().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(SchemaUpgrade, TabsHeldTwiceUnderOneKeyAreFoundByAStandInUntilTheKeyCanBeMade)
+{
+    // A database made before the key, holding two open tabs under one key.
+    TestStation st;
+    st.logon().run(QStringLiteral("DROP INDEX UX_CABMESA_MESA"));
+    for (int i = 0; i < 2; ++i)
+        st.logon().run(QStringLiteral("INSERT INTO CABMESA (MESA, STATUS) VALUES ('000007', 1)"));
+
+    SchemaUpgrade u(st.logon());
+    u.run();
+    EXPECT_FALSE(hasIndex(st, "UX_CABMESA_MESA"));
+    EXPECT_TRUE(hasIndex(st, "IX_CABMESA_MESA"));
+    EXPECT_TRUE(st.logon().planOf(QStringLiteral("select VALOR from CABMESA where MESA = ?")).contains(QLatin1String("IX_CABMESA_MESA")));
+    SchemaUpgrade same(st.logon());
+    same.run();
+    EXPECT_TRUE(same.executed().isEmpty()) << same.executed().join(QLatin1Char('\n')).toStdString();
+
+    // One of them closed: the next start makes the key and drops its stand-in.
+    st.logon().run(QStringLiteral("DELETE FROM CABMESA WHERE ID = (SELECT MIN(ID) FROM CABMESA)"));
+    SchemaUpgrade next(st.logon());
+    next.run();
+    EXPECT_TRUE(hasIndex(st, "UX_CABMESA_MESA"));
+    EXPECT_FALSE(hasIndex(st, "IX_CABMESA_MESA"));
+    EXPECT_EQ(next.executed(), (QStringList{QStringLiteral("CREATE UNIQUE INDEX UX_CABMESA_MESA ON CABMESA (MESA)"),
+                                            QStringLiteral("DROP INDEX IX_CABMESA_MESA")}))
+        << next.executed().join(QLatin1Char('\n')).toStdString();
 }

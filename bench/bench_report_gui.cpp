@@ -1,6 +1,8 @@
-// What the user sees of the three slowest report windows on the generated year of
+// What the user sees of the slowest report windows on the generated year of
 // business (BenchYear.h), offscreen: the current stock of every product, the stock
-// balance of the whole year and the best-selling products of the whole year. For
+// balance of the whole year, the best-selling products of the whole year, the ABC
+// of the year's sales, the movement of the busiest account customer over every
+// shift and his account statement. For
 // each, from the click on "&Imprimir" to the preview showing its first page:
 //   - the time to the first paint of the waiting panel "A G U A R D E . . ." (where
 //     the window has one);
@@ -31,6 +33,9 @@
 #include "stock/UnitBalMen.h"
 #include "stock/UnitImpRap.h"
 #include "reports/PageHeader.h"
+#include "salesreports/UnitFicCli.h"
+#include "salesreports/UnitRelEmi.h"
+#include "salesreports/UnitRelSaiABC.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -177,6 +182,7 @@ void run(const char* where, const QString& db, const benchyear::Facts& y)
     const auto stockTrips = [](QDialog& w) {
         return static_cast<StockReportWindow&>(w).progress().readingRoundTrips();
     };
+    const auto anyTrips = [](QDialog& w) { return w.findChild<report::ReportProgress*>()->readingRoundTrips(); };
     const Window windows[] = {
         {"estoque atual (todos)",
          [](TLogon& l) {
@@ -200,6 +206,30 @@ void run(const char* where, const QString& db, const benchyear::Facts& y)
              return std::unique_ptr<QDialog>(std::move(w));
          },
          [](QDialog& w) { static_cast<StockReportWindow&>(w).print(); }, stockTrips},
+        {"ABC do ano",
+         [&](TLogon& l) {
+             auto w = std::make_unique<TFormRelSaiABC>(l);
+             w->setPeriod(y.firstDay.toString(S("dd/MM/yy")), y.lastDay.toString(S("dd/MM/yy")));
+             return std::unique_ptr<QDialog>(std::move(w));
+         },
+         [](QDialog& w) { static_cast<TFormRelSaiABC&>(w).print(); }, anyTrips},
+        {"movimento do cliente",
+         [&](TLogon& l) {
+             auto w = std::make_unique<TFormFicCli>(l);
+             w->setCustomer(QString::number(y.accountCustomer));
+             w->setRange(QString::number(y.firstShift), QString::number(y.lastShift));
+             w->setAnalytic(true);
+             return std::unique_ptr<QDialog>(std::move(w));
+         },
+         [](QDialog& w) { static_cast<TFormFicCli&>(w).print(); }, anyTrips},
+        {"extrato do cliente",
+         [&](TLogon& l) {
+             auto w = std::make_unique<TFormRelEmi>(l);
+             w->setCode(QString::number(y.accountCustomer));
+             w->setPreview(true);
+             return std::unique_ptr<QDialog>(std::move(w));
+         },
+         [](QDialog& w) { static_cast<TFormRelEmi&>(w).print(); }, anyTrips},
     };
     for (const Window& win : windows) {
         for (bool onGui : {true, false}) {

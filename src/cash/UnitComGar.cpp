@@ -1,5 +1,6 @@
 #include "cash/UnitComGar.h"
 
+#include "reports/ReportProgress.h"
 #include "registers/Lookups.h"
 #include "registers/RegisterCommon.h"
 #include "cash/CommissionReport.h"
@@ -22,6 +23,7 @@ TFormComGar::TFormComGar(TLogon& logon, QWidget* parent)
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     ui->firstShiftEdit->setValidator(digits);
     ui->lastShiftEdit->setValidator(digits);
+    m_progress = new report::ReportProgress(this, nullptr, nullptr);
     connect(ui->printButton, &QPushButton::clicked, this, &TFormComGar::print);
     connect(ui->returnButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->pickFirstButton, &QPushButton::clicked, this, &TFormComGar::pickFirstShift);
@@ -96,27 +98,38 @@ bool TFormComGar::eventFilter(QObject* watched, QEvent* event)
 
 void TFormComGar::print()
 {
+    if (m_progress->running())
+        return;
     // A percentage that is not a number becomes "0", on either path.
     settlePercent();
+    const QString first = ui->firstShiftEdit->text(), last = ui->lastShiftEdit->text();
+    const QString waiter = ui->waiterCombo->currentText(), group = ui->groupCombo->currentText();
+    const QString percent = ui->percentEdit->text();
+    const bool page = ui->pageRadio->isChecked();
     ui->printButton->setEnabled(false);
-    try {
-        const CommissionReport report(m_logon);
-        const QString waiter = ui->waiterCombo->currentText();
-        const auto shifts = report.shifts(ui->firstShiftEdit->text(), ui->lastShiftEdit->text(), waiter,
-                                          ui->groupCombo->currentText());
-        if (ui->pageRadio->isChecked()) {
-            const QString period = QStringLiteral("Caixa do periodo de:") + ui->firstShiftEdit->text()
-                                 + QStringLiteral(" a ") + ui->lastShiftEdit->text();
-            TFormComGarQui(m_logon, period, ui->percentEdit->text()).preview(shifts);
-        } else {
-            RouteOptions options;
-            options.controlByte = true;
-            options.trailer = true;
-            RoutePrintout(CommissionReport::roll(shifts, waiter, ui->percentEdit->text()), PrinterSlot::Closing,
-                          options);
-        }
-    } catch (const std::exception& e) {
-        dialogs().errorBox(QString::fromUtf8(e.what()));
-    }
+    m_progress->run(
+        [&] {
+            // The waiter's sales over the shifts are read off the GUI thread.
+            const auto shifts = m_progress->read(
+                m_logon, [&](TLogon& db) { return CommissionReport(db).shifts(first, last, waiter, group); });
+            if (page) {
+                const QString period = QStringLiteral("Caixa do periodo de:") + first + QStringLiteral(" a ") + last;
+                TFormComGarQui(m_logon, period, percent).preview(shifts);
+            } else {
+                RouteOptions options;
+                options.controlByte = true;
+                options.trailer = true;
+                RoutePrintout(CommissionReport::roll(shifts, waiter, percent), PrinterSlot::Closing, options);
+            }
+        },
+        [](const std::function<void()>& work) {
+            try {
+                work();
+                return true;
+            } catch (const std::exception& e) {
+                dialogs().errorBox(QString::fromUtf8(e.what()));
+            }
+            return false;
+        });
     ui->printButton->setEnabled(true);
 }

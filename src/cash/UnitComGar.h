@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <memory>
 
+namespace report { class ReportProgress; }
 namespace Ui { class TFormComGar; }
 class TLogon;
 
@@ -25,7 +26,7 @@ public:
 public slots:
     void pickFirstShift();
     void pickLastShift();
-    void print();   // " Imprimir"
+    void print();   // " Imprimir"; ignored while the report is read
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,4 +36,5 @@ private:
 
     std::unique_ptr<::Ui::TFormComGar> ui;
     TLogon& m_logon;
+    report::ReportProgress* m_progress = nullptr;   // the reading off the GUI thread; a close stops it
 };

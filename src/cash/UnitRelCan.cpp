@@ -1,5 +1,6 @@
 #include "cash/UnitRelCan.h"
 
+#include "reports/ReportProgress.h"
 #include "cash/CancellationReport.h"
 #include "registers/Lookups.h"
 #include "cash/RollText.h"
@@ -16,6 +17,7 @@ TFormRelCan::TFormRelCan(TLogon& logon, QWidget* parent)
     , m_logon(logon)
 {
     ui->setupUi(this);
+    m_progress = new report::ReportProgress(this, nullptr, nullptr);
     connect(ui->confirmButton, &QPushButton::clicked, this, &TFormRelCan::confirm);
     connect(ui->returnButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->pickShiftButton, &QPushButton::clicked, this, &TFormRelCan::pickShift);
@@ -52,15 +54,28 @@ void TFormRelCan::pickShift()
 
 void TFormRelCan::confirm()
 {
-    try {
-        const CancellationReport report(m_logon);
-        const RowSet rows = report.rows(ui->shiftEdit->text());
-        if (ui->pageRadio->isChecked())
-            TFormRelCanQui(m_logon).preview(rows);
-        else
-            RoutePreviewOnly(CancellationReport::roll(rows));
+    if (m_progress->running())
+        return;
+    const QString shift = ui->shiftEdit->text();
+    const bool page = ui->pageRadio->isChecked();
+    const auto outcome = m_progress->run(
+        [&] {
+            // The shift's cancellations are read off the GUI thread.
+            const RowSet rows = m_progress->read(m_logon, [&](TLogon& db) { return CancellationReport(db).rows(shift); });
+            if (page)
+                TFormRelCanQui(m_logon).preview(rows);
+            else
+                RoutePreviewOnly(CancellationReport::roll(rows));
+        },
+        [](const std::function<void()>& work) {
+            try {
+                work();
+                return true;
+            } catch (const std::runtime_error& e) {
+                dialogs().errorBox(QString::fromUtf8(e.what()));
+            }
+            return false;
+        });
+    if (outcome == report::ReportProgress::Outcome::Done)
         accept();
-    } catch (const std::runtime_error& e) {
-        dialogs().errorBox(QString::fromUtf8(e.what()));
-    }
 }

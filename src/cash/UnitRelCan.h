@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <memory>
 
+namespace report { class ReportProgress; }
 namespace Ui { class TFormRelCan; }
 class TLogon;
 
@@ -19,7 +20,7 @@ public:
 
 public slots:
     void pickShift();   // the cash-shift picker
-    void confirm();     // "&Confirmar"
+    void confirm();     // "&Confirmar"; ignored while the report is read
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,4 +28,5 @@ protected:
 private:
     std::unique_ptr<::Ui::TFormRelCan> ui;
     TLogon& m_logon;
+    report::ReportProgress* m_progress = nullptr;   // the reading off the GUI thread; a close stops it
 };

@@ -19,7 +19,7 @@ TFormListAber::~TFormListAber() = default;
 
 void TFormListAber::report(const QString& first, const QString& last, bool page)
 {
-    const RowSet rows = ShiftListings(m_logon).openings(first, last);
+    const RowSet rows = read([&](TLogon& db) { return ShiftListings(db).openings(first, last); });
     if (page)
         TFormListAberQui(m_logon, QStringLiteral("Caixas de numeros ") + first + QStringLiteral(" a ") + last).preview(rows);
     else

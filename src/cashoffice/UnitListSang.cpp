@@ -19,7 +19,7 @@ TFormListSang::~TFormListSang() = default;
 
 void TFormListSang::report(const QString& first, const QString& last, bool page)
 {
-    const RowSet rows = ShiftListings(m_logon).withdrawals(first, last);
+    const RowSet rows = read([&](TLogon& db) { return ShiftListings(db).withdrawals(first, last); });
     if (page)
         TFormListSangQui(m_logon, QStringLiteral("Caixas de numeros ") + first + QStringLiteral(" a ") + last).preview(rows);
     else

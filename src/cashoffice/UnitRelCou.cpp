@@ -19,7 +19,7 @@ TFormRelCou::~TFormRelCou() = default;
 
 void TFormRelCou::report(const QString& first, const QString& last, bool page)
 {
-    const RowSet rows = ShiftListings(m_logon).couvert(first, last);
+    const RowSet rows = read([&](TLogon& db) { return ShiftListings(db).couvert(first, last); });
     if (page)
         TFormRelCouQui(m_logon, QStringLiteral("Caixa do periodo de:") + first + QStringLiteral(" a ") + last).preview(rows);
     else

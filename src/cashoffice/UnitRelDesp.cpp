@@ -19,7 +19,7 @@ TFormRelDesp::~TFormRelDesp() = default;
 
 void TFormRelDesp::report(const QString& first, const QString& last, bool page)
 {
-    const RowSet rows = ShiftListings(m_logon).expenses(first, last);
+    const RowSet rows = read([&](TLogon& db) { return ShiftListings(db).expenses(first, last); });
     if (page)
         TFormDespQui(m_logon, QStringLiteral("Caixas de N. ") + first + QStringLiteral(" a ") + last).preview(rows);
     else

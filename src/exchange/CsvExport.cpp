@@ -75,8 +75,12 @@ QStringList CsvExport::lines(const RowSet& rows, const std::function<void(int, i
 
 CsvExport::Written CsvExport::write(List list, const std::function<void(int, int)>& progress)
 {
-    const RowSet rows = m_logon.run(sql(list));
-    return save(list, lines(rows, progress));
+    return save(list, lines(rows(list), progress));
+}
+
+RowSet CsvExport::rows(List list)
+{
+    return m_logon.run(sql(list));
 }
 
 CsvExport::Written CsvExport::save(List list, const QStringList& lines)

@@ -42,6 +42,8 @@ public:
         QString path;        // the file written, on this station
         QStringList lines;   // what it holds
     };
+    // The list's rows (DbError when its query fails).
+    RowSet rows(List list);
     // Runs the list's query (DbError when it fails) and writes its file
     // (std::runtime_error when it cannot be written; the old file stays then).
     Written write(List list, const std::function<void(int, int)>& progress = {});

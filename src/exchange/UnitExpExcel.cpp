@@ -10,7 +10,7 @@
 TFormExpExcel::TFormExpExcel(TLogon& logon, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , ui(std::make_unique<::Ui::TFormExpExcel>())
-    , m_export(logon)
+    , m_logon(logon)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TFormExpExcel"));
@@ -35,10 +35,14 @@ void TFormExpExcel::exportList(CsvExport::List list)
         return;
     CsvExport::Written written;
     bool queryFailed = false;
-    // The lines are made in memory as the rows are walked; the file is written whole
-    // only after the last one, so a close during the walk leaves the old file alone.
+    // The rows are read off the GUI thread; the lines are made in memory as the rows
+    // are walked, and the file is written whole only after the last one, so a close
+    // during the reading or the walk leaves the old file alone.
     const auto outcome = m_progress->run(
-        [&] { written = m_export.write(list, [this](int row, int rows) { m_progress->row(row, rows); }); },
+        [&] {
+            const RowSet rows = m_progress->read(m_logon, [list](TLogon& db) { return CsvExport(db).rows(list); });
+            written = CsvExport::save(list, CsvExport::lines(rows, [this](int row, int all) { m_progress->row(row, all); }));
+        },
         [&](const std::function<void()>& work) {
             try {
                 work();

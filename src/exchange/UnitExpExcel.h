@@ -28,6 +28,6 @@ private:
     void exportList(CsvExport::List list);
 
     std::unique_ptr<::Ui::TFormExpExcel> ui;
-    CsvExport m_export;
+    TLogon& m_logon;
     report::ReportProgress* m_progress = nullptr;
 };

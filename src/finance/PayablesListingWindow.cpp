@@ -124,7 +124,11 @@ void PayablesListingWindow::print()
     ui->printButton->setEnabled(false);
     RowSet titles;
     const auto outcome = m_progress->run(
-        [&] { titles = PayablesListing(m_logon).titles(request, [this](int at, int all) { m_progress->row(at, all); }); },
+        [&] {
+            titles = m_progress->readWalking(m_logon, [&](TLogon& db, const report::RowWalk& walked) {
+                return PayablesListing(db).titles(request, walked);
+            });
+        },
         attempt);
     ui->printButton->setEnabled(true);
     if (outcome != report::ReportProgress::Outcome::Done)

@@ -6,6 +6,7 @@
 #include "finance/AccountBookReports.h"
 #include "platform/Dialogs.h"
 #include "registers/RegisterCommon.h"
+#include "reports/ReportProgress.h"
 #include "reports/UnitVisaoRelatorio.h"
 #include "ui_UnitImp.h"
 
@@ -22,6 +23,7 @@ TFormImp::TFormImp(TLogon& logon, QWidget* parent)
             ui->accountCombo->addItem(AccountBook::accountText(a));
     });
     ui->accountCombo->setCurrentIndex(ui->accountCombo->count() > 0 ? 0 : -1);
+    m_progress = new report::ReportProgress(this, nullptr, nullptr);
     connect(ui->printButton, &QPushButton::clicked, this, &TFormImp::print);
     connect(ui->returnButton, &QPushButton::clicked, this, &QDialog::reject);
     // Enter moves on to the button that runs the report
@@ -48,6 +50,8 @@ void TFormImp::setPeriod(const QDate& start, const QDate& end)
 
 void TFormImp::print()
 {
+    if (m_progress->running())
+        return;
     const QString accountText = ui->accountCombo->currentText();
     const std::optional<qint64> account = AccountBook::accountNumberOf(accountText);
     if (!account) {
@@ -55,17 +59,20 @@ void TFormImp::print()
         return;
     }
     const QDate start = ui->startDate->date(), end = ui->endDate->date();
-    bool shown = false;
     ui->printButton->setEnabled(false);
-    registers::attempt([&] {
-        const AccountStatement s = AccountBookReports(m_logon).statement(*account, start, end);
-        const report::Definition def = AccountBookReports::statementReport(
-            CompanyBlock::read(m_logon), QStringLiteral("CONTA : ") + accountText,
-            AccountBookReports::statementPeriod(start, end), s, QDateTime::currentDateTime());
-        report::preview(def, s.rows);
-        shown = true;
-    });
+    const auto outcome = m_progress->run(
+        [&] {
+            // The account's entries and the company's block, read off the GUI thread.
+            const auto [s, company] = m_progress->read(m_logon, [&](TLogon& db) {
+                return std::pair(AccountBookReports(db).statement(*account, start, end), CompanyBlock::read(db));
+            });
+            const report::Definition def = AccountBookReports::statementReport(
+                company, QStringLiteral("CONTA : ") + accountText, AccountBookReports::statementPeriod(start, end), s,
+                QDateTime::currentDateTime());
+            report::preview(def, s.rows);
+        },
+        [](const std::function<void()>& work) { return registers::attempt(work); });
     ui->printButton->setEnabled(true);
-    if (shown)
+    if (outcome == report::ReportProgress::Outcome::Done)
         accept();
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <memory>
 
+namespace report { class ReportProgress; }
 namespace Ui { class TFormImp; }
 class TLogon;
 class QDate;
@@ -20,9 +21,10 @@ public:
     void setPeriod(const QDate& start, const QDate& end);
 
 public slots:
-    void print();   // "&2-Imprimir"
+    void print();   // "&2-Imprimir"; ignored while the statement is read
 
 private:
     std::unique_ptr<::Ui::TFormImp> ui;
     TLogon& m_logon;
+    report::ReportProgress* m_progress = nullptr;   // the reading off the GUI thread; a close stops it
 };

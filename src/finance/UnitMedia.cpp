@@ -7,6 +7,9 @@
 #include "reports/UnitVisaoRelatorio.h"
 #include "ui_UnitMedia.h"
 
+#include <tuple>
+#include <utility>
+
 TFormMedia::TFormMedia(TLogon& logon, const QString& accountCaption, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , ui(new ::Ui::TFormMedia)
@@ -49,9 +52,10 @@ void TFormMedia::generate()
     ui->generateButton->setEnabled(false);
     const auto outcome = m_progress->run(
         [&] {
-            totals = AccountBookReports(m_logon).totalsPerCode(start, end, onlyMoving,
-                                                               [this](int at, int codes) { m_progress->row(at, codes); });
-            company = CompanyBlock::read(m_logon).name;
+            std::tie(totals, company) = m_progress->readWalking(m_logon, [&](TLogon& db, const report::RowWalk& walked) {
+                return std::pair(AccountBookReports(db).totalsPerCode(start, end, onlyMoving, walked),
+                                 CompanyBlock::read(db).name);
+            });
         },
         [](const std::function<void()>& work) { return registers::attempt(work); });
     ui->generateButton->setEnabled(true);

@@ -97,7 +97,11 @@ void TFormMalaDir::confirm()
     // nothing behind.
     RowSet labels;
     const auto outcome = m_progress->run(
-        [&] { labels = MailingLabels::labels(m_logon, filter, value, [this](int at, int all) { m_progress->row(at, all); }); },
+        [&] {
+            labels = m_progress->readWalking(m_logon, [&](TLogon& db, const report::RowWalk& walked) {
+                return MailingLabels::labels(db, filter, value, walked);
+            });
+        },
         [](const std::function<void()>& work) { return reportwindow::run(work); },
         [this] { ui->progressBar->setValue(0); });
     if (outcome != report::ReportProgress::Outcome::Done)

@@ -17,6 +17,7 @@ void ShiftListingDialog::wire(const Fields& fields)
     m_fields = fields;
     reportwindow::shiftRange(m_logon, fields.first, fields.pickFirst, fields.last, fields.pickLast, fields.print);
     reportwindow::printHint(fields.print);
+    m_progress = new report::ReportProgress(this, nullptr, nullptr);
     connect(fields.print, &QAbstractButton::clicked, this, &ShiftListingDialog::print);
     connect(fields.back, &QAbstractButton::clicked, this, &QDialog::reject);
 }
@@ -33,10 +34,14 @@ void ShiftListingDialog::choosePageReport(bool a4) { (a4 ? m_fields.page : m_fie
 
 void ShiftListingDialog::print()
 {
+    if (m_progress->running())
+        return;
+    const QString first = firstShift(), last = lastShift();
+    const bool page = m_fields.page->isChecked();
     m_fields.print->setEnabled(false);
-    const bool done = reportwindow::run([&] { report(firstShift(), lastShift(), m_fields.page->isChecked()); });
+    const auto outcome = m_progress->run([&] { report(first, last, page); }, reportwindow::attempt());
     m_fields.print->setEnabled(true);
-    if (done)
+    if (outcome == report::ReportProgress::Outcome::Done)
         accept();
 }
 
@@ -69,11 +74,6 @@ void PeriodReportDialog::setPeriod(const QString& first, const QString& last)
 
 QString PeriodReportDialog::firstDay() const { return m_fields.first->text(); }
 QString PeriodReportDialog::lastDay() const { return m_fields.last->text(); }
-
-report::RowWalk PeriodReportDialog::walked() const
-{
-    return m_progress->walker();
-}
 
 void PeriodReportDialog::print()
 {

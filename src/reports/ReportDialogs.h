@@ -4,8 +4,8 @@
 // says what its report is:
 //
 //   ShiftListingDialog  a range of cash shifts with its picker buttons and "Mini
-//                       Impressora" / "Normal Papel A4"; the window closes after
-//                       printing
+//                       Impressora" / "Normal Papel A4"; the listing read off the
+//                       GUI thread; the window closes after printing
 //   PeriodReportDialog  a period typed dd/mm/yy, preset to the first of the month
 //                       and today, and a progress bar that follows the rows the
 //                       report walks; the window closes after printing or stays open
@@ -15,6 +15,7 @@
 #include "reports/ReportProgress.h"
 
 #include <QDialog>
+#include <utility>
 
 class QAbstractButton;
 class QLineEdit;
@@ -28,6 +29,10 @@ public:
     QString firstShift() const;
     QString lastShift() const;
     void choosePageReport(bool a4);   // "Normal Papel A4", else "Mini Impressora"
+
+    // The run of "Imprimir" under way (a second click is ignored meanwhile; a close
+    // stops it).
+    const report::ReportProgress& progress() const { return *m_progress; }
 
 public slots:
     void print();   // "Imprimir"
@@ -46,12 +51,22 @@ protected:
     ShiftListingDialog(TLogon& logon, QWidget* parent);
     void wire(const Fields& fields);
     // The listing of the shifts as typed: on the roll (previewed) or on a page.
+    // Its rows go through read().
     virtual void report(const QString& first, const QString& last, bool page) = 0;
+    // The listing's reading, off the GUI thread on the window's own attachment
+    // (report::ReportProgress::read): it gets that attachment, reads what the fields
+    // gave before, and touches no widget. A close meanwhile stops it.
+    template <class F>
+    auto read(F&& reading)
+    {
+        return m_progress->read(m_logon, std::forward<F>(reading));
+    }
 
     TLogon& m_logon;
 
 private:
     Fields m_fields;
+    report::ReportProgress* m_progress = nullptr;
 };
 
 class PeriodReportDialog : public QDialog {
@@ -78,10 +93,18 @@ protected:
     };
     PeriodReportDialog(TLogon& logon, QWidget* parent, bool closesAfter);
     void wire(const Fields& fields);
-    // The report of the period as typed; its computation walks its rows on walked().
+    // The report of the period as typed; its reading goes through readWalking().
     virtual void report(const QString& first, const QString& last) = 0;
-    // The rows of the report being prepared, on the bar (the window answering meanwhile).
-    report::RowWalk walked() const;
+    // The report's reading, off the GUI thread on the window's own attachment
+    // (report::ReportProgress::readWalking): the reading gets that attachment and the
+    // walk its computation calls for each row; it reads what the fields gave before
+    // and touches no widget. Its rows are then walked on the bar, the window
+    // answering meanwhile; a close stops the report.
+    template <class F>
+    auto readWalking(F&& reading)
+    {
+        return m_progress->readWalking(m_logon, std::forward<F>(reading));
+    }
 
     TLogon& m_logon;
 

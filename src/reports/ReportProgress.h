@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -103,6 +105,22 @@ public:
         std::optional<R> result;
         readOff(station, [&](TLogon& db) { result.emplace(reading(db)); });
         return std::move(*result);
+    }
+    // read() for a reading whose computation walks the rows it reads (a RowWalk as
+    // its second argument): off the GUI thread each row walked is only noted; once
+    // the reading is back, those rows are walked here in the same order, through
+    // row() (or the window's own walk, which moves its bar its own way and calls
+    // step()), the window answering meanwhile: a close stops the run there.
+    template <class F>
+    auto readWalking(TLogon& station, F&& reading, const RowWalk& walk = {})
+        -> std::invoke_result_t<F&, TLogon&, const RowWalk&>
+    {
+        std::vector<std::pair<qint64, qint64>> walked;
+        const RowWalk note = [&walked](qint64 recNo, qint64 count) { walked.emplace_back(recNo, count); };
+        auto result = read(station, [&](TLogon& db) { return reading(db, note); });
+        for (const auto& [recNo, count] : walked)
+            walk ? walk(recNo, count) : row(recNo, count);
+        return result;
     }
     // Round trips of the readings run off the GUI thread, for the benchmarks.
     qint64 readingRoundTrips() const;

@@ -50,12 +50,18 @@ void TFormFecDiaPag::printReport()
     }
     // The bar: the sales of the method listed so far, as a share of all of them.
     const auto listed = [this](qint64 sale, qint64 sales) { m_progress->step(int(sale * 100 / sales)); };
+    const QString method = ui->methodBox->currentText();
+    const CompanyHeader company = CompanyHeader::fromGlobals();
+    const int fontSize = SetComSettings::receiptFontSize();
     ui->printButton->setEnabled(false);
     m_progress->run(
         [&] {
-            const Printout report =
-                composePaymentMethodReport(m_logon, *shift, ui->methodBox->currentText(), CompanyHeader::fromGlobals(),
-                                           SetComSettings::receiptFontSize(), listed);
+            const Printout report = m_progress->readWalking(
+                m_logon,
+                [&](TLogon& db, const report::RowWalk& walked) {
+                    return composePaymentMethodReport(db, *shift, method, company, fontSize, walked);
+                },
+                listed);
             if (ui->previewBox->isChecked())
                 RoutePreviewOnly(report);
             else

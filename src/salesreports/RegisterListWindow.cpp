@@ -1,5 +1,6 @@
 #include "salesreports/RegisterListWindow.h"
 
+#include "reports/ReportProgress.h"
 #include "platform/Dialogs.h"
 #include "registers/RegisterCommon.h"
 #include "reports/PageHeader.h"
@@ -18,6 +19,7 @@ RegisterListWindow::RegisterListWindow(TLogon& logon, registerlists::Register wh
     setWindowTitle(QString::fromUtf8(t.caption));
     ui->headingLabel->setText(QString::fromUtf8(t.caption));
     ui->captionLabel->setText(QString::fromUtf8(t.label));
+    m_progress = new report::ReportProgress(this, nullptr, nullptr);
     connect(ui->printButton, &QPushButton::clicked, this, &RegisterListWindow::print);
     connect(ui->returnButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -26,12 +28,19 @@ RegisterListWindow::~RegisterListWindow() = default;
 
 void RegisterListWindow::print()
 {
+    if (m_progress->running())
+        return;
     ui->printButton->setEnabled(false);
-    const bool done = registers::attempt([this] {
-        const RowSet rows = registerlists::rows(m_logon, m_which);
-        report::preview(registerlists::report(m_which, report::companyRow(m_logon), QDate::currentDate()), rows);
-    });
+    const auto outcome = m_progress->run(
+        [this] {
+            // The register's rows and the company's heading, read off the GUI thread.
+            const auto [rows, company] = m_progress->read(m_logon, [this](TLogon& db) {
+                return std::pair(registerlists::rows(db, m_which), report::companyRow(db));
+            });
+            report::preview(registerlists::report(m_which, company, QDate::currentDate()), rows);
+        },
+        [](const std::function<void()>& work) { return registers::attempt(work); });
     ui->printButton->setEnabled(true);
-    if (done)
+    if (outcome == report::ReportProgress::Outcome::Done)
         accept();
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <memory>
 
+namespace report { class ReportProgress; }
 namespace Ui { class RegisterListWindow; }
 
 class RegisterListWindow : public QDialog {
@@ -15,10 +16,11 @@ public:
     ~RegisterListWindow() override;
 
 public slots:
-    void print();   // "&Imprimir"
+    void print();   // "&Imprimir"; ignored while the list is read
 
 private:
     std::unique_ptr<::Ui::RegisterListWindow> ui;
     TLogon& m_logon;
+    report::ReportProgress* m_progress = nullptr;   // the reading off the GUI thread; a close stops it
     registerlists::Register m_which;
 };

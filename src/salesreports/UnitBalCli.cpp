@@ -31,6 +31,8 @@ void TFormBalCli::report(const QString& first, const QString& last)
     using V = CustomerOutflow::Valuation;
     const V v = ui->saleRadio->isChecked() ? V::Sale : ui->averageRadio->isChecked() ? V::Average : V::Cost;
     const QString customer = ui->customerCombo->currentText();
-    const RowSet rows = CustomerOutflow(m_logon).rows(customer, first, last, v, walked());
+    const RowSet rows = readWalking([&](TLogon& db, const report::RowWalk& walked) {
+        return CustomerOutflow(db).rows(customer, first, last, v, walked);
+    });
     TFormBalCliQui(m_logon, customer, CustomerOutflow::period(first, last), CustomerOutflow::title(v)).preview(rows);
 }

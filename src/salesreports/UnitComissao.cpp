@@ -26,7 +26,7 @@ void TFormComissao::chooseWaiter(int index) { ui->waiterCombo->setCurrentIndex(i
 void TFormComissao::report(const QString& first, const QString& last, bool page)
 {
     const QString waiter = ui->waiterCombo->currentText();
-    const RowSet rows = ShiftListings(m_logon).serviceFees(first, last, waiter);
+    const RowSet rows = read([&](TLogon& db) { return ShiftListings(db).serviceFees(first, last, waiter); });
     if (page)
         TFormcomissaoQui(m_logon, QStringLiteral("Caixa do periodo de:") + first + QStringLiteral(" a ") + last, waiter)
             .preview(rows);

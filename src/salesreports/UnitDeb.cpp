@@ -70,12 +70,14 @@ void TFormDeb::print()
     ui->printButton->setEnabled(false);
     const QString first = ui->firstDateEdit->text(), last = ui->lastDateEdit->text();
     ui->codeEdit->setText(QString::number(readInt(ui->codeEdit->text()).value_or(0)));
+    const QString customer = ui->codeEdit->text(), method = ui->methodCombo->currentText();
+    const QString name = ui->nameLabel->text();
     m_progress->run(
         [&] {
-            const CustomerSalesReport r = CustomerReports(m_logon).sales(
-                ui->codeEdit->text(), first, last, ui->methodCombo->currentText(), m_progress->walker());
-            TFormDebQui(CustomerReports::period(first, last), ctx::company().CompanyName, ui->nameLabel->text(),
-                        r.methodSummary)
+            const CustomerSalesReport r = m_progress->readWalking(m_logon, [&](TLogon& db, const report::RowWalk& walked) {
+                return CustomerReports(db).sales(customer, first, last, method, walked);
+            });
+            TFormDebQui(CustomerReports::period(first, last), ctx::company().CompanyName, name, r.methodSummary)
                 .preview(r.rows);
         },
         reportwindow::attempt());

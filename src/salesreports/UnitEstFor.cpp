@@ -24,6 +24,8 @@ void TFormEstFor::setSupplierText(const QString& text) { ui->supplierCombo->setC
 void TFormEstFor::report(const QString& first, const QString& last)
 {
     const QString supplier = ui->supplierCombo->currentText();
-    const RowSet rows = SupplierMovement(m_logon).rows(supplier, first, last, walked());
+    const RowSet rows = readWalking([&](TLogon& db, const report::RowWalk& walked) {
+        return SupplierMovement(db).rows(supplier, first, last, walked);
+    });
     TFormBalFor(m_logon, supplier, SupplierMovement::period(first, last)).preview(rows);
 }

@@ -94,13 +94,15 @@ void TFormFicCli::print()
     filter.analytic = ui->kindCombo->currentText().startsWith(QStringLiteral("Ana"));
     filter.accountOnly = ui->accountRadio->isChecked();
     filter.product = ui->productEdit->text();
+    const QString customer = ui->codeEdit->text();
+    const QString heading = TrimText(customer) + QStringLiteral(" - ") + ui->nameLabel->text();
     ui->printButton->setEnabled(false);
     m_progress->run(
         [&] {
-            const auto lines = CustomerMovement(m_logon).lines(ui->codeEdit->text(), first.toInt(), last.toInt(),
-                                                               filter, m_progress->walker());
-            TFormFicCliQui(m_logon, TrimText(ui->codeEdit->text()) + QStringLiteral(" - ") + ui->nameLabel->text())
-                .preview(CustomerMovement::rows(lines));
+            const auto lines = m_progress->readWalking(m_logon, [&](TLogon& db, const report::RowWalk& walked) {
+                return CustomerMovement(db).lines(customer, first.toInt(), last.toInt(), filter, walked);
+            });
+            TFormFicCliQui(m_logon, heading).preview(CustomerMovement::rows(lines));
         },
         reportwindow::attempt());
     ui->printButton->setEnabled(true);

@@ -17,6 +17,8 @@ TFormKitVend::~TFormKitVend() = default;
 
 void TFormKitVend::report(const QString& first, const QString& last)
 {
-    const auto lines = SalesRanking(m_logon).kits(first, last, walked());
+    const auto lines = readWalking([&](TLogon& db, const report::RowWalk& walked) {
+        return SalesRanking(db).kits(first, last, walked);
+    });
     TFormKitVendQui(m_logon, SalesRanking::kitPeriod(first, last)).preview(SalesRanking::rows(lines));
 }

@@ -29,7 +29,7 @@ void TFormRelBaixa::print()
     ui->printButton->setEnabled(false);
     const auto outcome = m_progress->run(
         [&] {
-            const RowSet rows = CustomerReports(m_logon).debts();
+            const RowSet rows = m_progress->read(m_logon, [](TLogon& db) { return CustomerReports(db).debts(); });
             // The balances are read in one statement; the bar follows the customers listed.
             for (int i = 1; i <= rows.size(); ++i)
                 m_progress->row(i, rows.size());

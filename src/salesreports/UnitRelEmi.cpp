@@ -8,6 +8,7 @@
 #include "core/uMensagemWindow.h"
 #include "salesreports/CustomerReports.h"
 #include "reports/ReportFields.h"
+#include "reports/ReportProgress.h"
 #include "reports/ReportWindow.h"
 #include "salesreports/UnitRelREmiQui.h"
 #include "salesreports/UnitRelREmiQui40.h"
@@ -22,6 +23,7 @@ TFormRelEmi::TFormRelEmi(TLogon& logon, QWidget* parent)
     enterMovesTo(ui->codeEdit, ui->printButton);
     connect(ui->codeEdit, &QLineEdit::editingFinished, this, &TFormRelEmi::leaveCode);
     connect(ui->pickCustomerButton, &QPushButton::clicked, this, &TFormRelEmi::search);
+    m_progress = new report::ReportProgress(this, nullptr, nullptr);
     connect(ui->printButton, &QPushButton::clicked, this, &TFormRelEmi::print);
     connect(ui->returnButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -55,29 +57,42 @@ void TFormRelEmi::search()
 
 void TFormRelEmi::print()
 {
+    if (m_progress->running())
+        return;
     ui->printButton->setEnabled(false);
     if (!readInt(ui->codeEdit->text()))
         ui->codeEdit->setText(QStringLiteral("0"));
-    const bool done = reportwindow::run([&] {
-        CustomerReports reports(m_logon);
-        const auto c = reports.customer(ui->codeEdit->text());
-        RowSet lines;
-        QString customer = TrimText(ui->codeEdit->text()) + QStringLiteral(" - ");
-        if (c) {
-            lines = reports.statement(*c);
-            customer += c->name;
-        } else {
-            ShowMessageWindow(reportmsg::title, reportmsg::customerNotRegistered);
-            ui->codeEdit->setFocus();
-        }
-        const QString company = ctx::company().CompanyName;
-        const bool preview = ui->previewRadio->isChecked();
-        if (ui->narrowRadio->isChecked())
-            TFormRelREmiQui40(customer, company).show(lines, preview);
-        else
-            TFormRelREmiQui(customer, company).show(lines, preview);
-    });
+    const QString code = ui->codeEdit->text();
+    const bool preview = ui->previewRadio->isChecked(), narrow = ui->narrowRadio->isChecked();
+    const auto outcome = m_progress->run(
+        [&] {
+            // The customer and his statement are read off the GUI thread.
+            struct Read {
+                std::optional<AccountCustomer> customer;
+                RowSet lines;
+            };
+            const Read got = m_progress->read(m_logon, [&](TLogon& db) {
+                CustomerReports reports(db);
+                Read r{reports.customer(code), RowSet()};
+                if (r.customer)
+                    r.lines = reports.statement(*r.customer);
+                return r;
+            });
+            QString customer = TrimText(code) + QStringLiteral(" - ");
+            if (got.customer) {
+                customer += got.customer->name;
+            } else {
+                ShowMessageWindow(reportmsg::title, reportmsg::customerNotRegistered);
+                ui->codeEdit->setFocus();
+            }
+            const QString company = ctx::company().CompanyName;
+            if (narrow)
+                TFormRelREmiQui40(customer, company).show(got.lines, preview);
+            else
+                TFormRelREmiQui(customer, company).show(got.lines, preview);
+        },
+        reportwindow::attempt());
     ui->printButton->setEnabled(true);
-    if (done)
+    if (outcome == report::ReportProgress::Outcome::Done)
         accept();
 }

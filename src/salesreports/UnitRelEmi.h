@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <memory>
 
+namespace report { class ReportProgress; }
 namespace Ui { class TFormRelEmi; }
 class TLogon;
 
@@ -22,9 +23,10 @@ public:
 public slots:
     void leaveCode();   // leaving "Codigo do Cliente": the name, or "Não Localizado"
     void search();
-    void print();       // "&Imprimir"
+    void print();       // "&Imprimir"; ignored while the statement is read
 
 private:
     std::unique_ptr<::Ui::TFormRelEmi> ui;
     TLogon& m_logon;
+    report::ReportProgress* m_progress = nullptr;   // the reading off the GUI thread; a close stops it
 };

@@ -24,6 +24,8 @@ void TFormRelSaiABC::setWaiterText(const QString& text) { ui->waiterCombo->setCu
 void TFormRelSaiABC::report(const QString& first, const QString& last)
 {
     const QString waiter = ui->waiterCombo->currentText();
-    const auto lines = SalesRanking(m_logon).products(first, last, waiter, walked());
+    const auto lines = readWalking([&](TLogon& db, const report::RowWalk& walked) {
+        return SalesRanking(db).products(first, last, waiter, walked);
+    });
     TFormSaiQuiABC(m_logon, SalesRanking::productPeriod(first, last, waiter)).preview(SalesRanking::rows(lines));
 }

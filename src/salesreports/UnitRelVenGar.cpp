@@ -1,4 +1,5 @@
 #include "salesreports/UnitRelVenGar.h"
+#include "reports/ReportProgress.h"
 #include "ui_UnitRelVenGar.h"
 
 #include "reports/ReportWindow.h"
@@ -18,6 +19,7 @@ TFormRelVenGar::TFormRelVenGar(TLogon& logon, QWidget* parent)
                              ui->confirmButton);
     registers::upperCaseField(ui->productEdit);
     connect(ui->pickProductButton, &QPushButton::clicked, this, &TFormRelVenGar::searchProduct);
+    m_progress = new report::ReportProgress(this, nullptr, nullptr);
     connect(ui->confirmButton, &QPushButton::clicked, this, &TFormRelVenGar::confirm);
     connect(ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     reportwindow::run([&] {
@@ -53,6 +55,8 @@ void TFormRelVenGar::searchProduct()
 
 void TFormRelVenGar::confirm()
 {
+    if (m_progress->running())
+        return;
     SalesPerWaiter q;
     q.waiterItem = ui->waiterCombo->currentText();
     q.groupItem = ui->groupCombo->currentText();
@@ -63,13 +67,17 @@ void TFormRelVenGar::confirm()
     q.lastShift = ui->lastShiftEdit->text();
     q.product = ui->productEdit->text();
     q.today = QDate::currentDate();
+    const bool preview = ui->previewBox->isChecked();
     ui->confirmButton->setEnabled(false);
-    reportwindow::run([&] {
-        const Printout text = WaiterSales(m_logon).salesPerWaiter(q);
-        RouteOptions options;
-        options.controlByte = true;
-        options.forcePreview = ui->previewBox->isChecked();
-        RoutePrintout(text, PrinterSlot::Closing, options);
-    });
+    m_progress->run(
+        [&] {
+            // The waiter's sales are read and put in their text off the GUI thread.
+            const Printout text = m_progress->read(m_logon, [&](TLogon& db) { return WaiterSales(db).salesPerWaiter(q); });
+            RouteOptions options;
+            options.controlByte = true;
+            options.forcePreview = preview;
+            RoutePrintout(text, PrinterSlot::Closing, options);
+        },
+        reportwindow::attempt());
     ui->confirmButton->setEnabled(true);
 }

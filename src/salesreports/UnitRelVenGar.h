@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <memory>
 
+namespace report { class ReportProgress; }
 namespace Ui { class TFormRelVenGar; }
 class TLogon;
 
@@ -29,9 +30,10 @@ public:
 
 public slots:
     void searchProduct();
-    void confirm();   // "&Confirma"
+    void confirm();   // "&Confirma"; ignored while the report is read
 
 private:
     std::unique_ptr<::Ui::TFormRelVenGar> ui;
     TLogon& m_logon;
+    report::ReportProgress* m_progress = nullptr;   // the reading off the GUI thread; a close stops it
 };

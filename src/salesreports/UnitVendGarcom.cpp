@@ -1,4 +1,5 @@
 #include "salesreports/UnitVendGarcom.h"
+#include "reports/ReportProgress.h"
 #include "ui_UnitVendGarcom.h"
 
 #include "core/FieldEvents.h"
@@ -17,6 +18,7 @@ TFormVendGarcom::TFormVendGarcom(TLogon& logon, QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TFormVendGarcom"));
+    m_progress = new report::ReportProgress(this, nullptr, nullptr);
     connect(ui->printButton, &QPushButton::clicked, this, &TFormVendGarcom::print);
     connect(ui->returnButton, &QPushButton::clicked, this, &QDialog::reject);
     // Enter moves on to the button that runs the report
@@ -55,7 +57,9 @@ void TFormVendGarcom::chooseShifts(int first, int last)
 
 void TFormVendGarcom::print()
 {
-    reportwindow::run([&] {
+    if (m_progress->running())
+        return;
+    m_progress->run([&] {
         const int first = ui->firstShiftCombo->currentIndex(), last = ui->lastShiftCombo->currentIndex();
         if (first < 0 || last < 0 || first >= int(m_shifts.size()) || last >= int(m_shifts.size()))
             throw ShiftFieldRefused(reportmsg::fillError);
@@ -75,6 +79,7 @@ void TFormVendGarcom::print()
             q.group = int(m_groups[size_t(g - 1)].code);
             q.groupName = m_groups[size_t(g - 1)].name;
         }
-        RoutePreviewOnly(WaiterSales(m_logon).productsPerWaiter(q));
-    });
+        // The products are read and put in their text off the GUI thread.
+        RoutePreviewOnly(m_progress->read(m_logon, [&](TLogon& db) { return WaiterSales(db).productsPerWaiter(q); }));
+    }, reportwindow::attempt());
 }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <memory>
 
+namespace report { class ReportProgress; }
 namespace Ui { class TFormVendGarcom; }
 class TLogon;
 
@@ -26,11 +27,12 @@ public:
     void chooseShifts(int first, int last);
 
 public slots:
-    void print();   // "Imprimir"
+    void print();   // "Imprimir"; ignored while the report is read
 
 private:
     std::unique_ptr<::Ui::TFormVendGarcom> ui;
     TLogon& m_logon;
+    report::ReportProgress* m_progress = nullptr;   // the reading off the GUI thread; a close stops it
     std::vector<choices::Coded> m_waiters, m_groups;
     std::vector<choices::Shift> m_shifts;
 };

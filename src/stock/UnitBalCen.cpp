@@ -83,7 +83,9 @@ void TFormBalCen::print()
         + ui->lastDateEdit->text();
     m_progress->run(
         [&] {
-            const RowSet rows = CostCentreOutflow(m_logon).lines(*first, *last, centre, m_progress->walker());
+            const RowSet rows = m_progress->readWalking(m_logon, [&](TLogon& db, const report::RowWalk& walked) {
+                return CostCentreOutflow(db).lines(*first, *last, centre, walked);
+            });
             TFormBalCenQui(m_logon, period, centre).preview(rows);
         },
         reportwindow::attempt());

@@ -3,12 +3,15 @@
 // and the mailing labels each move their bar over enough rows with the window
 // answering (its clock ticking, a second click not taken), and a close during the
 // run leaves nothing behind: no half-written file, no imported product, no labels.
+// The readings run on a thread and an attachment of the window's own, and one that
+// fails on the database is the error box, the next run going through.
 #include "OutsideErpSeeds.h"
 #include "PreviewCapture.h"
 #include "ScriptedDialogs.h"
 #include "TestStation.h"
 #include "exchange/UnitExpExcel.h"
 #include "exchange/UnitImporta.h"
+#include "finance/UnitImp.h"
 #include "finance/UnitMedia.h"
 #include "finance/UnitRelBaixaX.h"
 #include "finance/UnitRelEmiX.h"
@@ -306,4 +309,123 @@ TEST_F(BackOfficeProgress, TheLabelsClosedMidwayShowNothingAndLeaveNothing)
     ASSERT_EQ(shown.reports.size(), 1u);
     const QString labels = shown.lastReport().join(S("\n"));
     EXPECT_EQ(labels.count(S("RUA DAS FLORES 10")), kRows) << "each customer once";
+}
+
+namespace {
+
+// A window's reading and a column it cannot do without: renamed away, its statement
+// fails as a real database error would.
+struct ReadingCase {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>(TestStation&)> make;
+    std::function<void(QDialog&)> click;
+    const char* table;
+    const char* column;
+};
+
+template <class Listing>
+ReadingCase listingReading(const char* name)
+{
+    const WindowCase c = listing<Listing>(name);
+    return {name, c.make, c.click, "PAGARQ", "JUROS"};
+}
+
+void renameColumn(TLogon& l, const char* table, const QString& from, const QString& to)
+{
+    l.action([&] { l.run(QStringLiteral("alter table %1 alter column %2 to %3").arg(S(table), from, to)); });
+}
+
+} // namespace
+
+// Each window: its reading on the window's own attachment (the station's hardly
+// used), a close as soon as the run starts shows and writes nothing, and a reading
+// that fails on the database shows the standard error box, nothing shown, the
+// window still there; once the database is mended the next run goes through.
+TEST_F(BackOfficeProgress, EachReadingRunsOnItsOwnAttachmentAndAFailureIsTheErrorBox)
+{
+    const ReadingCase cases[] = {
+        {"TFormMedia",
+         [](TestStation& st) {
+             auto w = std::make_unique<TFormMedia>(st.logon(), S("CONTA : 00001 - CAIXA"));
+             w->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+             return std::unique_ptr<QDialog>(std::move(w));
+         },
+         [](QDialog& w) { static_cast<TFormMedia&>(w).generate(); }, "DESPESA", "NOME"},
+        {"TFormImp",
+         [](TestStation& st) {
+             auto w = std::make_unique<TFormImp>(st.logon());
+             w->setAccountText(S("00001 - CAIXA"));
+             w->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+             return std::unique_ptr<QDialog>(std::move(w));
+         },
+         [](QDialog& w) { static_cast<TFormImp&>(w).print(); }, "CAIXA", "HISTORICO"},
+        listingReading<TFormRelPeriodoX>("TFormRelPeriodoX"),
+        listingReading<TFormRelBaixaX>("TFormRelBaixaX"),
+        listingReading<TFormRelPorCliX>("TFormRelPorCliX"),
+        listingReading<TFormRelEmiX>("TFormRelEmiX"),
+        {"TFormExpExcel",
+         [](TestStation& st) { return std::unique_ptr<QDialog>(std::make_unique<TFormExpExcel>(st.logon())); },
+         [](QDialog& w) { static_cast<TFormExpExcel&>(w).exportProducts(); }, "PRODUTOS", "NOME"},
+        {"TFormMalaDir",
+         [](TestStation& st) { return std::unique_ptr<QDialog>(std::make_unique<TFormMalaDir>(st.logon())); },
+         [](QDialog& w) { static_cast<TFormMalaDir&>(w).confirm(); }, "CLIENTES", "ENDERECO"},
+    };
+    for (const ReadingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool exports = std::string(c.name) == "TFormExpExcel";
+        // What one run went through shows: a preview, or the export's question.
+        const auto shownNow = [&] { return exports ? d.messages.size() : shown.reports.size(); };
+        d.errors.clear();
+        d.answerMessages({S("N"), S("N"), S("N")});
+
+        {
+            std::unique_ptr<QDialog> w = c.make(st);
+            w->show();
+            const ReportProgress* progress = w->findChild<ReportProgress*>();
+            ASSERT_NE(progress, nullptr);
+            const size_t before = shownNow();
+            const qint64 stationTrips = st.logon().roundTrips();
+            c.click(*w);
+            EXPECT_EQ(shownNow(), before + 1);
+            EXPECT_TRUE(d.errors.isEmpty()) << d.errors.join(S("; ")).toStdString();
+            EXPECT_GT(progress->readingRoundTrips(), 0) << "nothing read on the window's own attachment";
+            EXPECT_LE(st.logon().roundTrips() - stationTrips, 4) << "the rows read on the station's attachment";
+        }
+        {
+            std::unique_ptr<QDialog> w = c.make(st);
+            w->show();
+            const size_t before = shownNow();
+            const ReportProgress* progress = w->findChild<ReportProgress*>();
+            bool closed = false;
+            QTimer clock;
+            clock.setInterval(1);
+            QObject::connect(&clock, &QTimer::timeout, [&] {
+                if (!closed && progress->running()) {
+                    closed = true;
+                    w->close();
+                }
+            });
+            clock.start();
+            c.click(*w);
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(shownNow(), before) << "shown after the window closed";
+            EXPECT_TRUE(progress->cancelled());
+            EXPECT_TRUE(d.errors.isEmpty()) << "a stopped run is no error: " << d.errors.join(S("; ")).toStdString();
+        }
+        std::unique_ptr<QDialog> w = c.make(st);
+        w->show();
+        const size_t before = shownNow();
+        const QString column = S(c.column), away = column + S("_FORA");
+        renameColumn(st.logon(), c.table, column, away);
+        c.click(*w);
+        renameColumn(st.logon(), c.table, away, column);
+        ASSERT_EQ(d.errors.size(), 1) << "no error box";
+        EXPECT_TRUE(d.errors.first().contains(column, Qt::CaseInsensitive)) << d.errors.first().toStdString();
+        EXPECT_EQ(shownNow(), before);
+        EXPECT_TRUE(w->isVisible()) << "the window stays for another try";
+        EXPECT_FALSE(w->findChild<ReportProgress*>()->running());
+        c.click(*w);
+        EXPECT_EQ(shownNow(), before + 1) << "the next run";
+        EXPECT_EQ(d.errors.size(), 1);
+    }
 }

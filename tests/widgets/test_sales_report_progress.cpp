@@ -11,14 +11,21 @@
 #include "TestStation.h"
 #include "reports/ReportProgress.h"
 #include "sales/UnitFecDiaPag.h"
+#include "cash/UnitComGar.h"
+#include "cash/UnitRelCan.h"
+#include "salesreports/RegisterListWindow.h"
 #include "salesreports/UnitApura.h"
 #include "salesreports/UnitBalCli.h"
+#include "salesreports/UnitComissao.h"
 #include "salesreports/UnitDeb.h"
 #include "salesreports/UnitEstFor.h"
 #include "salesreports/UnitFicCli.h"
 #include "salesreports/UnitKitVend.h"
 #include "salesreports/UnitRelBaixa.h"
+#include "salesreports/UnitRelEmi.h"
 #include "salesreports/UnitRelSaiABC.h"
+#include "salesreports/UnitRelVenGar.h"
+#include "salesreports/UnitVendGarcom.h"
 #include "stock/UnitBalCen.h"
 
 #include <QComboBox>
@@ -254,5 +261,155 @@ TEST_F(SalesReportProgress, AClosedWindowStopsItsReportAndShowsNothing)
         EXPECT_TRUE(progressOf(*w).cancelled());
         EXPECT_LT(watch.bar.back(), 100);
         EXPECT_TRUE(w->findChild<QWidget*>(S("printButton"))->isEnabled());
+    }
+}
+
+namespace {
+
+// A window's reading and a column it cannot do without: renamed away, its statement
+// fails as a real database error would.
+struct Reading {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>(TLogon&)> make;
+    const char* slot;
+    Shows shows;
+    const char* table;
+    const char* column;
+};
+
+const Window& windowNamed(const char* name)
+{
+    return *std::find_if(std::begin(kWindows), std::end(kWindows),
+                         [&](const Window& w) { return qstrcmp(w.name, name) == 0; });
+}
+
+Reading withBar(const char* name, const char* table, const char* column)
+{
+    const Window& w = windowNamed(name);
+    return {w.name, w.make, w.slot, w.shows, table, column};
+}
+
+const Reading kReadings[] = {
+    withBar("TFormFicCli", "ESTFIC", "CLIENTE"),
+    withBar("TFormEstFor", "PRODUTOS", "FORNECEDOR"),
+    withBar("TFormBalCli", "ESTFIC", "CLIENTE"),
+    withBar("TFormKitVend", "ESTFIC", "HISTORICO"),
+    withBar("TFormRelSaiABC", "PRODUTOS", "NOME"),
+    withBar("TFormRelBaixa", "CLIENTES", "NOME"),
+    withBar("TFormDeb", "PRODUTOS", "NOME"),
+    withBar("TFormBalCen", "ESTFIC", "CCUSTO"),
+    withBar("TFormFecDiaPag", "PRODUTOS", "NOME"),
+    {"TFormComissao", [](TLogon& l) {
+         auto w = std::make_unique<TFormComissao>(l);
+         w->setRange(S("1"), S("1"));
+         w->choosePageReport(true);
+         return made(std::move(w)); },
+     "print", Shows::Page, "SERVICO", "VALOR"},
+    {"TFormComGar", [](TLogon& l) {
+         auto w = std::make_unique<TFormComGar>(l);
+         w->setRange(S("1"), S("1"));
+         w->choosePageReport(true);
+         return made(std::move(w)); },
+     "print", Shows::Page, "PRODUTOS", "CLASSE"},
+    {"TFormRelCan", [](TLogon& l) { auto w = std::make_unique<TFormRelCan>(l); w->setShiftText(S("1")); return made(std::move(w)); },
+     "confirm", Shows::Roll, "LOG", "CAIXA"},
+    {"TFormRelVenGar", [](TLogon& l) {
+         auto w = std::make_unique<TFormRelVenGar>(l);
+         w->setWaiterText(w->waiters().filter(S("CARLOS")).value(0));
+         w->setRange(S("1"), S("1"));
+         w->setForcePreview(true);
+         return made(std::move(w)); },
+     "confirm", Shows::Roll, "PRODUTOS", "NOME"},
+    {"TFormVendGarcom", [](TLogon& l) { auto w = std::make_unique<TFormVendGarcom>(l); w->chooseShifts(0, 0); return made(std::move(w)); },
+     "print", Shows::Roll, "PRODUTOS", "NOME"},
+    {"TFormRelEmi", [](TLogon& l) {
+         auto w = std::make_unique<TFormRelEmi>(l);
+         w->setCode(S("7"));
+         w->setPreview(true);
+         return made(std::move(w)); },
+     "print", Shows::Page, "RECARQ", "BAIXA"},
+    {"RegisterListWindow", [](TLogon& l) { return made(std::make_unique<RegisterListWindow>(l, registerlists::Register::Customers)); },
+     "print", Shows::Page, "CLIENTES", "NOME"},
+};
+
+void renameColumn(TLogon& l, const char* table, const QString& from, const QString& to)
+{
+    l.action([&] { l.run(QStringLiteral("alter table %1 alter column %2 to %3").arg(S(table), from, to)); });
+}
+
+// Clicks the window's slot, a clock ticking meanwhile; `onTick` may act at each tick.
+void clickWatched(QDialog& w, const char* slot, const std::function<void()>& onTick)
+{
+    QTimer clock;
+    clock.setInterval(1);
+    QObject::connect(&clock, &QTimer::timeout, onTick);
+    clock.start();
+    QMetaObject::invokeMethod(&w, slot, Qt::DirectConnection);
+}
+
+} // namespace
+
+// Each window reads on a thread and an attachment of its own: the report comes from
+// the reading thread's round trips, the station's attachment hardly used, and the
+// clock ticks while it reads.
+TEST_F(SalesReportProgress, EachWindowReadsOnItsOwnThreadAndAttachment)
+{
+    for (const Reading& each : kReadings) {
+        SCOPED_TRACE(each.name);
+        std::unique_ptr<QDialog> w = each.make(st.logon());
+        w->show();
+        const size_t before = shownCount(shown, each.shows);
+        const qint64 stationTrips = st.logon().roundTrips();
+        int ticks = 0;
+        clickWatched(*w, each.slot, [&] { ticks += progressOf(*w).running() ? 1 : 0; });
+        EXPECT_EQ(shownCount(shown, each.shows), before + 1);
+        EXPECT_TRUE(d.errors.isEmpty()) << d.errors.join(S("; ")).toStdString();
+        EXPECT_GT(progressOf(*w).readingRoundTrips(), 0) << "nothing read on the window's own attachment";
+        EXPECT_LE(st.logon().roundTrips() - stationTrips, 4) << "the report read on the station's attachment";
+        EXPECT_GT(ticks, 0) << "the window did not answer while it read";
+    }
+}
+
+// A close as soon as the run starts (the reading under way) shows nothing; a reading
+// that fails on the database shows the standard error box with nothing shown, and
+// the next run, the database mended, shows the report.
+TEST_F(SalesReportProgress, AClosedOrFailedReadingShowsNothingAndTheNextRunWorks)
+{
+    for (const Reading& each : kReadings) {
+        SCOPED_TRACE(each.name);
+        const size_t before = shownCount(shown, each.shows);
+        {
+            std::unique_ptr<QDialog> w = each.make(st.logon());
+            w->show();
+            bool closed = false;
+            clickWatched(*w, each.slot, [&] {
+                if (!closed && progressOf(*w).running()) {
+                    closed = true;
+                    w->close();
+                }
+            });
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(shownCount(shown, each.shows), before) << "a report after the window closed";
+            EXPECT_TRUE(progressOf(*w).cancelled());
+            EXPECT_FALSE(progressOf(*w).running());
+            EXPECT_TRUE(d.errors.isEmpty()) << "a stopped report is no error: " << d.errors.join(S("; ")).toStdString();
+        }
+        d.errors.clear();
+        std::unique_ptr<QDialog> w = each.make(st.logon());
+        w->show();
+        const QString column = S(each.column), away = column + S("_FORA");
+        renameColumn(st.logon(), each.table, column, away);
+        QMetaObject::invokeMethod(w.get(), each.slot, Qt::DirectConnection);
+        renameColumn(st.logon(), each.table, away, column);
+        ASSERT_EQ(d.errors.size(), 1) << "no error box";
+        EXPECT_TRUE(d.errors.first().contains(column, Qt::CaseInsensitive)) << d.errors.first().toStdString();
+        EXPECT_EQ(shownCount(shown, each.shows), before);
+        EXPECT_FALSE(progressOf(*w).running());
+        EXPECT_TRUE(w->isVisible()) << "the window stays for another try";
+
+        QMetaObject::invokeMethod(w.get(), each.slot, Qt::DirectConnection);
+        EXPECT_EQ(shownCount(shown, each.shows), before + 1) << "the next run";
+        EXPECT_EQ(d.errors.size(), 1);
+        d.errors.clear();
     }
 }

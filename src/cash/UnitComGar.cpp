@@ -1,6 +1,7 @@
 #include "cash/UnitComGar.h"
 
 #include "reports/ReportProgress.h"
+#include "reports/ReportWindow.h"
 #include "registers/Lookups.h"
 #include "registers/RegisterCommon.h"
 #include "cash/CommissionReport.h"
@@ -122,14 +123,6 @@ void TFormComGar::print()
                 RoutePrintout(CommissionReport::roll(shifts, waiter, percent), PrinterSlot::Closing, options);
             }
         },
-        [](const std::function<void()>& work) {
-            try {
-                work();
-                return true;
-            } catch (const std::exception& e) {
-                dialogs().errorBox(QString::fromUtf8(e.what()));
-            }
-            return false;
-        });
+        reportwindow::attempt());
     ui->printButton->setEnabled(true);
 }

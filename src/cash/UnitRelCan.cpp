@@ -1,6 +1,7 @@
 #include "cash/UnitRelCan.h"
 
 #include "reports/ReportProgress.h"
+#include "reports/ReportWindow.h"
 #include "cash/CancellationReport.h"
 #include "registers/Lookups.h"
 #include "cash/RollText.h"
@@ -67,15 +68,7 @@ void TFormRelCan::confirm()
             else
                 RoutePreviewOnly(CancellationReport::roll(rows));
         },
-        [](const std::function<void()>& work) {
-            try {
-                work();
-                return true;
-            } catch (const std::runtime_error& e) {
-                dialogs().errorBox(QString::fromUtf8(e.what()));
-            }
-            return false;
-        });
+        reportwindow::attempt());
     if (outcome == report::ReportProgress::Outcome::Done)
         accept();
 }

@@ -6,6 +6,7 @@
 // The readings run on a thread and an attachment of the window's own, and one that
 // fails on the database is the error box, the next run going through.
 #include "OutsideErpSeeds.h"
+#include "RenamedColumn.h"
 #include "PreviewCapture.h"
 #include "ScriptedDialogs.h"
 #include "TestStation.h"
@@ -328,11 +329,6 @@ ReadingCase listingReading(const char* name)
 {
     const WindowCase c = listing<Listing>(name);
     return {name, c.make, c.click, "PAGARQ", "JUROS"};
-}
-
-void renameColumn(TLogon& l, const char* table, const QString& from, const QString& to)
-{
-    l.action([&] { l.run(QStringLiteral("alter table %1 alter column %2 to %3").arg(S(table), from, to)); });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // clock still ticking while the rows are read, a second "Imprimir" not taken, and
 // a close during the report that stops it with nothing shown.
 #include "BarValues.h"
+#include "RenamedColumn.h"
 #include "PreviewCapture.h"
 #include "RegisterSeeds.h"
 #include "ScriptedDialogs.h"
@@ -331,11 +332,6 @@ const Reading kReadings[] = {
     {"RegisterListWindow", [](TLogon& l) { return made(std::make_unique<RegisterListWindow>(l, registerlists::Register::Customers)); },
      "print", Shows::Page, "CLIENTES", "NOME"},
 };
-
-void renameColumn(TLogon& l, const char* table, const QString& from, const QString& to)
-{
-    l.action([&] { l.run(QStringLiteral("alter table %1 alter column %2 to %3").arg(S(table), from, to)); });
-}
 
 // Clicks the window's slot, a clock ticking meanwhile; `onTick` may act at each tick.
 void clickWatched(QDialog& w, const char* slot, const std::function<void()>& onTick)

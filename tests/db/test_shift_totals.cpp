@@ -19,6 +19,7 @@
 #include "db/LedgerTotals.h"
 #include "salesreports/ResultReport.h"
 #include "shell/Startup.h"
+#include "stock/LedgerEdit.h"
 
 #include <QSet>
 #include <algorithm>
@@ -96,8 +97,8 @@ const int kCarlos = 4, kAna = 7;
 struct Span {
     int first, last;
 };
-// One shift, each alone, a span, one beginning mid-way, one given backwards, one wider than all.
-const std::vector<Span> kSpans = {{1, 1}, {2, 2}, {3, 3}, {1, 3}, {2, 3}, {3, 1}, {0, 99}};
+// One shift, each alone, spans, one beginning mid-way, one given backwards, one wider than all.
+const std::vector<Span> kSpans = {{1, 1}, {2, 2}, {3, 3}, {1, 2}, {1, 3}, {2, 3}, {3, 1}, {0, 99}};
 
 struct ShiftTotalsTest : ::testing::Test {
     TestStation st;
@@ -203,6 +204,13 @@ struct ShiftTotalsTest : ::testing::Test {
         EXPECT_TRUE(off.empty()) << when << " " << off.front().code.toStdString() << off.front().name.toStdString();
     }
 
+    qint64 firstOf(const char* code, int shift)
+    {
+        return integerOf(l().scalar(S("select min(id) from estfic where trim(codigo) = ? and caixa = ? and nfiscal <> 0 "
+                                      "and vend is null"),
+                                    {S(code), shift}));
+    }
+
     qint64 m_cancelled = 0;
 };
 
@@ -242,6 +250,36 @@ TEST_F(ShiftTotalsTest, SalesCancelledAndRowsChangedAfterAFoldCountAsTheRowsNowS
     expectSameAsRows("changed after the fold");
     ledgertotals::fold(l());
     expectSameAsRows("changed and folded again");
+}
+
+TEST_F(ShiftTotalsTest, TheFirstRowsCostAndHistoryAreReadAsTheyAreNowWhetherLinesWaitOrNot)
+{
+    // The product's cost stands in for a first row without one; a code without a
+    // product is named by its first row's history. A second product under P2's code
+    // (a database from before the key on the code) never shows: the first by ID counts.
+    l().run(S("drop index UX_PRODUTOS_CODIGO"));
+    l().run(S("insert into produtos (id, codigo, nome, classe, custo) values (GEN_ID(PRODUTOS,1), 'P2', 'OUTRO PASTEL', 3, 9)"));
+    ledgertotals::fold(l());
+    // Folded shifts whose first rows change in what the totals do not keep: the
+    // cost (a row written by an older version, without one), and the history and
+    // quantity by the supervisor's ledger edit.
+    l().run(S("update estfic set custo = 2.75 where id = ?"), {firstOf("P1", 1)});
+    l().run(S("update estfic set custo = 0 where id = ?"), {firstOf("P3", 2)});
+    l().run(S("update estfic set custo = null where id = ?"), {firstOf("P2", 2)});
+    expectSameAsRows("costs changed, nothing waiting");
+    ledgeredit::LedgerEdit(l()).change(firstOf("X9", 3), {S("15/03/24"), S("NOME CORRIGIDO"), QString(), S("2")});
+    EXPECT_GT(st.count(S("select count(*) from estcaixanovo where caixa = 3")), 0);
+    EXPECT_EQ(st.count(S("select count(*) from estcaixanovo where caixa <> 3")), 0);
+    expectSameAsRows("the ledger edit waiting in shift 3");
+    // The first rows go: the supervisor deletes one, a cancelled sale takes others.
+    ASSERT_TRUE(ledgeredit::LedgerEdit(l()).remove(firstOf("P1", 1)));
+    SaleCancellation(l()).cancel({QString(), QString::number(m_cancelled), kDay.addDays(1).toString(S("dd/MM/yy")), S("1"),
+                                  S("CHEFE")});
+    l().run(S("update estfic set historico = 'SEGUNDA LINHA' where trim(codigo) = 'X9'"));
+    expectSameAsRows("first rows gone, waiting");
+    ledgertotals::fold(l());
+    l().run(S("update estfic set custo = 4.5 where id = ?"), {firstOf("P1", 1)});
+    expectSameAsRows("first rows gone, folded");
 }
 
 TEST_F(ShiftTotalsTest, ShiftTotalsSpoiledOnPurposeAreFoundAndRebuilt)

@@ -23,7 +23,8 @@ constexpr int kNameWidth = 25;
 // lines of the range still wait to be folded into them (ESTCAIXANOVO), they are
 // added, read in the same snapshot, and a product whose first row may have gone
 // since (a waiting line took a row away) finds it again among the rows. No ORDER BY:
-// the few thousand lines are put in order here, cheaper than the database's sort.
+// the lines (11,000 over a month of a busy house) are put in order here, by two
+// whole numbers, cheaper than the database sorting them whole.
 QString selectSql(bool oneWaiter, bool linesWaiting)
 {
     const QString waiter = oneWaiter ? S(" and vendedor = ?") : QString();

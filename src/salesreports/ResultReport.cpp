@@ -19,33 +19,43 @@ constexpr int kNameWidth = 25;
 // and the group: the product's name, or the first row's history when no product has
 // the code; the first row's cost when it is not 0, else the product's. The sums come
 // whole shifts at a time from the totals kept per shift and product
-// (db/LedgerTotals.h: ESTCAIXA for every waiter, ESTCAIXAVEND per waiter). When
-// lines of the range still wait to be folded into them (ESTCAIXANOVO), they are
-// added, read in the same snapshot, and a product whose first row may have gone
-// since (a waiting line took a row away) finds it again among the rows. No ORDER BY:
-// the lines (11,000 over a month of a busy house) are put in order here, by two
-// whole numbers, cheaper than the database sorting them whole.
+// (db/LedgerTotals.h: ESTCAIXA for every waiter, ESTCAIXAVEND per waiter).
+//
+// When no line of the range waits to be folded into them, they also give the first
+// row's cost: each shift keeps its own first row's, and when the product's shifts
+// agree on it, it is the range's first row's too; only a product whose shifts differ
+// (its cost changed within the range) and a code without a product look their first
+// row up. Otherwise the lines waiting (ESTCAIXANOVO) are added, read in the same
+// snapshot, every first row is looked up, and a product whose first row may have
+// gone since (a waiting line took a row away) finds it again among the rows.
+//
+// No ORDER BY: the lines (11,000 over a month of a busy house) are put in order
+// here, by two whole numbers, cheaper than the database sorting them whole.
 QString selectSql(bool oneWaiter, bool linesWaiting)
 {
     const QString waiter = oneWaiter ? S(" and vendedor = ?") : QString();
     const QString kept = oneWaiter ? S("estcaixavend") : S("estcaixa");
-    const QString sums = linesWaiting
-        ? S("select x.codigo, iif(x.retirada = 1, (select min(e.id) from estfic e where e.caixa between ? and ? "
-            "and e.nfiscal <> 0 and e.vend is null and trim(e.codigo) = x.codigo and (? = 0 or e.vendedor = ?)), "
-            "x.primeiro) as primeiro, x.quant, x.venda "
-            "from (select codigo, min(primeiro) as primeiro, sum(quant) as quant, sum(venda) as venda, "
-            "max(retirada) as retirada from ("
-            "select codigo, primeiro, quant, venda, linhas, 0 as retirada from %1 where caixa between ? and ?%2 "
-            "union all select codigo, primeiro, quant, venda, linhas, retirada from estcaixanovo "
-            "where caixa between ? and ?%2) group by codigo having sum(linhas) <> 0) x")
-              .arg(kept, waiter)
-        : S("select codigo, min(primeiro) as primeiro, sum(quant) as quant, sum(venda) as venda from %1 "
-            "where caixa between ? and ?%2 group by codigo having sum(linhas) <> 0")
-              .arg(kept, waiter);
+    if (!linesWaiting)
+        return S("select g.codigo, g.primeiro, p.id as produto, g.quant, g.venda, "
+                 "iif(p.id is null, (select f.historico from estfic f where f.id = g.primeiro), p.nome) as nome, "
+                 "coalesce(nullif(iif(g.custo = g.customax, g.custo, "
+                 "(select f.custo from estfic f where f.id = g.primeiro)), 0), p.custo) as custo, p.classe "
+                 "from (select codigo, min(primeiro) as primeiro, sum(quant) as quant, sum(venda) as venda, "
+                 "min(custo) as custo, max(custo) as customax from %1 where caixa between ? and ?%2 "
+                 "group by codigo having sum(linhas) <> 0) g left join produtos p on p.codigo = g.codigo")
+            .arg(kept, waiter);
     return S("select g.codigo, g.primeiro, p.id as produto, g.quant, g.venda, "
              "iif(p.id is null, f.historico, p.nome) as nome, coalesce(nullif(f.custo, 0), p.custo) as custo, p.classe "
-             "from (%1) g join estfic f on f.id = g.primeiro left join produtos p on p.codigo = g.codigo")
-        .arg(sums);
+             "from (select x.codigo, iif(x.retirada = 1, (select min(e.id) from estfic e where e.caixa between ? and ? "
+             "and e.nfiscal <> 0 and e.vend is null and trim(e.codigo) = x.codigo and (? = 0 or e.vendedor = ?)), "
+             "x.primeiro) as primeiro, x.quant, x.venda "
+             "from (select codigo, min(primeiro) as primeiro, sum(quant) as quant, sum(venda) as venda, "
+             "max(retirada) as retirada from ("
+             "select codigo, primeiro, quant, venda, linhas, 0 as retirada from %1 where caixa between ? and ?%2 "
+             "union all select codigo, primeiro, quant, venda, linhas, retirada from estcaixanovo "
+             "where caixa between ? and ?%2) group by codigo having sum(linhas) <> 0) x) g "
+             "join estfic f on f.id = g.primeiro left join produtos p on p.codigo = g.codigo")
+        .arg(kept, waiter);
 }
 
 // Whether lines of the shifts first..last wait to be folded.

@@ -1296,12 +1296,14 @@ void connect(TLogon& logon, const QString& path)
         throw DbError(logon.lastError());
 }
 
-// The big tables' own indexes, off while the year is written and rebuilt after it.
+// The big tables' own indexes, off while the year is written and rebuilt after it;
+// but the ledger's index by ID, through which each shift's fold reads the first row
+// of every product sold (its cost).
 void setBigIndexes(TLogon& logon, bool active)
 {
     for (const schema::Index& i : schema::indexes())
         for (const char* t : kBigTables)
-            if (!i.unique && std::strcmp(i.table, t) == 0)
+            if (!i.unique && std::strcmp(i.table, t) == 0 && std::strcmp(i.name, "IX_ESTFIC_ID") != 0)
                 logon.run(QStringLiteral("ALTER INDEX %1 %2")
                               .arg(QLatin1String(i.name), active ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE")));
 }

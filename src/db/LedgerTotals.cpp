@@ -77,6 +77,17 @@ const QString kSoldFromRows = S(
     "SUM(COALESCE(SAIDA, 0) * COALESCE(VALOR, 0)) AS VENDA, COUNT(*) AS LINHAS, MIN(ID) AS PRIMEIRO FROM ESTFIC "
     "WHERE %1 GROUP BY CAIXA, TRIM(CODIGO), COALESCE(VENDEDOR, 0)").arg(kSaleRow);
 
+// The same with the first row's cost (0 for none).
+QString withFirstCost(const QString& sold)
+{
+    return S("SELECT s.*, COALESCE(f.CUSTO, 0) AS CUSTO FROM (%1) s LEFT JOIN ESTFIC f ON f.ID = s.PRIMEIRO").arg(sold);
+}
+
+// The shift totals of every shift and product (every waiter), computed from the rows.
+const QString kSoldByProductFromRows = S(
+    "SELECT CAIXA, CODIGO, SUM(QUANT) AS QUANT, SUM(VENDA) AS VENDA, SUM(LINHAS) AS LINHAS, MIN(PRIMEIRO) AS PRIMEIRO "
+    "FROM (%1) GROUP BY CAIXA, CODIGO").arg(kSoldFromRows);
+
 // The receipts of every shift, issue date and method, computed from the rows.
 const QString kReceivedFromRows = S(
     "SELECT CAIXA, EMISSAO, SUBSTRING(DUPLICATA FROM 1 FOR 2) AS FILTRO, SUM(COALESCE(VALOR, 0)) AS VALOR, "
@@ -99,6 +110,13 @@ void foldShifts(TLogon& logon)
                            perWaiter ? S(" AND t.VENDEDOR = d.VENDEDOR") : QString(), first,
                            QString(keys).replace(S(", "), S(", d."))));
     }
+    // The first row's cost of each shift total that had lines, as the rows now say.
+    for (const bool perWaiter : {true, false})
+        logon.run(S("MERGE INTO %1 t USING (SELECT DISTINCT CAIXA, CODIGO%2 FROM ESTCAIXANOVO) d "
+                    "ON t.CAIXA = d.CAIXA AND t.CODIGO = d.CODIGO%3 WHEN MATCHED THEN UPDATE SET "
+                    "CUSTO = COALESCE((SELECT e.CUSTO FROM ESTFIC e WHERE e.ID = t.PRIMEIRO), 0)")
+                      .arg(perWaiter ? S("ESTCAIXAVEND") : S("ESTCAIXA"), perWaiter ? S(", VENDEDOR") : QString(),
+                           perWaiter ? S(" AND t.VENDEDOR = d.VENDEDOR") : QString()));
     logon.run(S("MERGE INTO RECCAIXA t USING (SELECT CAIXA, EMISSAO, FILTRO, SUM(VALOR) AS VALOR, SUM(LINHAS) AS LINHAS "
                 "FROM RECCAIXANOVO GROUP BY CAIXA, EMISSAO, FILTRO) d ON t.CAIXA = d.CAIXA "
                 "AND t.EMISSAO IS NOT DISTINCT FROM d.EMISSAO AND t.FILTRO IS NOT DISTINCT FROM d.FILTRO "
@@ -112,21 +130,25 @@ void foldShifts(TLogon& logon)
 // Fills the emptied shift totals from the rows.
 void rebuildShifts(TLogon& logon)
 {
-    logon.run(S("INSERT INTO ESTCAIXAVEND (CAIXA, CODIGO, VENDEDOR, QUANT, VENDA, LINHAS, PRIMEIRO) ") + kSoldFromRows);
-    logon.run(S("INSERT INTO ESTCAIXA (CAIXA, CODIGO, QUANT, VENDA, LINHAS, PRIMEIRO) SELECT CAIXA, CODIGO, SUM(QUANT), "
-                "SUM(VENDA), SUM(LINHAS), MIN(PRIMEIRO) FROM ESTCAIXAVEND GROUP BY CAIXA, CODIGO"));
+    logon.run(S("INSERT INTO ESTCAIXAVEND (CAIXA, CODIGO, VENDEDOR, QUANT, VENDA, LINHAS, PRIMEIRO, CUSTO) ")
+              + withFirstCost(kSoldFromRows));
+    logon.run(S("INSERT INTO ESTCAIXA (CAIXA, CODIGO, QUANT, VENDA, LINHAS, PRIMEIRO, CUSTO) ")
+              + withFirstCost(S("SELECT CAIXA, CODIGO, SUM(QUANT) AS QUANT, SUM(VENDA) AS VENDA, SUM(LINHAS) AS LINHAS, "
+                                "MIN(PRIMEIRO) AS PRIMEIRO FROM ESTCAIXAVEND GROUP BY CAIXA, CODIGO")));
     logon.run(S("INSERT INTO RECCAIXA (CAIXA, EMISSAO, FILTRO, VALOR, LINHAS) ") + kReceivedFromRows);
 }
 
 // One shift total (of sales, or of receipts) and how it compares.
 struct ShiftTotal {
-    Decimal quantity, value;
+    Decimal quantity, value, cost;
     qint64 rows = 0, first = 0;
-    bool firstUnsure = false;
+    bool firstUnsure = false;   // a line waiting took a row away: the first row is read from the rows
+    bool costUnsure = false;    // lines wait: the first row's cost is read again at the fold
     bool operator==(const ShiftTotal& o) const
     {
         return quantity == o.quantity && value == o.value && rows == o.rows &&
-               (rows == 0 || firstUnsure || o.firstUnsure || first == o.first);
+               (rows == 0 || firstUnsure || o.firstUnsure || first == o.first) &&
+               (rows == 0 || costUnsure || o.costUnsure || cost == o.cost);
     }
 };
 // Keyed by shift, code (or issue date and method) and waiter, as text.
@@ -151,6 +173,8 @@ ByShift readShifts(TLogon& logon, const QString& sql, bool receipts)
             t.rows = r.integer(u"LINHAS");
             t.first = r.isNull(u"PRIMEIRO") ? 0 : r.integer(u"PRIMEIRO");
             t.firstUnsure = r.columnIndex(u"RETIRADA") >= 0 && !r.isNull(u"RETIRADA") && r.integer(u"RETIRADA") == 1;
+            t.cost = r.decimal(u"CUSTO");
+            t.costUnsure = r.columnIndex(u"ESPERA") >= 0 && r.integer(u"ESPERA") != 0;
             code = r.text(u"CODIGO").trimmed();
             key = QString::number(r.integer(u"CAIXA")) + QLatin1Char('|') + code + QLatin1Char('|')
                   + (r.columnIndex(u"VENDEDOR") >= 0 ? QString::number(r.integer(u"VENDEDOR")) : QString());
@@ -381,8 +405,9 @@ std::vector<Difference> compare(TLogon& logon)
         // Each shift's sales per product (per waiter, and of every waiter) and receipts.
         const QString keptSold = S(
             "SELECT CAIXA, CODIGO%1, SUM(QUANT) AS QUANT, SUM(VENDA) AS VENDA, SUM(LINHAS) AS LINHAS, "
-            "MIN(PRIMEIRO) AS PRIMEIRO, MAX(RETIRADA) AS RETIRADA FROM (SELECT CAIXA, CODIGO%1, QUANT, VENDA, LINHAS, "
-            "PRIMEIRO, 0 AS RETIRADA FROM %2 UNION ALL SELECT CAIXA, CODIGO%1, QUANT, VENDA, LINHAS, PRIMEIRO, RETIRADA "
+            "MIN(PRIMEIRO) AS PRIMEIRO, MAX(RETIRADA) AS RETIRADA, MAX(CUSTO) AS CUSTO, SUM(ESPERA) AS ESPERA "
+            "FROM (SELECT CAIXA, CODIGO%1, QUANT, VENDA, LINHAS, PRIMEIRO, 0 AS RETIRADA, CUSTO, 0 AS ESPERA FROM %2 "
+            "UNION ALL SELECT CAIXA, CODIGO%1, QUANT, VENDA, LINHAS, PRIMEIRO, RETIRADA, CAST(NULL AS NUMERIC(18,2)), 1 "
             "FROM ESTCAIXANOVO) GROUP BY CAIXA, CODIGO%1");
         const auto compareShifts = [&](const ByShift& asKept, const ByShift& fromRows) {
             for (const auto& [key, kept] : asKept) {
@@ -395,11 +420,9 @@ std::vector<Difference> compare(TLogon& logon)
                     ++differs(rows.first).shifts;
         };
         compareShifts(readShifts(logon, keptSold.arg(S(", VENDEDOR"), S("ESTCAIXAVEND")), false),
-                      readShifts(logon, kSoldFromRows, false));
+                      readShifts(logon, withFirstCost(kSoldFromRows), false));
         compareShifts(readShifts(logon, keptSold.arg(QString(), S("ESTCAIXA")), false),
-                      readShifts(logon, S("SELECT CAIXA, CODIGO, SUM(QUANT) AS QUANT, SUM(VENDA) AS VENDA, "
-                                          "SUM(LINHAS) AS LINHAS, MIN(PRIMEIRO) AS PRIMEIRO FROM (%1) "
-                                          "GROUP BY CAIXA, CODIGO").arg(kSoldFromRows), false));
+                      readShifts(logon, withFirstCost(kSoldByProductFromRows), false));
         // A shift whose receipts differ is told as a line of its own, without a code.
         std::set<qint64> receiptShifts;
         {

@@ -28,7 +28,9 @@
 // it adds to its shift, issue date and payment method. The fold adds them to
 // ESTCAIXAVEND (per shift, product and waiter), ESTCAIXA (per shift and product) and
 // RECCAIXA (per shift, issue date and method): the result report and the billing by
-// period read whole shifts from them.
+// period read whole shifts from them. A shift total also keeps its first row's cost,
+// read again from that row by the fold of any line of its shift, product and waiter
+// (a change of a sale row's cost appends such a line).
 
 #include "core/Decimal.h"
 

@@ -392,15 +392,16 @@ std::vector<Table> buildTables()
         // What was sold per cash shift and product (ESTCAIXA: every waiter; ESTCAIXAVEND:
         // per waiter, VENDEDOR 0 for a row without one), as the result report sums the
         // sale rows (a sale number, no VEND, a code: CODIGO trimmed): Σ SAIDA, Σ SAIDA ×
-        // VALOR, the rows and the first row's ID; and the lines the ledger's trigger
-        // appends for them until the fold.
+        // VALOR, the rows, the first row's ID and its CUSTO (0 for none, as of the last
+        // fold); and the lines the ledger's trigger appends for them until the fold.
         const char* const sold = "NUMERIC(18,9)";
         for (const char* name : {"ESTCAIXA", "ESTCAIXAVEND"}) {
             const bool perWaiter = std::strcmp(name, "ESTCAIXAVEND") == 0;
             std::vector<Column> cols{Column{"CAIXA", INT, true, nullptr}, Column{"CODIGO", "VARCHAR(14)", true, nullptr}};
             if (perWaiter)
                 cols.push_back(Column{"VENDEDOR", INT, true, nullptr});
-            for (const Column& c2 : {c("QUANT", sum), c("VENDA", sold), c("LINHAS", INT), c("PRIMEIRO", INT)})
+            for (const Column& c2 : {c("QUANT", sum), c("VENDA", sold), c("LINHAS", INT), c("PRIMEIRO", INT),
+                                     c("CUSTO", kAmountType)})
                 cols.push_back(c2);
             v.push_back(Table{name, Origin::Added, cols, 0, perWaiter ? "CAIXA, VENDEDOR, CODIGO" : "CAIXA, CODIGO",
                               nullptr, TriggerKind::None, nullptr, nullptr});
@@ -733,7 +734,9 @@ const std::vector<Trigger>& triggers()
     };
     // What a sale row (a sale number, no VEND, a code, a shift) adds to its shift,
     // product and waiter; a deleted row and the old side of a changed one add their
-    // negative and mark the first row to be found again among the rows.
+    // negative and mark the first row to be found again among the rows. A change of
+    // the cost alone adds nothing and marks it too, so the fold reads the first row's
+    // cost again.
     const auto sold = [](const QString& row, const QString& sign, const QString& first, const QString& removed) {
         const QString r = row + QLatin1Char('.');
         return QStringLiteral("  IF (%5%1CAIXA IS NOT NULL AND %1NFISCAL <> 0 AND %1VEND IS NULL "
@@ -775,7 +778,8 @@ const std::vector<Trigger>& triggers()
                               "  IF (UPDATING AND NEW.CODIGO IS NOT DISTINCT FROM OLD.CODIGO\n"
                               "      AND NEW.SAIDA IS NOT DISTINCT FROM OLD.SAIDA AND NEW.VALOR IS NOT DISTINCT FROM OLD.VALOR\n"
                               "      AND NEW.CAIXA IS NOT DISTINCT FROM OLD.CAIXA AND NEW.NFISCAL IS NOT DISTINCT FROM OLD.NFISCAL\n"
-                              "      AND NEW.VEND IS NOT DISTINCT FROM OLD.VEND AND NEW.VENDEDOR IS NOT DISTINCT FROM OLD.VENDEDOR) THEN\n"
+                              "      AND NEW.VEND IS NOT DISTINCT FROM OLD.VEND AND NEW.VENDEDOR IS NOT DISTINCT FROM OLD.VENDEDOR\n"
+                              "      AND NEW.CUSTO IS NOT DISTINCT FROM OLD.CUSTO) THEN\n"
                               "    EXIT;\n")
              + sold(QStringLiteral("OLD"), QStringLiteral("-"), QStringLiteral("NULL"), QStringLiteral("1"))
              + sold(QStringLiteral("NEW"), QString(), QStringLiteral("NEW.ID"), QStringLiteral("0"))

@@ -393,10 +393,22 @@ void SchemaUpgrade::keepLedgerTotals()
 {
     // A database whose ledger trigger kept only the monthly totals gains the shift
     // totals: the trigger is made anew and every total filled again.
-    const bool shiftTotalsMissing = !hasTable(QStringLiteral("ESTCAIXANOVO"));
+    // One whose shift totals had no first row's cost gains it, the trigger that keeps
+    // it and the fill the same way.
+    bool shiftTotalsMissing = !hasTable(QStringLiteral("ESTCAIXANOVO"));
     for (const char* t : {"ESTMES", "ESTANO", "ESTAGORA", "ESTMESNOVO", "ESTCAIXA", "ESTCAIXAVEND", "ESTCAIXANOVO",
                           "RECCAIXA", "RECCAIXANOVO"})
         createUpgradeTable(t);
+    for (const char* t : {"ESTCAIXA", "ESTCAIXAVEND"}) {
+        const QString table = QString::fromLatin1(t), cost = QStringLiteral("CUSTO");
+        if (hasColumn(table, cost))
+            continue;
+        const schema::Column* def = schema::findColumn(tableDef(t), cost);
+        ddl(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, cost, QString::fromLatin1(def->type)),
+            [&] { return hasColumn(table, cost); });
+        m_columns[table][cost] = ColumnInfo{0, kInt64, int(m_columns[table].size())};
+        shiftTotalsMissing = true;
+    }
     bool added = false;
     for (const schema::Trigger& t : schema::triggers()) {
         const QString name = QString::fromLatin1(t.name);

@@ -166,8 +166,29 @@ void paintPage(QPainter& painter, const Layout& layout, int page, double dotsPer
     painter.setFont(previousFont);
 }
 
+namespace {
+
+// The PDF writer compresses each page through two buffers of ten megabytes that it
+// asks for and gives back page after page, and the preview draws each page it shows
+// on a picture of about ten megabytes (drawn again when the window takes its size).
+// With the C library's default settings every such buffer is mapped afresh and given
+// back to the system at once: a report of 400 pages spent half its time mapping
+// memory, and the first page of a long report waited 50 ms for its pictures' memory.
+// Kept in the process instead (up to 64 MB held free), a page costs its drawing.
+void keepLargeBuffers()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+}
+
+} // namespace
+
 QImage pageImage(const Layout& layout, int page, double dotsPerMm)
 {
+    keepLargeBuffers();
     const QSizeF paper = layout.definition().pageLayout().fullRect(QPageLayout::Millimeter).size();
     QImage image(QSize(qRound(paper.width() * dotsPerMm), qRound(paper.height() * dotsPerMm)),
                  QImage::Format_RGB32);
@@ -197,24 +218,6 @@ void paintAll(QPagedPaintDevice& device, const Layout& layout, int resolution)
     if (!painter.end())
         fail(msg::cannotStart(layout.definition().title));
 }
-
-namespace {
-
-// The PDF writer compresses each page through two buffers of ten megabytes that it
-// asks for and gives back page after page. With the C library's default settings
-// every such buffer is mapped afresh and given back to the system at once, so a
-// report of 400 pages spent half its time mapping memory. Kept in the process
-// instead (up to 64 MB held free), a page costs its drawing and its compression.
-void keepLargeBuffers()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    });
-}
-
-} // namespace
 
 void writePdf(const Layout& layout, QIODevice& device)
 {

@@ -146,10 +146,14 @@ void TFormVisaoRelatorio::redraw()
     if (pageCount() == 0)
         return;
     const QSizeF paper = m_layout.definition().pageLayout().fullRect(QPageLayout::Millimeter).size();
-    const QSize room = ui->pageArea->viewport()->size() - QSize(24, 24);
+    QSize room = ui->pageArea->viewport()->size() - QSize(24, 24);
     const double scale = devicePixelRatioF();
     switch (m_zoom) {
     case Zoom::PageWidth:
+        // A page taller than the area brings the scroll bar, which narrows the area:
+        // drawn for the narrower width at once, the page is not drawn twice.
+        if (!ui->pageArea->verticalScrollBar()->isVisible() && room.width() / paper.width() * paper.height() > room.height())
+            room.rwidth() -= ui->pageArea->verticalScrollBar()->sizeHint().width();
         m_dotsPerMm = std::max(1.0, room.width() / paper.width());
         break;
     case Zoom::WholePage:
@@ -159,6 +163,10 @@ void TFormVisaoRelatorio::redraw()
         m_dotsPerMm = kScreenDotsPerMm * m_percent / 100.0;
         break;
     }
+    if (!m_image.isNull() && m_page == m_drawnPage && m_dotsPerMm * scale == m_drawnAt)
+        return;   // the same page at the same size
+    m_drawnPage = m_page;
+    m_drawnAt = m_dotsPerMm * scale;
     m_image = report::pageImage(m_layout, m_page, m_dotsPerMm * scale);
     m_image.setDevicePixelRatio(scale);
     ui->pageView->setPixmap(QPixmap::fromImage(m_image));

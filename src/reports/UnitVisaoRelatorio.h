@@ -64,4 +64,6 @@ private:
     int m_percent = 100;
     double m_dotsPerMm = 0;
     QImage m_image;
+    int m_drawnPage = -1;     // the page m_image shows, at m_drawnAt dots per mm
+    double m_drawnAt = 0;
 };

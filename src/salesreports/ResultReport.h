@@ -3,8 +3,8 @@
 // product sold (ledger rows with a sale number, no VEND and a code) with its
 // quantity, its cost at the unit cost of its first row (the product's cost when
 // that row has none), its sale amount and the result, grouped by product group as
-// text ("10" before "2"). One grouped statement whatever the number of rows.
-// Reads only.
+// text ("10" before "2"). Two statements whatever the number of rows: whether
+// lines of the range wait for the fold, and one grouped statement. Reads only.
 #include "core/Decimal.h"
 #include "db/RowSet.h"
 #include "reports/ReportProgress.h"

@@ -140,6 +140,14 @@ struct Writers {
             ledgeredit::LedgerEdit(anyStation()).remove(id);
     }
 
+    // A row's cost changed outside the windows (an older version, a correction by hand).
+    void costChange()
+    {
+        const qint64 id = anyRow();
+        if (id != 0)
+            anyStation().run(S("update estfic set custo = ? where id = ?"), {D("1,25") + Decimal(dice.bounded(3)), id});
+    }
+
     void productImport()
     {
         ProductImport::write(anyStation(), {{anyProduct(), S("IMPORTADO"), S("UN"), D("9"), D("4")},
@@ -189,6 +197,7 @@ TEST(LedgerTotalsWriters, EveryWriterInAnyOrderKeepsTheTotalsEqualToTheRows)
             {"movimento manual", [&] { w.manualMovement(); }},
             {"alteração de lançamento", [&] { w.ledgerEdit(); }},
             {"exclusão de lançamento", [&] { w.ledgerDelete(); }},
+            {"custo de um lançamento", [&] { w.costChange(); }},
             {"importação de produtos", [&] { w.productImport(); }},
             {"zerar o estoque", [&] { w.stockReset(); }},
             {"dobra dos totais", [&] { w.fold(); }},

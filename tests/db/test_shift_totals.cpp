@@ -19,6 +19,7 @@
 #include "db/LedgerTotals.h"
 #include "salesreports/ResultReport.h"
 #include "shell/Startup.h"
+#include "stock/LedgerEdit.h"
 
 #include <QSet>
 #include <algorithm>
@@ -96,8 +97,8 @@ const int kCarlos = 4, kAna = 7;
 struct Span {
     int first, last;
 };
-// One shift, each alone, a span, one beginning mid-way, one given backwards, one wider than all.
-const std::vector<Span> kSpans = {{1, 1}, {2, 2}, {3, 3}, {1, 3}, {2, 3}, {3, 1}, {0, 99}};
+// One shift, each alone, spans, one beginning mid-way, one given backwards, one wider than all.
+const std::vector<Span> kSpans = {{1, 1}, {2, 2}, {3, 3}, {1, 2}, {1, 3}, {2, 3}, {3, 1}, {0, 99}};
 
 struct ShiftTotalsTest : ::testing::Test {
     TestStation st;
@@ -203,6 +204,13 @@ struct ShiftTotalsTest : ::testing::Test {
         EXPECT_TRUE(off.empty()) << when << " " << off.front().code.toStdString() << off.front().name.toStdString();
     }
 
+    qint64 firstOf(const char* code, int shift)
+    {
+        return integerOf(l().scalar(S("select min(id) from estfic where trim(codigo) = ? and caixa = ? and nfiscal <> 0 "
+                                      "and vend is null"),
+                                    {S(code), shift}));
+    }
+
     qint64 m_cancelled = 0;
 };
 
@@ -244,6 +252,42 @@ TEST_F(ShiftTotalsTest, SalesCancelledAndRowsChangedAfterAFoldCountAsTheRowsNowS
     expectSameAsRows("changed and folded again");
 }
 
+TEST_F(ShiftTotalsTest, TheFirstRowsCostAndHistoryAreReadAsTheyAreNowWhetherLinesWaitOrNot)
+{
+    // The product's cost stands in for a first row without one; a code without a
+    // product is named by its first row's history. A second product under P2's code
+    // (a database from before the key on the code) never shows: the first by ID counts.
+    l().run(S("drop index UX_PRODUTOS_CODIGO"));
+    l().run(S("insert into produtos (id, codigo, nome, classe, custo) values (GEN_ID(PRODUTOS,1), 'P2', 'OUTRO PASTEL', 3, 9)"));
+    ledgertotals::fold(l());
+    // First rows of folded shifts change their cost (rows written by an older
+    // version, or without one): each change waits for the fold like any other, which
+    // reads the first row's cost again; P1's first rows then cost differently in
+    // shift 1 and in the others.
+    l().run(S("update estfic set custo = 2.75 where id = ?"), {firstOf("P1", 1)});
+    l().run(S("update estfic set custo = 0 where id = ?"), {firstOf("P3", 2)});
+    l().run(S("update estfic set custo = null where id = ?"), {firstOf("P2", 2)});
+    EXPECT_EQ(st.count(S("select count(distinct caixa) from estcaixanovo")), 2);
+    expectSameAsRows("costs changed, waiting");
+    ledgertotals::fold(l());
+    EXPECT_EQ(st.count(S("select count(*) from estcaixa where codigo = 'P1' and caixa = 1 and custo = 2.75")), 1);
+    expectSameAsRows("costs changed, folded");
+    // The history and quantity of a first row by the supervisor's ledger edit.
+    ledgeredit::LedgerEdit(l()).change(firstOf("X9", 3), {S("15/03/24"), S("NOME CORRIGIDO"), QString(), S("2")});
+    EXPECT_GT(st.count(S("select count(*) from estcaixanovo where caixa = 3")), 0);
+    EXPECT_EQ(st.count(S("select count(*) from estcaixanovo where caixa <> 3")), 0);
+    expectSameAsRows("the ledger edit waiting in shift 3");
+    // The first rows go: the supervisor deletes one, a cancelled sale takes others.
+    ASSERT_TRUE(ledgeredit::LedgerEdit(l()).remove(firstOf("P1", 1)));
+    SaleCancellation(l()).cancel({QString(), QString::number(m_cancelled), kDay.addDays(1).toString(S("dd/MM/yy")), S("1"),
+                                  S("CHEFE")});
+    l().run(S("update estfic set historico = 'SEGUNDA LINHA' where trim(codigo) = 'X9'"));
+    expectSameAsRows("first rows gone, waiting");
+    ledgertotals::fold(l());
+    l().run(S("update estfic set custo = 4.5 where id = ?"), {firstOf("P1", 1)});
+    expectSameAsRows("first rows gone, folded");
+}
+
 TEST_F(ShiftTotalsTest, ShiftTotalsSpoiledOnPurposeAreFoundAndRebuilt)
 {
     ledgertotals::fold(l());
@@ -251,11 +295,13 @@ TEST_F(ShiftTotalsTest, ShiftTotalsSpoiledOnPurposeAreFoundAndRebuilt)
     l().run(S("update estcaixavend set primeiro = primeiro + 1 where codigo = 'P3' and caixa = 2 and vendedor = ?"), {kAna});
     l().run(S("delete from estcaixa where codigo = 'X9'"));
     l().run(S("update reccaixa set valor = valor - 1 where caixa = 3 and filtro is null"));
+    l().run(S("update estcaixa set custo = custo + 0.01 where codigo = 'P2' and caixa = 2"));
     std::vector<ledgertotals::Difference> found = ledgertotals::recalculate(l());
     QStringList told;
     for (const ledgertotals::Difference& d : found)
         told << S("%1|%2|%3|%4").arg(d.code, d.name).arg(d.months).arg(d.shifts);
-    EXPECT_EQ(told, (QStringList{S("P1|CERVEJA|0|1"), S("P3|PORCAO|0|1"), S("X9||0|1"), S("|RECEBIMENTOS DO CAIXA 3|0|1")}));
+    EXPECT_EQ(told, (QStringList{S("P1|CERVEJA|0|1"), S("P2|PASTEL|0|1"), S("P3|PORCAO|0|1"), S("X9||0|1"),
+                                 S("|RECEBIMENTOS DO CAIXA 3|0|1")}));
     expectSameAsRows("rebuilt");
     EXPECT_TRUE(ledgertotals::recalculate(l()).empty());
 
@@ -299,5 +345,32 @@ TEST(ShiftTotalsUpgrade, ADatabaseWithOnlyTheMonthlyTotalsGainsTheShiftTotalsOnI
     l.run(S("insert into recarq (id, duplicata, valor, caixa, emissao) values (GEN_ID(RECARQ,1), '01-000002', 8.5, 1, '2024-02-28')"));
     EXPECT_EQ(st.count(S("select count(*) from estcaixanovo")), 1);
     EXPECT_EQ(st.count(S("select count(*) from reccaixanovo")), 1);
+    EXPECT_TRUE(ledgertotals::differences(l).empty());
+}
+
+TEST(ShiftTotalsUpgrade, ShiftTotalsWithoutTheFirstRowsCostGainItOnTheNextStart)
+{
+    TestStation st;
+    TLogon& l = st.logon();
+    // As the previous version left them: no first row's cost, a trigger that let a
+    // change of cost pass.
+    l.run(S("create or alter trigger ESTFIC_TOTAIS for ESTFIC active after insert or update or delete position 10 "
+            "as begin end"));
+    for (const char* t : {"ESTCAIXA", "ESTCAIXAVEND"})
+        l.run(S("alter table %1 drop custo").arg(S(t)));
+    l.run(S("insert into estfic (id, codigo, data, saida, valor, nfiscal, vendedor, caixa, custo) "
+            "values (GEN_ID(ESTFIC,1), 'A1', '2024-02-28', 2, 8.5, 77, 4, 1, 3.25)"));
+    l.close();
+    ASSERT_TRUE(l.connectTo(st.databasePath())) << l.lastError().toStdString();
+
+    startup::bringDatabaseUpToDate(l, [](const QString&, int) {});
+    EXPECT_TRUE(ledgertotals::differences(l).empty());
+    for (const char* t : {"ESTCAIXA", "ESTCAIXAVEND"})
+        EXPECT_EQ(st.count(S("select count(*) from %1 where codigo = 'A1' and caixa = 1 and custo = 3.25").arg(S(t))), 1) << t;
+    // The trigger is the new one: a change of the first row's cost waits for the fold.
+    l.run(S("update estfic set custo = 4 where codigo = 'A1'"));
+    EXPECT_EQ(st.count(S("select count(*) from estcaixanovo")), 2);
+    ledgertotals::fold(l);
+    EXPECT_EQ(st.count(S("select count(*) from estcaixa where codigo = 'A1' and custo = 4")), 1);
     EXPECT_TRUE(ledgertotals::differences(l).empty());
 }

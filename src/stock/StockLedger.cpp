@@ -443,20 +443,28 @@ QHash<QString, PeriodMovement> StockLedger::movementWithin(const QDate& first, c
     }
     ledgertotals::foldWhenMany(m_logon);
     return m_logon.snapshotRead([&] {
+        // The parts' rows are added up here: grouped in the database, the tens of
+        // thousands of rows of "now" and of the period were sorted by code first,
+        // which cost more than reading them. Codes that differ only by trailing
+        // blanks are one code, as the database compares them.
         QHash<QString, PeriodMovement> byCode;
         const KeptParts k = nearNowParts(first, last, group);
-        RowSet r = m_logon.run(
-            QStringLiteral("select codigo, sum(went) as went, sum(wsai) as wsai, sum(wlin) as wlin, "
-                           "sum(bent) as bent, sum(bsai) as bsai from (%1) group by codigo having sum(wlin) <> 0")
-                .arg(k.parts.join(QStringLiteral(" union all "))),
-            k.params);
-        byCode.reserve(r.size());
+        RowSet r = m_logon.run(QStringLiteral("select codigo, went, wsai, wlin, bent, bsai from (%1)")
+                                   .arg(k.parts.join(QStringLiteral(" union all "))),
+                               k.params);
+        byCode.reserve(r.size() / 2);
         while (r.next()) {
-            PeriodMovement m;
-            m.within = {r.decimal(u"WENT"), r.decimal(u"WSAI"), r.integer(u"WLIN")};
-            m.before = r.decimal(u"BENT") - r.decimal(u"BSAI");
-            byCode.insert(r.text(u"CODIGO"), m);
+            QString code = r.text(u"CODIGO");
+            while (code.endsWith(QLatin1Char(' ')))
+                code.chop(1);
+            PeriodMovement& m = byCode[code];
+            m.within.in += r.decimal(u"WENT");
+            m.within.out += r.decimal(u"WSAI");
+            m.within.rows += r.integer(u"WLIN");
+            m.before += r.decimal(u"BENT") - r.decimal(u"BSAI");
         }
+        for (auto it = byCode.begin(); it != byCode.end();)
+            it = it->within.rows == 0 ? byCode.erase(it) : std::next(it);
         return byCode;
     });
 }

@@ -3,8 +3,9 @@
 // product line, the cancellation log), the analytic daily closing of that shift,
 // and billing by period over a month of shifts, each read and composed (not
 // printed), embedded and (with SABREL22_TEST_SERVER) on the server, beside one raw
-// round trip of Firebird's object interface measured in the same run; and the
-// sale cancellation's list of the latest sales of the year. Median of
+// round trip of Firebird's object interface measured in the same run; the lists of
+// the latest sales (the sale cancellation's, the closed bills' reprint, the counter's)
+// and the items of one sale. Median of
 // the runs after the statements were prepared, with the data layer's round trips
 // per run; the same report of a quiet shift shows that the round trips do not
 // grow with the number of sales.

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <QSet>
+#include <functional>
 #include <set>
 
 namespace ledgertotals {
@@ -409,37 +410,32 @@ std::vector<Difference> compare(TLogon& logon)
             "FROM (SELECT CAIXA, CODIGO%1, QUANT, VENDA, LINHAS, PRIMEIRO, 0 AS RETIRADA, CUSTO, 0 AS ESPERA FROM %2 "
             "UNION ALL SELECT CAIXA, CODIGO%1, QUANT, VENDA, LINHAS, PRIMEIRO, RETIRADA, CAST(NULL AS NUMERIC(18,2)), 1 "
             "FROM ESTCAIXANOVO) GROUP BY CAIXA, CODIGO%1");
-        const auto compareShifts = [&](const ByShift& asKept, const ByShift& fromRows) {
+        // Each key kept and not from the rows, from the rows and not kept, or in both
+        // and different, is told by its code (or, for receipts, its shift).
+        const auto compareShifts = [](const ByShift& asKept, const ByShift& fromRows,
+                                      const std::function<void(const QString&)>& differ) {
             for (const auto& [key, kept] : asKept) {
                 auto w = fromRows.find(key);
                 if (w == fromRows.end() || !(w->second.second == kept.second))
-                    ++differs(kept.first).shifts;
+                    differ(kept.first);
             }
             for (const auto& [key, rows] : fromRows)
                 if (!asKept.count(key))
-                    ++differs(rows.first).shifts;
+                    differ(rows.first);
         };
+        const auto soldDiffers = [&](const QString& code) { ++differs(code).shifts; };
         compareShifts(readShifts(logon, keptSold.arg(S(", VENDEDOR"), S("ESTCAIXAVEND")), false),
-                      readShifts(logon, withFirstCost(kSoldFromRows), false));
+                      readShifts(logon, withFirstCost(kSoldFromRows), false), soldDiffers);
         compareShifts(readShifts(logon, keptSold.arg(QString(), S("ESTCAIXA")), false),
-                      readShifts(logon, withFirstCost(kSoldByProductFromRows), false));
+                      readShifts(logon, withFirstCost(kSoldByProductFromRows), false), soldDiffers);
         // A shift whose receipts differ is told as a line of its own, without a code.
         std::set<qint64> receiptShifts;
-        {
-            const ByShift kept = readShifts(logon, S("SELECT CAIXA, EMISSAO, FILTRO, SUM(VALOR) AS VALOR, SUM(LINHAS) AS "
-                                                     "LINHAS FROM (SELECT CAIXA, EMISSAO, FILTRO, VALOR, LINHAS FROM "
-                                                     "RECCAIXA UNION ALL SELECT CAIXA, EMISSAO, FILTRO, VALOR, LINHAS "
-                                                     "FROM RECCAIXANOVO) GROUP BY CAIXA, EMISSAO, FILTRO"), true);
-            const ByShift rows = readShifts(logon, kReceivedFromRows, true);
-            for (const auto& [key, k] : kept) {
-                auto w = rows.find(key);
-                if (w == rows.end() || !(w->second.second == k.second))
-                    receiptShifts.insert(k.first.toLongLong());
-            }
-            for (const auto& [key, r] : rows)
-                if (!kept.count(key))
-                    receiptShifts.insert(r.first.toLongLong());
-        }
+        compareShifts(readShifts(logon, S("SELECT CAIXA, EMISSAO, FILTRO, SUM(VALOR) AS VALOR, SUM(LINHAS) AS "
+                                          "LINHAS FROM (SELECT CAIXA, EMISSAO, FILTRO, VALOR, LINHAS FROM "
+                                          "RECCAIXA UNION ALL SELECT CAIXA, EMISSAO, FILTRO, VALOR, LINHAS "
+                                          "FROM RECCAIXANOVO) GROUP BY CAIXA, EMISSAO, FILTRO"), true),
+                      readShifts(logon, kReceivedFromRows, true),
+                      [&](const QString& shift) { receiptShifts.insert(shift.toLongLong()); });
         for (auto& [code, d] : byCode) {
             const MonthTotals a = now.value(code), b = rowsNow.value(code);
             d.keptStock = a.in - a.out;

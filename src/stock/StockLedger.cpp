@@ -435,12 +435,14 @@ QHash<QString, PeriodMovement> StockLedger::movementWithin(const QDate& first, c
     // Near the ledger's start, the stock before is read from the oldest months on
     // (few of them); near now, from the figure of now backwards. Either gives the
     // same figures: the choice is only what costs less.
-    if (!fromNow(m_logon, first.addDays(-1))) {
-        QHash<QString, PeriodMovement> byCode = movementOver(first, last, group);
+    // Only the codes with rows in the period.
+    const auto moved = [](QHash<QString, PeriodMovement> byCode) {
         for (auto it = byCode.begin(); it != byCode.end();)
             it = it->within.rows == 0 ? byCode.erase(it) : std::next(it);
         return byCode;
-    }
+    };
+    if (!fromNow(m_logon, first.addDays(-1)))
+        return moved(movementOver(first, last, group));
     ledgertotals::foldWhenMany(m_logon);
     return m_logon.snapshotRead([&] {
         // The parts' rows are added up here: grouped in the database, the tens of
@@ -463,9 +465,7 @@ QHash<QString, PeriodMovement> StockLedger::movementWithin(const QDate& first, c
             m.within.rows += r.integer(u"WLIN");
             m.before += r.decimal(u"BENT") - r.decimal(u"BSAI");
         }
-        for (auto it = byCode.begin(); it != byCode.end();)
-            it = it->within.rows == 0 ? byCode.erase(it) : std::next(it);
-        return byCode;
+        return moved(std::move(byCode));
     });
 }
 

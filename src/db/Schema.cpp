@@ -368,7 +368,7 @@ std::vector<Table> buildTables()
     // and the lines the ledger's trigger appends until they are folded into them.
     {
         const char* const sum = "NUMERIC(18,3)";
-        const char* const value = "NUMERIC(18,6)";
+        const char* const value = kQuantityTimesCostType;
         v.push_back(Table{"ESTMES", Origin::Added,
                           {Column{"CODIGO", "VARCHAR(14)", true, nullptr}, Column{"MES", INT, true, nullptr},
                            c("ENTRADA", sum), c("SAIDA", sum), c("LINHAS", INT), c("VENDAS", INT),
@@ -394,7 +394,7 @@ std::vector<Table> buildTables()
         // sale rows (a sale number, no VEND, a code: CODIGO trimmed): Σ SAIDA, Σ SAIDA ×
         // VALOR, the rows, the first row's ID and its CUSTO (0 for none, as of the last
         // fold); and the lines the ledger's trigger appends for them until the fold.
-        const char* const sold = "NUMERIC(18,9)";
+        const char* const sold = kQuantityTimesCostType;
         for (const char* name : {"ESTCAIXA", "ESTCAIXAVEND"}) {
             const bool perWaiter = std::strcmp(name, "ESTCAIXAVEND") == 0;
             std::vector<Column> cols{Column{"CAIXA", INT, true, nullptr}, Column{"CODIGO", "VARCHAR(14)", true, nullptr}};

@@ -25,6 +25,10 @@ inline constexpr const char* kQuantityType = "NUMERIC(15,3)";
 // A unit cost keeps the places it needs (an order's cost with its IPI: 0,99 × 1,07 =
 // 1,0593), with the twelve whole digits of the columns it had before.
 inline constexpr const char* kUnitCostType = "NUMERIC(18,6)";
+// A quantity times a unit cost kept in a sum (the exit value of a month, a shift's
+// sales): every place the product has (3 + 6), so a sum kept row by row is the sum
+// of the rows computed at once.
+inline constexpr const char* kQuantityTimesCostType = "NUMERIC(18,9)";
 inline constexpr const char* kFloatType = "FLOAT";
 
 // How a table comes to exist in an installed database.

@@ -396,6 +396,8 @@ void SchemaUpgrade::keepLedgerTotals()
     // One whose shift totals had no first row's cost gains it, the trigger that keeps
     // it and the fill the same way.
     bool shiftTotalsMissing = !hasTable(QStringLiteral("ESTCAIXANOVO"));
+    if (exitValuesRounded())
+        shiftTotalsMissing = true;
     for (const char* t : {"ESTMES", "ESTANO", "ESTAGORA", "ESTMESNOVO", "ESTCAIXA", "ESTCAIXAVEND", "ESTCAIXANOVO",
                           "RECCAIXA", "RECCAIXANOVO"})
         createUpgradeTable(t);
@@ -428,6 +430,44 @@ void SchemaUpgrade::keepLedgerTotals()
     ledgertotals::rebuild(m_logon);
     if (m_progress)
         m_progress(what, 100);
+}
+
+bool SchemaUpgrade::exitValuesRounded()
+{
+    // Totals whose exit value (Σ SAIDA × VALOR) had six places kept each row's value
+    // rounded, so they drifted from the rows by millionths and the repair found them
+    // different. A column cannot take more places in place (its whole digits would
+    // shrink): the stock totals are made anew, without the trigger that writes them
+    // meanwhile, and filled again from the rows with the trigger back.
+    const int places = -9;
+    bool rounded = false;
+    for (const char* t : {"ESTMES", "ESTANO", "ESTMESNOVO"}) {
+        const ColumnInfo* i = columnInfo(QString::fromLatin1(t), QStringLiteral("VALORSAIDA"));
+        rounded = rounded || (i && i->scale > places);
+    }
+    if (!rounded)
+        return false;
+    try {
+        for (const schema::Trigger& t : schema::triggers()) {
+            const QString name = QString::fromLatin1(t.name);
+            if (QString::fromLatin1(t.table) == QLatin1String("ESTFIC") && m_triggers.count(name)) {
+                ddl(QStringLiteral("DROP TRIGGER %1").arg(name), [&] { return m_triggers.count(name) == 0; });
+                m_triggers.erase(name);
+            }
+        }
+        for (const char* t : {"ESTMESNOVO", "ESTMES", "ESTANO"}) {
+            const QString table = QString::fromLatin1(t);
+            if (!hasTable(table))
+                continue;
+            ddl(QStringLiteral("DROP TABLE %1").arg(table), [&] { return !hasTable(table); });
+            m_columns.erase(table);
+        }
+    } catch (const DbError&) {
+        // another station still reads them: they keep their six places until the next
+        // start; what was dropped is made again below
+        readCatalogue();
+    }
+    return true;
 }
 
 void SchemaUpgrade::addIndexes()

@@ -10,6 +10,7 @@
 #include "TestStation.h"
 #include "app/StationInstall.h"
 #include "db/LedgerTotals.h"
+#include "db/Schema.h"
 #include "salesreports/SalesRanking.h"
 #include "shell/Startup.h"
 #include "stock/StockLedger.h"
@@ -273,6 +274,77 @@ TEST_F(LedgerTotalsTest, TotalsSpoiledOnPurposeAreFoundAndRebuilt)
     EXPECT_EQ(found[2].months, 1);
     expectReadersAgree("rebuilt");
     EXPECT_TRUE(ledgertotals::recalculate(l()).empty());
+}
+
+// A unit cost with four or six places times a fractional exit has more places than
+// six: kept row by row, the exit value must still be what the rows sum to at once.
+const std::vector<Row> kFineExits = {
+    {"A1", QDate(2024, 3, 20), nullptr, "0.5", "4.004999"},
+    {"A1", QDate(2024, 3, 21), nullptr, "0.5", "4.004999"},
+    {"B1", QDate(2024, 3, 20), nullptr, "0.125", "1.0593"},
+    {"B1", QDate(2024, 3, 22), nullptr, "0.125", "1.0593"},
+};
+
+TEST_F(LedgerTotalsTest, ExitValuesWithMorePlacesThanSixAreKeptAsTheRowsSumThem)
+{
+    for (const Row& r : kFineExits)
+        addRow(l(), r);
+    expectReadersAgree("fine exits waiting");
+    ledgertotals::fold(l());
+    expectReadersAgree("fine exits folded");
+    // March as the best-selling list reads it from the kept month: 2 × 0,5 × 4,004999
+    // is 4,004999 (4,00), not twice 2,0025 (4,01).
+    const QHash<QString, stock::Exits> march = stock::StockLedger(l()).exitsOver(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    const QHash<QString, stock::Exits> rows = stock::StockLedger(l()).exitsOver(QDate(2024, 3, 2), QDate(2024, 3, 31));
+    EXPECT_EQ(march.value(S("A1")).value - D("9"), D("4,004999"));   // with the exit of 31/03 at 9
+    EXPECT_EQ(rows.value(S("A1")).value - D("9"), D("4,004999"));
+    EXPECT_EQ(march.value(S("B1")).value, D("0,264825"));
+    EXPECT_EQ(install::recalculateTotals(l()),
+              S("Totais do estoque recalculados: os de todos os produtos conferiam com o movimento.\n"));
+}
+
+TEST(LedgerTotalsUpgrade, TotalsKeptWithSixPlacesOfExitValueAreMadeAgainOnTheNextStart)
+{
+    TestStation st;
+    TLogon& l = st.logon();
+    // As the previous version made them: the exit value with six places.
+    l.run(S("drop trigger ESTFIC_TOTAIS"));
+    for (const char* t : {"ESTMESNOVO", "ESTMES", "ESTANO"})
+        l.run(S("drop table %1").arg(S(t)));
+    const QString columns = S("ENTRADA NUMERIC(18,3), SAIDA NUMERIC(18,3), LINHAS INTEGER, VENDAS INTEGER, "
+                              "VALORSAIDA NUMERIC(18,6), PRIMEIRO DATE");
+    l.run(S("create table ESTMES (CODIGO VARCHAR(14) NOT NULL, MES INTEGER NOT NULL, %1, primary key (CODIGO, MES))")
+              .arg(columns));
+    l.run(S("create table ESTANO (CODIGO VARCHAR(14) NOT NULL, ANO INTEGER NOT NULL, %1, primary key (CODIGO, ANO))")
+              .arg(columns));
+    l.run(S("create table ESTMESNOVO (CODIGO VARCHAR(14), MES INTEGER, %1, RETIRADA SMALLINT)").arg(columns));
+    for (const schema::Trigger& t : schema::triggers())
+        if (S(t.table) == S("ESTFIC"))
+            l.run(t.sql);
+    for (const Row& r : kFineExits)
+        addRow(l, r);
+    ledgertotals::fold(l);
+    ASSERT_FALSE(ledgertotals::differences(l).empty());   // each row's value was rounded
+    l.close();
+    ASSERT_TRUE(l.connectTo(st.databasePath())) << l.lastError().toStdString();
+
+    startup::bringDatabaseUpToDate(l, [](const QString&, int) {});
+    for (const char* t : {"ESTMESNOVO", "ESTMES", "ESTANO"})
+        EXPECT_EQ(st.count(S("select f.rdb$field_scale from rdb$relation_fields r join rdb$fields f "
+                             "on f.rdb$field_name = r.rdb$field_source where r.rdb$relation_name = ? "
+                             "and r.rdb$field_name = 'VALORSAIDA'"),
+                           {S(t)}),
+                  -9)
+            << t;
+    EXPECT_TRUE(ledgertotals::differences(l).empty());
+    EXPECT_EQ(stock::StockLedger(l).exitsOver(QDate(2024, 3, 1), QDate(2024, 3, 31)).value(S("A1")).value, D("4,004999"));
+    // The trigger is back: the next exits are kept too.
+    for (const Row& r : kFineExits)
+        addRow(l, r);
+    EXPECT_EQ(ledgertotals::waiting(l), 4);
+    ledgertotals::fold(l);
+    EXPECT_TRUE(ledgertotals::differences(l).empty());
+    EXPECT_EQ(stock::StockLedger(l).exitsOver(QDate(2024, 3, 1), QDate(2024, 3, 31)).value(S("B1")).value, D("0,52965"));
 }
 
 TEST(LedgerTotalsUpgrade, ADatabaseMadeWithoutTotalsGainsThemFilledFromItsRowsOnItsNextStart)

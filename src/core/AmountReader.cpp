@@ -28,6 +28,27 @@ std::optional<QString> groupedDigits(QStringView whole)
     return digits;
 }
 
+// The decimals a number has as typed: its digits after the comma less its
+// exponent, trailing zeros not counted ("1,50" has one, "1,5E-7" eight, "150E-2" one).
+qint64 decimalsOf(QStringView whole, QStringView fraction, QStringView exponent)
+{
+    qint64 places = fraction.size();
+    if (!exponent.isEmpty()) {
+        const bool down = exponent.startsWith(u'-');
+        QStringView digits = exponent.startsWith(u'+') || down ? exponent.mid(1) : exponent;
+        while (digits.size() > 1 && digits.startsWith(u'0'))
+            digits = digits.mid(1);
+        const qint64 e = digits.size() > 9 ? 1'000'000'000 : digits.toLongLong();   // past that, only its sign counts
+        places += down ? e : -e;
+    }
+    QString all = whole.toString() + fraction.toString();
+    while (places > 0 && all.endsWith(u'0')) {
+        all.chop(1);
+        --places;
+    }
+    return all.isEmpty() ? 0 : std::max<qint64>(places, 0);   // nothing but zeros: a whole 0
+}
+
 struct Reading {
     AmountProblem problem = AmountProblem::None;
     Decimal value;
@@ -83,6 +104,11 @@ Reading read(QStringView typed, const AmountRules& rules)
     if (!digits || (!rules.thousands && whole.contains(u'.')))
         return {AmountProblem::NotANumber, {}};
 
+    // More decimals than the rules take are refused as typed, before any rounding:
+    // "10,0000004" is no more an amount of two decimals than "10,004" ("10,000" is).
+    if (rules.decimals >= 0 && decimalsOf(*digits, fraction, exponent) > rules.decimals)
+        return {AmountProblem::NotANumber, {}};
+
     QString canonical = *digits;
     if (!fraction.isEmpty() || comma >= 0)
         canonical += u',' + fraction.toString();
@@ -95,8 +121,6 @@ Reading read(QStringView typed, const AmountRules& rules)
         return {AmountProblem::TooLarge, {}};
     }
     if (!value)
-        return {AmountProblem::NotANumber, {}};
-    if (rules.decimals >= 0 && value->roundTo(rules.decimals) != *value)
         return {AmountProblem::NotANumber, {}};
     if (*value > rules.limit)
         return {AmountProblem::TooLarge, {}};

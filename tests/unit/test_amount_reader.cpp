@@ -102,6 +102,12 @@ TEST(AmountReader, TheAreasFieldsAreRulesOfTheOneReader)
         {"999999999,99", "999999999,99", "999999999,99"}, {"1000000000", std::nullopt, std::nullopt},
         {"999999999999,99", std::nullopt, std::nullopt}, {"1000000000000", std::nullopt, std::nullopt},
         {"-4", "-4", "-4"},              {"'; drop table x", std::nullopt, std::nullopt}, {"", std::nullopt, std::nullopt},
+        // more than two decimals is refused however far the extra places lie, before
+        // any rounding to the six a number keeps; trailing zeros are no decimals
+        {"10,0000004", std::nullopt, "10"}, {"10.0000004", std::nullopt, std::nullopt},
+        {"1E-7", std::nullopt, "0"},      {"5E-3", std::nullopt, "0,005"}, {"-0,0000001", std::nullopt, "0"},
+        {"10,000", "10", "10"},           {"10,1000000000", "10,1", "10,1"}, {"150E-2", "1,5", "1,5"},
+        {"0E-9", "0", "0"},               {"1,2E-1", "0,12", "0,12"},     {"1,23E-1", std::nullopt, "0,123"},
     };
     auto expected = [](std::optional<const char*> t) {
         return t ? Decimal::parse(QString::fromLatin1(*t)) : std::nullopt;
@@ -111,4 +117,6 @@ TEST(AmountReader, TheAreasFieldsAreRulesOfTheOneReader)
         EXPECT_EQ(readAmount(QString::fromLatin1(c.text), plain), expected(c.plain)) << c.text;
     }
     EXPECT_EQ(amountProblem(u"12,505", money2), AmountProblem::NotANumber);
+    EXPECT_EQ(amountProblem(u"10,0000004", money2), AmountProblem::NotANumber);
+    EXPECT_EQ(amountProblem(u"1E-99999999999999", money2), AmountProblem::NotANumber);
 }

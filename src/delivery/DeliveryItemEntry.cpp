@@ -8,6 +8,7 @@
 #include "delivery/DeliveryOrders.h"
 #include "delivery/DeliveryText.h"
 #include "registers/RegisterCommon.h"
+#include "registers/RegisterRules.h"
 #include "registers/TouchMenu.h"
 
 namespace {
@@ -72,10 +73,7 @@ QStringList DeliveryItemEntry::sizeEntries() { return m_flavours.sizeEntries(); 
 
 QString DeliveryItemEntry::normaliseCode(const QString& typed)
 {
-    const QString t = TrimText(typed);
-    if (const std::optional<qint64> n = readWhole(t))
-        return registers::paddedCode(*n, 6);
-    return t;
+    return registers::sixDigitCode(typed);
 }
 
 std::vector<ItemExtra> DeliveryItemEntry::extrasOf(const QString& code, qint64 group)

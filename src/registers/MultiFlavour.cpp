@@ -4,6 +4,7 @@
 #include "core/FormatFloat.h"
 #include "core/uMensagem.h"
 #include "db/UnitLogon.h"
+#include "registers/RegisterRules.h"
 
 namespace flavourmsg {
 QString codeNotFound(const QString& code)
@@ -28,10 +29,8 @@ std::array<QString, 4> splitFlavours(const QString& codeField, LastFlavour last)
                 break;
             end = read.size();
         }
-        code = TrimText(read.mid(from, end - from));
+        code = registers::sixDigitCode(read.mid(from, end - from));
         from = end + 1;
-        if (const std::optional<qint64> n = readWhole(code); n && *n >= 0)
-            code = FormatFloat(u"000000", Decimal(*n));
     }
     return codes;
 }

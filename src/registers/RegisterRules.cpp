@@ -31,7 +31,7 @@ Number readNumber(const QString& text)
 QString sixDigitCode(const QString& text)
 {
     const QString t = TrimText(text);
-    const auto n = readInt(t);
+    const auto n = readInt(t, WholeRules::anySign());   // the mask keeps a typed sign
     if (!n)
         return t;
     return registers::paddedCode(*n, 6);

@@ -20,8 +20,8 @@ struct Number {
 // TooLarge: a number past what the NUMERIC columns' sums hold (AmountRules::column()).
 Number readNumber(const QString& text);
 
-// A whole number becomes six digits with leading zeros ("42" → "000042",
-// "-5" → "-000005"); any other text is only trimmed.
+// A whole number, with its sign, becomes six digits with leading zeros ("42" →
+// "000042", "-5" → "-000005"); any other text ("+5", "0x10", "12,0") is only trimmed.
 QString sixDigitCode(const QString& text);
 
 // A picture scaled for a product or complement button: 47 pixels high, its width

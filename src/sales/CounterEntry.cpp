@@ -6,6 +6,7 @@
 #include "core/uMensagem.h"
 #include "db/UnitLogon.h"
 #include "registers/MultiFlavour.h"
+#include "registers/RegisterRules.h"
 #include "platform/Win1252.h"
 #include "sales/CounterClosing.h"
 #include "sales/ItemEntry.h"
@@ -17,10 +18,7 @@ namespace {
 QString padded(const QString& code)
 {
     const QString t = code.trimmed();
-    if (t.size() < 6)
-        if (const auto n = readWhole(t); n && *n >= 0)
-            return FormatFloat(u"000000", Decimal(*n));
-    return t;
+    return t.size() < 6 ? registers::sixDigitCode(t) : t;
 }
 
 

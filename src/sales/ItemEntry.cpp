@@ -5,6 +5,7 @@
 #include "core/FormatFloat.h"
 #include "core/uMensagem.h"
 #include "db/UnitLogon.h"
+#include "registers/RegisterRules.h"
 #include "shell/Credentials.h"
 
 Decimal quantityOrOne(const QString& text)
@@ -24,10 +25,8 @@ QString normaliseProductCode(const QString& typed)
     QString t = TrimText(StripAccents(typed));
     if (t.startsWith(u'*'))
         t = TrimText(t.mid(1, 14));
-    if (t.size() < 6) {
-        if (const std::optional<qint64> n = readWhole(t))
-            t = FormatFloat(u"000000", Decimal(*n));
-    }
+    if (t.size() < 6)
+        t = registers::sixDigitCode(t);
     return t;
 }
 

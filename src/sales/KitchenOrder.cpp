@@ -13,6 +13,7 @@
 #include "platform/StationPaths.h"
 #include "printing/RoutePrintout.h"
 #include "printing/SetComSettings.h"
+#include "registers/RegisterRules.h"
 #include "sales/ItemEntry.h"
 
 #include <QDateTime>
@@ -32,10 +33,7 @@ QStringList upper(const QStringList& names)
 
 QString kitchenOrderKey(const QString& typed)
 {
-    const QString t = TrimText(typed);
-    if (const std::optional<qint64> n = readWhole(t); n && *n >= 0)
-        return FormatFloat(u"000000", Decimal(*n));
-    return t;
+    return registers::sixDigitCode(typed);
 }
 
 QStringList composeKitchenOrder(const TicketData& head, const std::vector<KitchenItem>& items, int feedLines)

@@ -9,6 +9,7 @@
 #include "tabs/TabMaintenanceMenu.h"
 #include "db/UnitLogon.h"
 #include "platform/Dialogs.h"
+#include "registers/RegisterRules.h"
 #include "sales/ItemConfirmation.h"
 #include "sales/KitchenNumberPanel.h"
 #include "sales/SalesMessages.h"
@@ -122,11 +123,8 @@ void enableTabButtons(RibbonBar& bar, bool enabled)
 
 QString normalTabKeyForm(const QString& key)
 {
-    QString k = TrimText(StripAccents(key).toUpper());
-    if (key.size() < 6)
-        if (const std::optional<int> n = readInt(key))
-            k = FormatFloat(u"000000", Decimal(*n));
-    return k;
+    const QString k = TrimText(StripAccents(key).toUpper());
+    return key.size() < 6 ? registers::sixDigitCode(k) : k;
 }
 
 namespace {

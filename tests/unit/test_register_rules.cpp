@@ -130,7 +130,12 @@ TEST(Numbers, ReadWithTheDecimalComma)
     EXPECT_EQ(registers::readNumber(QStringLiteral("'; DELETE FROM PRODUTOS; --")).kind, registers::Number::NotNumber);
     EXPECT_EQ(registers::readNumber(QStringLiteral("999.999.999,99")).kind, registers::Number::Ok);
     EXPECT_EQ(registers::readNumber(QStringLiteral("1.000.000.000,00")).kind, registers::Number::TooLarge);
-    // a code has no sign: "-5" is no whole number and stays as typed
-    EXPECT_EQ(registers::sixDigitCode(QStringLiteral("-5")), QStringLiteral("-5"));
-    EXPECT_EQ(registers::sixDigitCode(QStringLiteral("0x10")), QStringLiteral("0x10"));
+    // a whole number keeps its sign under the mask; no other sign, no hex
+    const std::pair<const char*, const char*> codes[] = {
+        {"-5", "-000005"}, {" -5 ", "-000005"}, {"-000005", "-000005"}, {"-1234567", "-1234567"}, {"-0", "000000"},
+        {"+5", "+5"},       {"- 5", "- 5"},      {"--5", "--5"},         {"0x10", "0x10"},         {"12,0", "12,0"},
+        {"-2147483649", "-2147483649"},
+    };
+    for (const auto& [typed, code] : codes)
+        EXPECT_EQ(registers::sixDigitCode(QString::fromLatin1(typed)), QString::fromLatin1(code)) << typed;
 }

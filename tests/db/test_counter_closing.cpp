@@ -403,10 +403,16 @@ TEST_F(CounterClosingTest, AShiftChangedWhileTheSaleIsWrittenRefusesItOrFilesItU
             EXPECT_EQ(rows(), 0);
             continue;
         }
+        const qint64 lastNumber = integerOf(l().scalar(S("select GEN_ID(BORDA, 0) from RDB$DATABASE")));
         const CounterClosingResult done = closing.close(r);
         EXPECT_EQ(tries, 2);
         ASSERT_NE(opened, 57);
         EXPECT_EQ(done.cashShift, opened);
+        // the number the first try drew, on the sale row and the receipt: the second
+        // try drew none
+        EXPECT_EQ(integerOf(l().scalar(S("select NOTA from FATURA"))), lastNumber + 1);
+        EXPECT_EQ(done.saleNumber, lastNumber + 1);
+        EXPECT_TRUE(done.receipt.lines.join(QLatin1Char('\n')).contains(S(" Cupom:%1").arg(lastNumber + 1, 6, 10, QLatin1Char('0'))));
         EXPECT_EQ(integerOf(l().scalar(S("select GEN_ID(BORDA, 0) from RDB$DATABASE"))), done.saleNumber);
         EXPECT_EQ(count("select count(*) from FATURA"), 1);
         EXPECT_EQ(integerOf(l().scalar(S("select CAIXA from FATURA where NOTA = ?"), {done.saleNumber})), opened);

@@ -234,7 +234,8 @@ TEST_F(ShiftTotalsTest, SalesCancelledAndRowsChangedAfterAFoldCountAsTheRowsNowS
     SaleCancellation(l()).cancel({QString(), QString::number(m_cancelled), kDay.addDays(1).toString(S("dd/MM/yy")), S("1"),
                                   S("CHEFE")});
     // The first row of P1 in shift 1 goes; a row moves to another shift, another to
-    // another waiter, one loses its sale number; a receipt changes method and another goes.
+    // another waiter, one loses its sale number; a receipt changes method, another
+    // goes, and one is dated the next day.
     const auto firstOf = [&](const char* code, int shift) {
         return integerOf(l().scalar(S("select min(id) from estfic where trim(codigo) = ? and caixa = ? and nfiscal <> 0"),
                                     {S(code), shift}));
@@ -246,6 +247,8 @@ TEST_F(ShiftTotalsTest, SalesCancelledAndRowsChangedAfterAFoldCountAsTheRowsNowS
     l().run(S("update estfic set historico = 'SO O TEXTO' where id = ?"), {firstOf("P2", 2)});
     l().run(S("update recarq set duplicata = '01-000777' where duplicata = '02-000777'"));
     l().run(S("delete from recarq where duplicata = '05-000778'"));
+    // a receipt whose issue date alone changes moves to the other day
+    l().run(S("update recarq set emissao = ? where id = (select min(id) from recarq where caixa = 1)"), {kDay.addDays(1)});
     sale(3, QDate(2024, 3, 15), kCarlos, {item("P3", "1", "20")}, {{2, nullptr}});
     expectSameAsRows("changed after the fold");
     ledgertotals::fold(l());

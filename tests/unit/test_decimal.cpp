@@ -169,6 +169,25 @@ TEST(DecimalRounding, RoundToIsHalfAwayFromZero)
         EXPECT_EQ(D(c.value).roundTo(c.places), D(c.expected)) << c.value << " to " << c.places;
 }
 
+// A NUMERIC read back with more than six places (a sum of quantity × unit cost has
+// nine) is rounded once, half away from zero on either side.
+TEST(DecimalRounding, ScaledValuesPastSixPlacesRoundHalfAwayFromZero)
+{
+    struct Case {
+        std::int64_t value;
+        int places;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {5, 7, "0.000001"},         {-5, 7, "-0.000001"},       {15, 7, "0.000002"},   {-15, 7, "-0.000002"},
+        {-4, 7, "0"},               {-49, 8, "0"},              {-50, 8, "-0.000001"}, {-2002499500, 9, "-2.0025"},
+        {-2002499499, 9, "-2.002499"}, {-4004999000, 9, "-4.004999"}, {-500000000000000000, 18, "-0.5"},
+        {-500, 9, "-0.000001"},     {-499, 9, "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Decimal::fromScaled(c.value, c.places), D(c.expected)) << c.value << " at " << c.places;
+}
+
 TEST(DecimalRounding, CentsThousandthsAndWholeParts)
 {
     EXPECT_EQ(D("1.005").cents(), 101);

@@ -396,8 +396,7 @@ void SchemaUpgrade::keepLedgerTotals()
     // One whose shift totals had no first row's cost gains it, the trigger that keeps
     // it and the fill the same way.
     bool shiftTotalsMissing = !hasTable(QStringLiteral("ESTCAIXANOVO"));
-    if (exitValuesRounded())
-        shiftTotalsMissing = true;
+    dropRoundedExitValues();
     for (const char* t : {"ESTMES", "ESTANO", "ESTAGORA", "ESTMESNOVO", "ESTCAIXA", "ESTCAIXAVEND", "ESTCAIXANOVO",
                           "RECCAIXA", "RECCAIXANOVO"})
         createUpgradeTable(t);
@@ -432,13 +431,13 @@ void SchemaUpgrade::keepLedgerTotals()
         m_progress(what, 100);
 }
 
-bool SchemaUpgrade::exitValuesRounded()
+void SchemaUpgrade::dropRoundedExitValues()
 {
     // Totals whose exit value (Σ SAIDA × VALOR) had six places kept each row's value
     // rounded, so they drifted from the rows by millionths and the repair found them
     // different. A column cannot take more places in place (its whole digits would
-    // shrink): the stock totals are made anew, without the trigger that writes them
-    // meanwhile, and filled again from the rows with the trigger back.
+    // shrink): the stock totals go, with the trigger that writes them, and are made
+    // again below, the trigger back and every total filled from the rows.
     const int places = -9;
     bool rounded = false;
     for (const char* t : {"ESTMES", "ESTANO", "ESTMESNOVO"}) {
@@ -446,7 +445,7 @@ bool SchemaUpgrade::exitValuesRounded()
         rounded = rounded || (i && i->scale > places);
     }
     if (!rounded)
-        return false;
+        return;
     try {
         for (const schema::Trigger& t : schema::triggers()) {
             const QString name = QString::fromLatin1(t.name);
@@ -467,7 +466,6 @@ bool SchemaUpgrade::exitValuesRounded()
         // start; what was dropped is made again below
         readCatalogue();
     }
-    return true;
 }
 
 void SchemaUpgrade::addIndexes()

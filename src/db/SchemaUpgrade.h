@@ -87,9 +87,9 @@ private:
     // is missing, dropped once it is there
     void dropSpareIndexes();
     void keepLedgerTotals();            // the stock totals' tables and trigger, filled once from the rows
-    // the stock totals kept with their exit value rounded to six places dropped, to
-    // be made again and filled (true when they were so kept)
-    bool exitValuesRounded();
+    // the stock totals kept with their exit value rounded to six places dropped, with
+    // their trigger, to be made again and filled
+    void dropRoundedExitValues();
     // Runs one DDL statement; when it fails, re-reads the catalogue and counts the
     // statement as done if another station has just made the same object.
     void ddl(const QString& sql, const std::function<bool()>& nowPresent);

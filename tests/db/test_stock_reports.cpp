@@ -494,3 +494,101 @@ TEST_F(StockReportsTest, TheMovementCardRunsFromTheStockBeforeThePeriod)
     EXPECT_TRUE(potatoes.rows.isEmpty());
     EXPECT_TRUE(cards.card(S("123456789012345"), seeds::kMarchFirst, seeds::kMarchLast).rows.isEmpty());
 }
+
+// Older data and imports hold a product's rows under its code with a trailing blank
+// ("B1 " beside "B1"). The database groups them as one code but hands the sum back
+// under either text; every stock report finds them under the product's own code,
+// whichever text the January entry has, folded or waiting, read near now or from
+// the ledger's start.
+TEST(StockReportsTrailingBlank, EveryStockReportAddsTheRowsOfACodeWithAndWithoutTrailingBlanks)
+{
+    struct Case {
+        const char* januaryCode;
+        int folded;   // rows folded into the kept totals, the rest waiting
+        bool nearNow;
+    };
+    std::vector<Case> cases;
+    for (const char* january : {"B1", "B1 "})
+        for (const int folded : {0, 3, 5})
+            for (const bool nearNow : {false, true})
+                cases.push_back({january, folded, nearNow});
+
+    const auto rowOf = [](const RowSet& rows, const char* column) {
+        for (int i = 0; i < rows.size(); ++i)
+            if (textOf(rows.value(i, QString::fromLatin1(column))) == QLatin1String("B1"))
+                return i;
+        return -1;
+    };
+    // Each case on a station of its own; a case that fails stops only itself.
+    const auto check = [&](const Case& c) {
+        SCOPED_TRACE(std::string("january under \"") + c.januaryCode + "\", " + std::to_string(c.folded) + " folded, "
+                     + (c.nearNow ? "near now" : "from the start"));
+        TestStation st;
+        TLogon& l = st.logon();
+        seeds::trailingBlankStore(st, S(c.januaryCode), c.folded, c.nearNow);
+
+        // The sums themselves: one entry per code, under the code without its blanks.
+        stock::StockLedger ledger(l);
+        const auto keysTrimmed = [](const auto& byCode, const char* what) {
+            for (auto it = byCode.begin(); it != byCode.end(); ++it)
+                EXPECT_FALSE(it.key().endsWith(QLatin1Char(' '))) << what << " \"" << it.key().toStdString() << "\"";
+        };
+        keysTrimmed(ledger.movementByCode(), "movementByCode");
+        keysTrimmed(ledger.movementUpTo(QDate(2025, 2, 15)), "movementUpTo");
+        keysTrimmed(ledger.movementOver(QDate(2025, 2, 1), QDate(2025, 2, 28)), "movementOver");
+        keysTrimmed(ledger.movementWithin(QDate(2025, 2, 1), QDate(2025, 2, 28)), "movementWithin");
+        keysTrimmed(ledger.exitsOver(QDate(2025, 2, 5), QDate(2025, 3, 31)), "exitsOver");
+
+        // The current stock print and the minimum-stock list: the stock now.
+        const RowSet current = stockposition::CurrentStock(l).rows(0, stockposition::Value::Price, true);
+        const int b1 = rowOf(current, "CODIGO");
+        ASSERT_GE(b1, 0);
+        EXPECT_EQ(decimalOf(current.value(b1, u"ATUAL")), D("9"));
+        EXPECT_EQ(decimalOf(current.value(b1, u"TOTAL")), D("18"));
+        const RowSet minimum = stockposition::MinimumStock(l).rows(0);
+        ASSERT_GE(rowOf(minimum, "CODIGO"), 0);
+        EXPECT_EQ(decimalOf(minimum.value(rowOf(minimum, "CODIGO"), u"SUGESTAO")), D("11"));
+
+        // The stock balance: whole months, days of months cut, a whole year.
+        struct Period {
+            QDate first, last;
+            const char *before, *in, *out, *after;
+        };
+        const Period periods[] = {
+            {QDate(2025, 2, 1), QDate(2025, 2, 28), "10", "0", "3", "7"},
+            {QDate(2025, 3, 1), QDate(2025, 3, 31), "7", "0", "1", "6"},
+            {QDate(2025, 2, 5), QDate(2025, 3, 15), "10", "0", "4", "6"},
+            {QDate(2025, 12, 1), QDate(2025, 12, 31), "6", "5", "2", "9"},
+            {QDate(2025, 12, 10), QDate(2025, 12, 20), "11", "0", "2", "9"},
+            {QDate(2025, 1, 1), QDate(2025, 12, 31), "0", "15", "6", "9"},
+        };
+        for (const Period& p : periods) {
+            SCOPED_TRACE(stockreports::periodText(p.first, p.last).toStdString());
+            const RowSet balance = stockbalance::StockBalance(l).rows(0, p.first, p.last);
+            const int row = rowOf(balance, "CODIGO");
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(balance.size(), 1);
+            EXPECT_EQ(decimalOf(balance.value(row, u"ANTERIOR")), D(p.before));
+            EXPECT_EQ(decimalOf(balance.value(row, u"ENTRADA")), D(p.in));
+            EXPECT_EQ(decimalOf(balance.value(row, u"SAIDA")), D(p.out));
+            EXPECT_EQ(decimalOf(balance.value(row, u"ATUAL")), D(p.after));
+        }
+
+        // The expiry report: the stock on the day.
+        for (const auto& [day, stock] : {std::pair{QDate(2025, 2, 15), "7"}, std::pair{QDate(2025, 3, 31), "6"},
+                                         std::pair{QDate(2025, 12, 31), "9"}}) {
+            const RowSet expired = expiry::ExpiryReport(l).rows(day);
+            const int row = rowOf(expired, "DUPLICATA");
+            ASSERT_GE(row, 0) << day.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(decimalOf(expired.value(row, u"ANTERIOR")), D(stock)) << day.toString(Qt::ISODate).toStdString();
+        }
+
+        // The movement card runs from the stock before its first day.
+        const movementcard::Card card = movementcard::MovementCard(l).card(S("B1"), QDate(2025, 2, 1), QDate(2025, 2, 28));
+        EXPECT_EQ(card.opening, D("10"));
+        ASSERT_EQ(card.rows.size(), 1);
+        EXPECT_EQ(decimalOf(card.rows.value(0, u"ESTOQUE")), D("7"));
+    };
+    for (const Case& c : cases)
+        check(c);
+}

@@ -228,8 +228,7 @@ TEST_F(StockReportsTest, TheCurrentStockPrintClearsTheStoredColumnsAndTotalsTheV
 
     // At cost, only what has stock: the stock exactly 0 leaves, 0,04 stays; the unit
     // value is printed to the cent (5,555 is 5,56) and the line is the stock at the
-    // cost as kept, as the stock balance values it (7 × 5,555 = 38,885: 38,89; it was
-    // 7 × 5,56 = 38,92, a stock valued above what it cost).
+    // unit as printed (7 × 5,56 = 38,92, not 7 × 5,555 = 38,89 beside a printed 5,56).
     const QStringList cost = lines(CurrentStock::report(Value::Cost, empresa, kPrinted), current.rows(0, Value::Cost, true));
     const QStringList expected{
         S("CODIGO PRODUTO FORNECEDOR ATUAL CUSTO TOTAL"),
@@ -245,12 +244,12 @@ TEST_F(StockReportsTest, TheCurrentStockPrintClearsTheStoredColumnsAndTotalsTheV
         S("000010 X-BURGUER -2 0,00 0,00"),
         S("TOTAL 63,00"),
         S("GRUPO/FAMILIA: 12 PORÇÕES"),
-        S("000004 BATATA FRITA 7 5,56 38,89"),
-        S("TOTAL 38,89"),
+        S("000004 BATATA FRITA 7 5,56 38,92"),
+        S("TOTAL 38,92"),
         S("GRUPO/FAMILIA: 99"),
         S("000006 GRUPO FANTASMA 0,04 5,00 0,20"),
         S("TOTAL 0,20"),
-        S("TOTAL GERAL 113,09"),
+        S("TOTAL GERAL 113,12"),
     };
     EXPECT_EQ(body(cost), expected) << cost.join('\n').toStdString();
     EXPECT_EQ(column(current.rows(7, Value::Cost, true), "CODIGO"), S("000003 000010"));
@@ -493,6 +492,47 @@ TEST_F(StockReportsTest, TheMovementCardRunsFromTheStockBeforeThePeriod)
     EXPECT_EQ(potatoes.opening, D("7"));
     EXPECT_TRUE(potatoes.rows.isEmpty());
     EXPECT_TRUE(cards.card(S("123456789012345"), seeds::kMarchFirst, seeds::kMarchLast).rows.isEmpty());
+}
+
+TEST_F(StockReportsTest, TheCurrentStockLineIsTheStockAtTheUnitAsPrinted)
+{
+    using namespace stockposition;
+    // The unit value printed with two places and the line that multiplies it back;
+    // the group's total and the grand total add the printed lines.
+    struct Line {
+        const char* code;
+        const char* name;
+        const char* value;   // sale price and cost
+        const char* stock;
+        const char* printed;
+    };
+    const Line table[] = {
+        {"000201", "ITEM A", "2,456", "3", "000201 ITEM A 3 2,46 7,38"},        // 3 × 2,456 would be 7,37
+        {"000202", "ITEM B", "0,125", "2", "000202 ITEM B 2 0,13 0,26"},        // 2 × 0,125 would be 0,25
+        {"000203", "ITEM C", "2,456", "-3", "000203 ITEM C -3 2,46 -7,38"},     // a negative stock alike
+        {"000204", "ITEM D", "1,004", "0,5", "000204 ITEM D 0,5 1,00 0,50"},
+        {"000205", "ITEM E", "3,3333", "0,333", "000205 ITEM E 0,333 3,33 1,11"},   // 0,333 × 3,33 = 1,10889
+    };
+    seeds::addGroup(l(), 40, S("TESTE"));
+    for (const Line& line : table) {
+        const QString code = S(line.code);
+        seeds::addProduct(l(), code, S(line.name), D(line.value), D(line.value));
+        l().run(S("update PRODUTOS set CLASSE = 40 where CODIGO = ?"), {code});
+        l().run(S("insert into ESTFIC (ID, CODIGO, DATA, ENTRADA) values (GEN_ID(ESTFIC,1), ?, ?, ?)"),
+                {code, seeds::kMarchFirst, D(line.stock)});
+    }
+    for (const Value value : {Value::Price, Value::Cost}) {
+        const QStringList printed = lines(CurrentStock::report(value, empresa, kPrinted),
+                                          CurrentStock(l()).rows(40, value, true));
+        SCOPED_TRACE(printed.join('\n').toStdString());
+        QStringList expected{value == Value::Price ? S("CODIGO PRODUTO FORNECEDOR ATUAL VENDA TOTAL")
+                                                   : S("CODIGO PRODUTO FORNECEDOR ATUAL CUSTO TOTAL"),
+                             S("GRUPO/FAMILIA: 40 TESTE")};
+        for (const Line& line : table)
+            expected << S(line.printed);
+        expected << S("TOTAL 1,87") << S("TOTAL GERAL 1,87");   // 7,38 + 0,26 − 7,38 + 0,50 + 1,11
+        EXPECT_EQ(body(printed), expected);
+    }
 }
 
 // Older data and imports hold a product's rows under its code with a trailing blank

@@ -539,7 +539,9 @@ TEST_F(StockReportsTest, TheCurrentStockLineIsTheStockAtTheUnitAsPrinted)
 // ("B1 " beside "B1"). The database groups them as one code but hands the sum back
 // under either text; every stock report finds them under the product's own code,
 // whichever text the January entry has, folded or waiting, read near now or from
-// the ledger's start.
+// the ledger's start. Near now the stock balance adds up the rows of its parts
+// itself, each under the text it was written with: a code kept with its trailing
+// blank there splits B1 in two and the balance finds only a part of it.
 TEST(StockReportsTrailingBlank, EveryStockReportAddsTheRowsOfACodeWithAndWithoutTrailingBlanks)
 {
     struct Case {

@@ -201,14 +201,6 @@ struct MonthTotals {
 
 using ByMonth = std::map<std::pair<QString, int>, MonthTotals>;
 
-// A code as the database compares it: trailing blanks do not count ("B1 " is "B1").
-QString keyOf(QString code)
-{
-    while (code.endsWith(QLatin1Char(' ')))
-        code.chop(1);
-    return code;
-}
-
 void add(MonthTotals& to, const MonthTotals& t)
 {
     to.in += t.in;
@@ -229,7 +221,7 @@ ByMonth read(TLogon& logon, const QString& sql)
         MonthTotals t{r.decimal(u"ENTRADA"), r.decimal(u"SAIDA"), r.decimal(u"VALORSAIDA"), r.integer(u"LINHAS"),
                       r.integer(u"VENDAS"), r.date(u"PRIMEIRO"),
                       r.columnIndex(u"RETIRADA") >= 0 && !r.isNull(u"RETIRADA") && r.integer(u"RETIRADA") == 1};
-        add(out[{keyOf(r.text(u"CODIGO")), int(r.integer(u"MES"))}], t);
+        add(out[{codeKey(r.text(u"CODIGO")), int(r.integer(u"MES"))}], t);
     }
     // a month whose rows all went
     for (auto it = out.begin(); it != out.end();) {
@@ -250,6 +242,13 @@ int monthOf(const QDate& day)
 QDate firstDayOf(int month)
 {
     return month == 0 ? QDate() : QDate(month / 100, month % 100, 1);
+}
+
+QString codeKey(QString code)
+{
+    while (code.endsWith(QLatin1Char(' ')))
+        code.chop(1);
+    return code;
 }
 
 qint64 waiting(TLogon& logon)
@@ -353,7 +352,7 @@ std::vector<Difference> compare(TLogon& logon)
                                "FROM (SELECT CODIGO, ENTRADA, SAIDA, LINHAS FROM ESTAGORA UNION ALL "
                                "SELECT CODIGO, ENTRADA, SAIDA, LINHAS FROM ESTMESNOVO) GROUP BY CODIGO"));
         while (r.next())
-            add(now[keyOf(r.text(u"CODIGO"))], {r.decimal(u"ENTRADA"), r.decimal(u"SAIDA"), {}, r.integer(u"LINHAS"), 0, {}});
+            add(now[codeKey(r.text(u"CODIGO"))], {r.decimal(u"ENTRADA"), r.decimal(u"SAIDA"), {}, r.integer(u"LINHAS"), 0, {}});
 
         std::map<QString, Difference> byCode;
         QHash<QString, MonthTotals> rowsNow;

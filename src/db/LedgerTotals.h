@@ -48,6 +48,12 @@ namespace ledgertotals {
 int monthOf(const QDate& day);
 QDate firstDayOf(int month);
 
+// A code as the database compares it, and as every sum of the ledger and of these
+// totals is keyed and handed back: without its trailing blanks ("B1 " is "B1").
+// Rows written under "B1" and "B1 " (older data, imports) are one product; SQL
+// grouping merges them but returns either text, so a reader keys its sums by this.
+QString codeKey(QString code);
+
 // More lines than this waiting make a report fold them before it reads.
 constexpr qint64 kFoldAfter = 5000;
 

@@ -1,6 +1,7 @@
 #include "salesreports/SalesRanking.h"
 
 #include "core/LineAmount.h"
+#include "db/LedgerTotals.h"
 #include "db/UnitLogon.h"
 #include "reports/ReportFields.h"
 #include "registers/ReportChoices.h"
@@ -89,17 +90,12 @@ std::vector<RankingLine> SalesRanking::everyWaiter(const QDate& first, const QDa
             l.date = it->first;
     }
     if (!byCode.isEmpty()) {
-        // The name of the first product (by ID) with the code.
-        // Compared as the database compares texts: trailing blanks do not count.
-        const auto withoutTrailing = [](QString c) {
-            while (c.endsWith(QLatin1Char(' ')))
-                c.chop(1);
-            return c;
-        };
+        // The name of the first product (by ID) with the code, compared as the
+        // database compares codes.
         QSet<QString> named;
         RowSet names = m_logon.run(S("select codigo, nome from produtos order by id"));
         while (names.next()) {
-            const QString code = withoutTrailing(names.text(u"CODIGO"));
+            const QString code = ledgertotals::codeKey(names.text(u"CODIGO"));
             auto found = byCode.find(code);
             if (found != byCode.end() && !named.contains(code)) {
                 named.insert(code);

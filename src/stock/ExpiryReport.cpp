@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/uMensagem.h"
+#include "db/LedgerTotals.h"
 #include "db/UnitLogon.h"
 #include "printing/SetComSettings.h"
 #include "reports/PageHeader.h"
@@ -37,7 +38,7 @@ RowSet ExpiryReport::rows(const QDate& day) const
         if (noDate(validity))
             continue;
         const QString code = read.text(u"CODIGO");
-        const Decimal balance = ledger.value(code).stock();
+        const Decimal balance = ledger.value(ledgertotals::codeKey(code)).stock();
         if (FormatFloatLeftPadded(QStringLiteral("0.0"), 12, balance).trimmed() == QLatin1String("0,0"))
             continue;   // a balance that shows as none: 0,04 kg of butter is no stock to list
         const QString group = read.isNull(u"CLASSE")

@@ -1,6 +1,7 @@
 #include "stock/StockBalance.h"
 
 #include "core/LineAmount.h"
+#include "db/LedgerTotals.h"
 #include "reports/PageHeader.h"
 #include "stock/StockLedger.h"
 #include "stock/StockReports.h"
@@ -25,7 +26,7 @@ RowSet StockBalance::rows(int group, const QDate& first, const QDate& last) cons
                              QStringLiteral("CUSTO"), QStringLiteral("VALOR"), QStringLiteral("ENTRADAS"),
                              QStringLiteral("SAIDAS")});
     while (read.next()) {
-        const auto found = ledger.constFind(read.text(u"CODIGO"));
+        const auto found = ledger.constFind(ledgertotals::codeKey(read.text(u"CODIGO")));
         if (found == ledger.constEnd() || found->within.rows == 0)
             continue;
         const stock::PeriodMovement& m = *found;

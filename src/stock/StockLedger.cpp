@@ -92,13 +92,22 @@ QHash<QString, Movement> withRows(QHash<QString, Movement> byCode)
     return byCode;
 }
 
+// Every reader of the ledger's sums turns its grouped rows into entries here: keyed
+// by the code without its trailing blanks (ledgertotals::codeKey), whatever text the
+// grouping gave back, and "B1" and "B1 " added into one entry when a statement gives
+// both.
 QHash<QString, Movement> summedRows(RowSet r)
 {
     QHash<QString, Movement> byCode;
     byCode.reserve(r.size());
-    while (r.next())
-        if (!r.isNull(u"CODIGO"))   // rows without a code belong to no product
-            byCode.insert(r.text(u"CODIGO"), {r.decimal(u"EENT"), r.decimal(u"ESAI"), r.integer(u"LINHAS")});
+    while (r.next()) {
+        if (r.isNull(u"CODIGO"))   // rows without a code belong to no product
+            continue;
+        Movement& m = byCode[ledgertotals::codeKey(r.text(u"CODIGO"))];
+        m.in += r.decimal(u"EENT");
+        m.out += r.decimal(u"ESAI");
+        m.rows += r.integer(u"LINHAS");
+    }
     return byCode;
 }
 
@@ -296,7 +305,7 @@ void addExits(QHash<QString, Exits>& to, RowSet r)
     while (r.next()) {
         if (r.isNull(u"CODIGO"))
             continue;
-        Exits& e = to[r.text(u"CODIGO")];
+        Exits& e = to[ledgertotals::codeKey(r.text(u"CODIGO"))];
         e.quantity += r.decimal(u"QUAN");
         e.value += r.decimal(u"TOTAL");
         e.rows += r.integer(u"VENDAS");
@@ -340,7 +349,7 @@ QHash<QString, Exits> StockLedger::exitsOver(const QDate& first, const QDate& la
             for (int i = 0; i < kept.size(); ++i) {
                 if (kept.value(i, u"RETIRADA").isNull() || integerOf(kept.value(i, u"RETIRADA")) != 1)
                     continue;
-                const QString code = textOf(kept.value(i, u"CODIGO"));
+                const QString code = ledgertotals::codeKey(textOf(kept.value(i, u"CODIGO")));
                 RowSet d = m_logon.run(QStringLiteral("select min(data) as data from estfic where codigo = ? "
                                                       "and data between ? and ? and saida <> 0"),
                                        {code, ledgertotals::firstDayOf(s.fromMonth), lastDayOf(s.toMonth)});
@@ -447,8 +456,8 @@ QHash<QString, PeriodMovement> StockLedger::movementWithin(const QDate& first, c
     return m_logon.snapshotRead([&] {
         // The parts' rows are added up here: grouped in the database, the tens of
         // thousands of rows of "now" and of the period were sorted by code first,
-        // which cost more than reading them. Codes that differ only by trailing
-        // blanks are one code, as the database compares them.
+        // which cost more than reading them. Keyed as every other sum of the
+        // ledger: by the code without its trailing blanks.
         QHash<QString, PeriodMovement> byCode;
         const KeptParts k = nearNowParts(first, last, group);
         RowSet r = m_logon.run(QStringLiteral("select codigo, went, wsai, wlin, bent, bsai from (%1)")
@@ -456,10 +465,7 @@ QHash<QString, PeriodMovement> StockLedger::movementWithin(const QDate& first, c
                                k.params);
         byCode.reserve(r.size() / 2);
         while (r.next()) {
-            QString code = r.text(u"CODIGO");
-            while (code.endsWith(QLatin1Char(' ')))
-                code.chop(1);
-            PeriodMovement& m = byCode[code];
+            PeriodMovement& m = byCode[ledgertotals::codeKey(r.text(u"CODIGO"))];
             m.within.in += r.decimal(u"WENT");
             m.within.out += r.decimal(u"WSAI");
             m.within.rows += r.integer(u"WLIN");

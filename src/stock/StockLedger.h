@@ -26,6 +26,10 @@
 // ledger (db/LedgerTotals.h) and, of a month a period cuts, its days from the rows:
 // a few statements whatever the number of products or of years. A row without a
 // date counts as the oldest of its code: in the stock before any day and up to any day.
+// Their sums are keyed by the code as the database compares it, without trailing
+// blanks (ledgertotals::codeKey): rows under "B1" and "B1 " are one entry "B1", read
+// near now or far from it, folded or waiting. A report looks its product up by
+// codeKey of the product's code.
 
 #include "core/Decimal.h"
 #include "db/RowSet.h"

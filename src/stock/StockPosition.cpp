@@ -1,6 +1,7 @@
 #include "stock/StockPosition.h"
 
 #include "core/LineAmount.h"
+#include "db/LedgerTotals.h"
 #include "db/UnitLogon.h"
 #include "reports/PageHeader.h"
 #include "stock/StockLedger.h"
@@ -27,7 +28,7 @@ RowSet MinimumStock::rows(int group) const
                              QStringLiteral("SUGESTAO")});
     while (read.next()) {
         const QString code = read.text(u"CODIGO");
-        const Decimal stock = ledger.value(code).stock();
+        const Decimal stock = ledger.value(ledgertotals::codeKey(code)).stock();
         const Decimal minimum = read.decimal(u"MINIMO");
         const Decimal missing = minimum - stock;
         if (missing <= Decimal())
@@ -82,13 +83,14 @@ RowSet CurrentStock::rows(int group, Value value, bool onlyWithStock) const
                              QStringLiteral("UNITARIO"), QStringLiteral("TOTAL")});
     while (read.next()) {
         const QString code = read.text(u"CODIGO");
-        const Decimal stock = ledger.value(code).stock();
+        const Decimal stock = ledger.value(ledgertotals::codeKey(code)).stock();
         if (onlyWithStock && stock.isZero())
             continue;
-        // the unit printed to the cent, the stock valued at the unit cost kept (1.000 × 1,0593 = 1.059,30)
-        const Decimal unit = read.decimal(value == Value::Cost ? u"CUSTO" : u"VALOR");
+        // the line is the stock at the unit as printed, so a reader multiplies it back
+        // (3 × 2,46 = 7,38, never 3 × 2,456 = 7,37 beside a printed 2,46)
+        const Decimal unit = unitValue(read.decimal(value == Value::Cost ? u"CUSTO" : u"VALOR"));
         rows.add({code, read.value(u"NOME"), read.value(u"CLASSE"), read.value(u"GRUPO"), read.value(u"FORNECEDOR"),
-                  number(stock), number(unitValue(unit)), number(lineAmount(stock, unit))});
+                  number(stock), number(unit), number(lineAmount(stock, unit))});
     }
     return rows.take();
 }

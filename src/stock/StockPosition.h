@@ -65,8 +65,8 @@ public:
 
     // Every product of the group (0: all), by group and name: CODIGO, NOME, CLASSE,
     // GRUPO, FORNECEDOR, ATUAL (the ledger's stock), UNITARIO (the cost or the sale
-    // price, to the cent), TOTAL (ATUAL × the cost or price with every place it
-    // keeps, rounded to the cent once, as printed). onlyWithStock leaves out the
+    // price, to the cent, as printed), TOTAL (ATUAL × UNITARIO as printed, rounded to
+    // the cent once: 3 at 2,456 prints 2,46 and 7,38). onlyWithStock leaves out the
     // products whose stock is exactly 0.
     RowSet rows(int group, Value value, bool onlyWithStock) const;
     // The value column is titled "CUSTO" or "VENDA"; the group's "TOTAL" and the

@@ -231,11 +231,13 @@ TEST(EntryInvoiceStations, AnOrderProcessedByAnotherStationMeanwhileIsNotEntered
 
 TEST_F(EntryInvoiceTest, AnImportedOrderCostsWhatTheOrderPrintedAndTheStockIsValuedTheSame)
 {
-    struct Case { const char* code; const char* quantity; const char* cost; int ipi; const char* unit; const char* line; };
+    // printed: the current stock print's line, the stock at the unit cost as it prints it
+    struct Case { const char* code; const char* quantity; const char* cost; int ipi; const char* unit; const char* line;
+                  const char* printed; };
     const Case cases[] = {
-        {"000002", "1000", "0,99", 7, "1,0593", "1059,30"},   // not 1,06 each: 1.060,00
-        {"000003", "500", "2,37", 15, "2,7255", "1362,75"},   // not 2,73 each: 1.365,00
-        {"000004", "3", "10", 0, "10", "30"},
+        {"000002", "1000", "0,99", 7, "1,0593", "1059,30", "1060"},   // the invoice: not 1,06 each
+        {"000003", "500", "2,37", 15, "2,7255", "1362,75", "1365"},   // the invoice: not 2,73 each
+        {"000004", "3", "10", 0, "10", "30", "30"},
     };
     seeds::addOrder(l(), 7, 3);
     for (const Case& c : cases)
@@ -254,8 +256,9 @@ TEST_F(EntryInvoiceTest, AnImportedOrderCostsWhatTheOrderPrintedAndTheStockIsVal
     EXPECT_EQ(inv.totalCost(), printed.total);
     inv.process({QStringLiteral("900"), {}, {}}, kToday);
 
-    // the unit cost kept whole in the ledger and the product: the entries listing, the
-    // current stock at cost and the stock balance value the goods at what they cost
+    // the unit cost kept whole in the ledger and the product: the entries listing and
+    // the stock balance value the goods at what they cost; the current stock print at
+    // cost prints the unit to the cent and its line is the stock at that unit
     const RowSet entries = stocklistings::StockListings(l()).entries({kToday, kToday, QStringLiteral("900")});
     const RowSet current = stockposition::CurrentStock(l()).rows(0, stockposition::Value::Cost, true);
     const RowSet balance = stockbalance::StockBalance(l()).rows(0, kToday, kToday);
@@ -271,7 +274,7 @@ TEST_F(EntryInvoiceTest, AnImportedOrderCostsWhatTheOrderPrintedAndTheStockIsVal
             return Decimal(-1);
         };
         EXPECT_EQ(lineOf(entries, "TOTAL"), D(c.line));
-        EXPECT_EQ(lineOf(current, "TOTAL"), D(c.line));
+        EXPECT_EQ(lineOf(current, "TOTAL"), D(c.printed));
         EXPECT_EQ(lineOf(balance, "VALOR"), D(c.line));
     }
 }

@@ -228,8 +228,7 @@ TEST_F(StockReportsTest, TheCurrentStockPrintClearsTheStoredColumnsAndTotalsTheV
 
     // At cost, only what has stock: the stock exactly 0 leaves, 0,04 stays; the unit
     // value is printed to the cent (5,555 is 5,56) and the line is the stock at the
-    // cost as kept, as the stock balance values it (7 × 5,555 = 38,885: 38,89; it was
-    // 7 × 5,56 = 38,92, a stock valued above what it cost).
+    // unit as printed (7 × 5,56 = 38,92, not 7 × 5,555 = 38,89 beside a printed 5,56).
     const QStringList cost = lines(CurrentStock::report(Value::Cost, empresa, kPrinted), current.rows(0, Value::Cost, true));
     const QStringList expected{
         S("CODIGO PRODUTO FORNECEDOR ATUAL CUSTO TOTAL"),
@@ -245,12 +244,12 @@ TEST_F(StockReportsTest, TheCurrentStockPrintClearsTheStoredColumnsAndTotalsTheV
         S("000010 X-BURGUER -2 0,00 0,00"),
         S("TOTAL 63,00"),
         S("GRUPO/FAMILIA: 12 PORÇÕES"),
-        S("000004 BATATA FRITA 7 5,56 38,89"),
-        S("TOTAL 38,89"),
+        S("000004 BATATA FRITA 7 5,56 38,92"),
+        S("TOTAL 38,92"),
         S("GRUPO/FAMILIA: 99"),
         S("000006 GRUPO FANTASMA 0,04 5,00 0,20"),
         S("TOTAL 0,20"),
-        S("TOTAL GERAL 113,09"),
+        S("TOTAL GERAL 113,12"),
     };
     EXPECT_EQ(body(cost), expected) << cost.join('\n').toStdString();
     EXPECT_EQ(column(current.rows(7, Value::Cost, true), "CODIGO"), S("000003 000010"));
@@ -493,4 +492,145 @@ TEST_F(StockReportsTest, TheMovementCardRunsFromTheStockBeforeThePeriod)
     EXPECT_EQ(potatoes.opening, D("7"));
     EXPECT_TRUE(potatoes.rows.isEmpty());
     EXPECT_TRUE(cards.card(S("123456789012345"), seeds::kMarchFirst, seeds::kMarchLast).rows.isEmpty());
+}
+
+TEST_F(StockReportsTest, TheCurrentStockLineIsTheStockAtTheUnitAsPrinted)
+{
+    using namespace stockposition;
+    // The unit value printed with two places and the line that multiplies it back;
+    // the group's total and the grand total add the printed lines.
+    struct Line {
+        const char* code;
+        const char* name;
+        const char* value;   // sale price and cost
+        const char* stock;
+        const char* printed;
+    };
+    const Line table[] = {
+        {"000201", "ITEM A", "2,456", "3", "000201 ITEM A 3 2,46 7,38"},        // 3 × 2,456 would be 7,37
+        {"000202", "ITEM B", "0,125", "2", "000202 ITEM B 2 0,13 0,26"},        // 2 × 0,125 would be 0,25
+        {"000203", "ITEM C", "2,456", "-3", "000203 ITEM C -3 2,46 -7,38"},     // a negative stock alike
+        {"000204", "ITEM D", "1,004", "0,5", "000204 ITEM D 0,5 1,00 0,50"},
+        {"000205", "ITEM E", "3,3333", "0,333", "000205 ITEM E 0,333 3,33 1,11"},   // 0,333 × 3,33 = 1,10889
+    };
+    seeds::addGroup(l(), 40, S("TESTE"));
+    for (const Line& line : table) {
+        const QString code = S(line.code);
+        seeds::addProduct(l(), code, S(line.name), D(line.value), D(line.value));
+        l().run(S("update PRODUTOS set CLASSE = 40 where CODIGO = ?"), {code});
+        l().run(S("insert into ESTFIC (ID, CODIGO, DATA, ENTRADA) values (GEN_ID(ESTFIC,1), ?, ?, ?)"),
+                {code, seeds::kMarchFirst, D(line.stock)});
+    }
+    for (const Value value : {Value::Price, Value::Cost}) {
+        const QStringList printed = lines(CurrentStock::report(value, empresa, kPrinted),
+                                          CurrentStock(l()).rows(40, value, true));
+        SCOPED_TRACE(printed.join('\n').toStdString());
+        QStringList expected{value == Value::Price ? S("CODIGO PRODUTO FORNECEDOR ATUAL VENDA TOTAL")
+                                                   : S("CODIGO PRODUTO FORNECEDOR ATUAL CUSTO TOTAL"),
+                             S("GRUPO/FAMILIA: 40 TESTE")};
+        for (const Line& line : table)
+            expected << S(line.printed);
+        expected << S("TOTAL 1,87") << S("TOTAL GERAL 1,87");   // 7,38 + 0,26 − 7,38 + 0,50 + 1,11
+        EXPECT_EQ(body(printed), expected);
+    }
+}
+
+// Older data and imports hold a product's rows under its code with a trailing blank
+// ("B1 " beside "B1"). The database groups them as one code but hands the sum back
+// under either text; every stock report finds them under the product's own code,
+// whichever text the January entry has, folded or waiting, read near now or from
+// the ledger's start. Near now the stock balance adds up the rows of its parts
+// itself, each under the text it was written with: a code kept with its trailing
+// blank there splits B1 in two and the balance finds only a part of it.
+TEST(StockReportsTrailingBlank, EveryStockReportAddsTheRowsOfACodeWithAndWithoutTrailingBlanks)
+{
+    struct Case {
+        const char* januaryCode;
+        int folded;   // rows folded into the kept totals, the rest waiting
+        bool nearNow;
+    };
+    std::vector<Case> cases;
+    for (const char* january : {"B1", "B1 "})
+        for (const int folded : {0, 3, 5})
+            for (const bool nearNow : {false, true})
+                cases.push_back({january, folded, nearNow});
+
+    const auto rowOf = [](const RowSet& rows, const char* column) {
+        for (int i = 0; i < rows.size(); ++i)
+            if (textOf(rows.value(i, QString::fromLatin1(column))) == QLatin1String("B1"))
+                return i;
+        return -1;
+    };
+    // Each case on a station of its own; a case that fails stops only itself.
+    const auto check = [&](const Case& c) {
+        SCOPED_TRACE(std::string("january under \"") + c.januaryCode + "\", " + std::to_string(c.folded) + " folded, "
+                     + (c.nearNow ? "near now" : "from the start"));
+        TestStation st;
+        TLogon& l = st.logon();
+        seeds::trailingBlankStore(st, S(c.januaryCode), c.folded, c.nearNow);
+
+        // The sums themselves: one entry per code, under the code without its blanks.
+        stock::StockLedger ledger(l);
+        const auto keysTrimmed = [](const auto& byCode, const char* what) {
+            for (auto it = byCode.begin(); it != byCode.end(); ++it)
+                EXPECT_FALSE(it.key().endsWith(QLatin1Char(' '))) << what << " \"" << it.key().toStdString() << "\"";
+        };
+        keysTrimmed(ledger.movementByCode(), "movementByCode");
+        keysTrimmed(ledger.movementUpTo(QDate(2025, 2, 15)), "movementUpTo");
+        keysTrimmed(ledger.movementOver(QDate(2025, 2, 1), QDate(2025, 2, 28)), "movementOver");
+        keysTrimmed(ledger.movementWithin(QDate(2025, 2, 1), QDate(2025, 2, 28)), "movementWithin");
+        keysTrimmed(ledger.exitsOver(QDate(2025, 2, 5), QDate(2025, 3, 31)), "exitsOver");
+
+        // The current stock print and the minimum-stock list: the stock now.
+        const RowSet current = stockposition::CurrentStock(l).rows(0, stockposition::Value::Price, true);
+        const int b1 = rowOf(current, "CODIGO");
+        ASSERT_GE(b1, 0);
+        EXPECT_EQ(decimalOf(current.value(b1, u"ATUAL")), D("9"));
+        EXPECT_EQ(decimalOf(current.value(b1, u"TOTAL")), D("18"));
+        const RowSet minimum = stockposition::MinimumStock(l).rows(0);
+        ASSERT_GE(rowOf(minimum, "CODIGO"), 0);
+        EXPECT_EQ(decimalOf(minimum.value(rowOf(minimum, "CODIGO"), u"SUGESTAO")), D("11"));
+
+        // The stock balance: whole months, days of months cut, a whole year.
+        struct Period {
+            QDate first, last;
+            const char *before, *in, *out, *after;
+        };
+        const Period periods[] = {
+            {QDate(2025, 2, 1), QDate(2025, 2, 28), "10", "0", "3", "7"},
+            {QDate(2025, 3, 1), QDate(2025, 3, 31), "7", "0", "1", "6"},
+            {QDate(2025, 2, 5), QDate(2025, 3, 15), "10", "0", "4", "6"},
+            {QDate(2025, 12, 1), QDate(2025, 12, 31), "6", "5", "2", "9"},
+            {QDate(2025, 12, 10), QDate(2025, 12, 20), "11", "0", "2", "9"},
+            {QDate(2025, 1, 1), QDate(2025, 12, 31), "0", "15", "6", "9"},
+        };
+        for (const Period& p : periods) {
+            SCOPED_TRACE(stockreports::periodText(p.first, p.last).toStdString());
+            const RowSet balance = stockbalance::StockBalance(l).rows(0, p.first, p.last);
+            const int row = rowOf(balance, "CODIGO");
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(balance.size(), 1);
+            EXPECT_EQ(decimalOf(balance.value(row, u"ANTERIOR")), D(p.before));
+            EXPECT_EQ(decimalOf(balance.value(row, u"ENTRADA")), D(p.in));
+            EXPECT_EQ(decimalOf(balance.value(row, u"SAIDA")), D(p.out));
+            EXPECT_EQ(decimalOf(balance.value(row, u"ATUAL")), D(p.after));
+        }
+
+        // The expiry report: the stock on the day.
+        for (const auto& [day, stock] : {std::pair{QDate(2025, 2, 15), "7"}, std::pair{QDate(2025, 3, 31), "6"},
+                                         std::pair{QDate(2025, 12, 31), "9"}}) {
+            const RowSet expired = expiry::ExpiryReport(l).rows(day);
+            const int row = rowOf(expired, "DUPLICATA");
+            ASSERT_GE(row, 0) << day.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(decimalOf(expired.value(row, u"ANTERIOR")), D(stock)) << day.toString(Qt::ISODate).toStdString();
+        }
+
+        // The movement card runs from the stock before its first day.
+        const movementcard::Card card = movementcard::MovementCard(l).card(S("B1"), QDate(2025, 2, 1), QDate(2025, 2, 28));
+        EXPECT_EQ(card.opening, D("10"));
+        ASSERT_EQ(card.rows.size(), 1);
+        EXPECT_EQ(decimalOf(card.rows.value(0, u"ESTOQUE")), D("7"));
+    };
+    for (const Case& c : cases)
+        check(c);
 }

@@ -3,7 +3,9 @@
 #include "RegisterSeeds.h"
 #include "SeedValues.h"
 #include "ShiftReportSeeds.h"
+#include "StockSeeds.h"
 #include "TestStation.h"
+#include "db/LedgerTotals.h"
 
 #include <optional>
 
@@ -100,6 +102,36 @@ void stockReportStore(TestStation& st)
                QString::fromUtf8(r.history), optional(r.in), optional(r.out),
                r.invoice ? SqlValue(*r.invoice) : SqlValue(nullptr), r.sale ? SqlValue(*r.sale) : SqlValue(nullptr),
                optional(r.value)});
+}
+
+void trailingBlankStore(TestStation& st, const QString& januaryCode, int folded, bool nearNow)
+{
+    TLogon& l = st.logon();
+    addGroup(l, 1, QStringLiteral("BEBIDAS"));
+    addProduct(l, QStringLiteral("B1"), QStringLiteral("REFRIGERANTE"), D("2"), D("2"));
+    l.run(QStringLiteral("update PRODUTOS set CLASSE = 1, MINIMO = 20, VALIDADE = ? where CODIGO = 'B1'"),
+          {QDate(2025, 2, 1)});
+    if (nearNow)
+        addLedgerRow(l, QStringLiteral("Z9"), QDate(2015, 1, 2), D("1"), std::nullopt);
+    const struct {
+        QString code;
+        QDate date;
+        std::optional<Decimal> in, out;
+    } rows[] = {
+        {januaryCode, QDate(2025, 1, 2), D("10"), std::nullopt},
+        {QStringLiteral("B1 "), QDate(2025, 2, 10), std::nullopt, D("3")},
+        {QStringLiteral("B1"), QDate(2025, 3, 10), std::nullopt, D("1")},
+        {QStringLiteral("B1 "), QDate(2025, 12, 5), D("5"), std::nullopt},
+        {QStringLiteral("B1"), QDate(2025, 12, 15), std::nullopt, D("2")},
+    };
+    int written = 0;
+    for (const auto& r : rows) {
+        if (written++ == folded)
+            ledgertotals::fold(l);
+        addLedgerRow(l, r.code, r.date, r.in, r.out);
+    }
+    if (written == folded)
+        ledgertotals::fold(l);
 }
 
 } // namespace seeds

@@ -19,6 +19,7 @@
 //   999999  (no product)                                             +4 (14/03, NF 77 at 2,00)
 //   ""      (empty code)                                             -1 (21/03)
 #include <QDate>
+#include <QString>
 
 class TestStation;
 
@@ -26,4 +27,15 @@ namespace seeds {
 void stockReportStore(TestStation& st);
 inline const QDate kMarchFirst(2026, 3, 1);
 inline const QDate kMarchLast(2026, 3, 31);
+
+// A product whose rows were written under its code with and without a trailing
+// blank, as older data and imports hold them: B1 REFRIGERANTE, group 1, price and
+// cost 2, minimum 20, validity 01/02/25, and its rows
+//   02/01/25 +10 (under `januaryCode`), 10/02/25 -3 ("B1 "), 10/03/25 -1 ("B1"),
+//   05/12/25 +5 ("B1 "), 15/12/25 -2 ("B1"):
+// stock 9; February 10 before, 3 out, 7 after. `folded`: how many of those rows
+// (in that order) are folded into the kept totals, the rest waiting. `nearNow`: a row
+// of another code in January 2015 makes the oldest month ten years back, so the
+// readers take 2025 from the figure of now backwards; without it, from the start.
+void trailingBlankStore(TestStation& st, const QString& januaryCode, int folded, bool nearNow);
 } // namespace seeds

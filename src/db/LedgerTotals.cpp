@@ -382,10 +382,12 @@ std::vector<Difference> compare(TLogon& logon)
         };
         compareEach(kept, rows);
         // The years as kept against the rows' months added up per year.
-        ByMonth rowYears;
-        for (const auto& [key, t] : rows)
-            add(rowYears[{key.first, key.second / 100}], t);
-        compareEach(read(logon, kKeptYears), rowYears);
+        // (added up in the database, as the kept years are: a value of nine places is
+        // rounded once, not once per month)
+        compareEach(read(logon, kKeptYears),
+                    read(logon, S("SELECT CODIGO, MES / 100 AS MES, SUM(ENTRADA) AS ENTRADA, SUM(SAIDA) AS SAIDA, "
+                                  "SUM(LINHAS) AS LINHAS, SUM(VENDAS) AS VENDAS, SUM(VALORSAIDA) AS VALORSAIDA, "
+                                  "MIN(PRIMEIRO) AS PRIMEIRO FROM (%1) GROUP BY CODIGO, MES / 100").arg(kFromRows)));
         for (const auto& [key, t] : rows) {
             MonthTotals& n = rowsNow[key.first];
             n.in += t.in;

@@ -300,21 +300,6 @@ QHash<QString, Movement> within(TLogon& logon, const QDate& first, const QDate& 
     return withRows(byCode);
 }
 
-void addExits(QHash<QString, Exits>& to, RowSet r)
-{
-    while (r.next()) {
-        if (r.isNull(u"CODIGO"))
-            continue;
-        Exits& e = to[ledgertotals::codeKey(r.text(u"CODIGO"))];
-        e.quantity += r.decimal(u"QUAN");
-        e.value += r.decimal(u"TOTAL");
-        e.rows += r.integer(u"VENDAS");
-        const QDate d = r.date(u"DATA");
-        if (d.isValid() && (!e.first.isValid() || d < e.first))
-            e.first = d;
-    }
-}
-
 } // namespace
 
 QHash<QString, Movement> StockLedger::movementByCode(int group) const
@@ -333,35 +318,55 @@ QHash<QString, Exits> StockLedger::exitsOver(const QDate& first, const QDate& la
 {
     ledgertotals::foldWhenMany(m_logon);
     return m_logon.snapshotRead([&] {
+        // The whole months from the kept totals and the days of a month cut by either
+        // end from the rows, added up in one statement: a value of nine places (a
+        // quantity times a unit cost) is rounded once, as the rows summed at once are.
+        // DIA: the first exit among the rows read (none for a kept month).
         const Split s = split(first, last);
+        KeptParts k;
+        if (s.fromMonth <= s.toMonth)
+            k = keptParts(s.fromMonth, s.toMonth,
+                          QStringLiteral("t.codigo, t.saida, t.valorsaida, t.vendas, t.primeiro, t.retirada, "
+                                         "cast(null as date) as dia"),
+                          0);
+        for (const auto& [from, to] : s.days) {
+            k.parts << QStringLiteral("select t.codigo || '' as codigo, t.saida, t.saida * t.valor as valorsaida, 1 as vendas, "
+                                      "t.data as primeiro, 0 as retirada, t.data as dia from estfic t "
+                                      "where t.data between ? and ? and t.saida <> 0");
+            k.params.append(from);
+            k.params.append(to);
+        }
         QHash<QString, Exits> byCode;
-        if (s.fromMonth <= s.toMonth) {
-            const KeptParts k = keptParts(
-                s.fromMonth, s.toMonth, QStringLiteral("t.codigo, t.saida, t.valorsaida, t.vendas, t.primeiro, t.retirada"), 0);
-            RowSet kept = m_logon.run(
-                QStringLiteral("select codigo, sum(saida) as quan, sum(valorsaida) as total, sum(vendas) as vendas, "
-                               "min(primeiro) as data, max(retirada) as retirada from (%1) group by codigo")
-                    .arg(k.parts.join(QStringLiteral(" union all "))),
-                k.params);
-            addExits(byCode, RowSet(kept));
-            // A month that lost a row with an exit since the last fold: its first
-            // exit read again from the code's rows.
-            for (int i = 0; i < kept.size(); ++i) {
-                if (kept.value(i, u"RETIRADA").isNull() || integerOf(kept.value(i, u"RETIRADA")) != 1)
-                    continue;
-                const QString code = ledgertotals::codeKey(textOf(kept.value(i, u"CODIGO")));
-                RowSet d = m_logon.run(QStringLiteral("select min(data) as data from estfic where codigo = ? "
+        if (k.parts.isEmpty())
+            return byCode;
+        RowSet r = m_logon.run(
+            QStringLiteral("select codigo, sum(saida) as quan, sum(valorsaida) as total, sum(vendas) as vendas, "
+                           "min(primeiro) as data, max(retirada) as retirada, min(dia) as dia from (%1) group by codigo")
+                .arg(k.parts.join(QStringLiteral(" union all "))),
+            k.params);
+        while (r.next()) {
+            if (r.isNull(u"CODIGO"))
+                continue;   // rows without a code belong to no product
+            const QString code = ledgertotals::codeKey(r.text(u"CODIGO"));
+            Exits& e = byCode[code];
+            e.quantity += r.decimal(u"QUAN");
+            e.value += r.decimal(u"TOTAL");
+            e.rows += r.integer(u"VENDAS");
+            QDate d = r.date(u"DATA");
+            if (!r.isNull(u"RETIRADA") && r.integer(u"RETIRADA") == 1) {
+                // A month that lost a row with an exit since the last fold: its first
+                // exit read again from the code's rows.
+                RowSet f = m_logon.run(QStringLiteral("select min(data) as data from estfic where codigo = ? "
                                                       "and data between ? and ? and saida <> 0"),
                                        {code, ledgertotals::firstDayOf(s.fromMonth), lastDayOf(s.toMonth)});
-                byCode[code].first = d.next() ? d.date(u"DATA") : QDate();
+                d = f.next() ? f.date(u"DATA") : QDate();
+                const QDate day = r.date(u"DIA");
+                if (day.isValid() && (!d.isValid() || day < d))
+                    d = day;
             }
+            if (d.isValid() && (!e.first.isValid() || d < e.first))
+                e.first = d;
         }
-        for (const auto& [from, to] : s.days)
-            addExits(byCode, m_logon.run(QStringLiteral(
-                                             "select codigo || '' as codigo, sum(saida) as quan, sum(saida * valor) as total, "
-                                             "count(*) as vendas, min(data) as data from estfic "
-                                             "where data between ? and ? and saida <> 0 group by 1"),
-                                         {from, to}));
         for (auto it = byCode.begin(); it != byCode.end();)
             it = it->rows == 0 ? byCode.erase(it) : std::next(it);
         return byCode;

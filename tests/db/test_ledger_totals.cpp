@@ -278,9 +278,13 @@ TEST_F(LedgerTotalsTest, TotalsSpoiledOnPurposeAreFoundAndRebuilt)
 
 // A unit cost with four or six places times a fractional exit has more places than
 // six: kept row by row, the exit value must still be what the rows sum to at once.
+// Three in March and one in February, so a period that takes a kept month and days
+// of another adds two parts each with places past the sixth.
 const std::vector<Row> kFineExits = {
     {"A1", QDate(2024, 3, 20), nullptr, "0.5", "4.004999"},
     {"A1", QDate(2024, 3, 21), nullptr, "0.5", "4.004999"},
+    {"A1", QDate(2024, 3, 25), nullptr, "0.5", "4.004999"},
+    {"A1", QDate(2024, 2, 20), nullptr, "0.5", "4.004999"},
     {"B1", QDate(2024, 3, 20), nullptr, "0.125", "1.0593"},
     {"B1", QDate(2024, 3, 22), nullptr, "0.125", "1.0593"},
 };
@@ -292,13 +296,15 @@ TEST_F(LedgerTotalsTest, ExitValuesWithMorePlacesThanSixAreKeptAsTheRowsSumThem)
     expectReadersAgree("fine exits waiting");
     ledgertotals::fold(l());
     expectReadersAgree("fine exits folded");
-    // March as the best-selling list reads it from the kept month: 2 × 0,5 × 4,004999
-    // is 4,004999 (4,00), not twice 2,0025 (4,01).
-    const QHash<QString, stock::Exits> march = stock::StockLedger(l()).exitsOver(QDate(2024, 3, 1), QDate(2024, 3, 31));
-    const QHash<QString, stock::Exits> rows = stock::StockLedger(l()).exitsOver(QDate(2024, 3, 2), QDate(2024, 3, 31));
-    EXPECT_EQ(march.value(S("A1")).value - D("9"), D("4,004999"));   // with the exit of 31/03 at 9
-    EXPECT_EQ(rows.value(S("A1")).value - D("9"), D("4,004999"));
-    EXPECT_EQ(march.value(S("B1")).value, D("0,264825"));
+    // As the best-selling list reads them: 3 × 0,5 × 4,004999 is 6,0074985 (6,01),
+    // not three times 2,0025 (6,02); with February's 2,0024995 from its rows, 8,009998
+    // rounded once, not 2,0025 + 6,007499.
+    const stock::StockLedger ledger(l());
+    const auto a1 = [&](const QDate& from, const QDate& to) { return ledger.exitsOver(from, to).value(S("A1")).value; };
+    EXPECT_EQ(a1(QDate(2024, 3, 1), QDate(2024, 3, 31)) - D("9"), D("6,007499"));   // with the exit of 31/03 at 9
+    EXPECT_EQ(a1(QDate(2024, 3, 2), QDate(2024, 3, 31)) - D("9"), D("6,007499"));
+    EXPECT_EQ(a1(QDate(2024, 2, 2), QDate(2024, 3, 31)) - D("9"), D("8,009998"));
+    EXPECT_EQ(ledger.exitsOver(QDate(2024, 3, 1), QDate(2024, 3, 31)).value(S("B1")).value, D("0,264825"));
     EXPECT_EQ(install::recalculateTotals(l()),
               S("Totais do estoque recalculados: os de todos os produtos conferiam com o movimento.\n"));
 }
@@ -337,11 +343,11 @@ TEST(LedgerTotalsUpgrade, TotalsKeptWithSixPlacesOfExitValueAreMadeAgainOnTheNex
                   -9)
             << t;
     EXPECT_TRUE(ledgertotals::differences(l).empty());
-    EXPECT_EQ(stock::StockLedger(l).exitsOver(QDate(2024, 3, 1), QDate(2024, 3, 31)).value(S("A1")).value, D("4,004999"));
+    EXPECT_EQ(stock::StockLedger(l).exitsOver(QDate(2024, 2, 1), QDate(2024, 3, 31)).value(S("A1")).value, D("8,009998"));
     // The trigger is back: the next exits are kept too.
     for (const Row& r : kFineExits)
         addRow(l, r);
-    EXPECT_EQ(ledgertotals::waiting(l), 4);
+    EXPECT_EQ(ledgertotals::waiting(l), qint64(kFineExits.size()));
     ledgertotals::fold(l);
     EXPECT_TRUE(ledgertotals::differences(l).empty());
     EXPECT_EQ(stock::StockLedger(l).exitsOver(QDate(2024, 3, 1), QDate(2024, 3, 31)).value(S("B1")).value, D("0,52965"));

@@ -31,7 +31,23 @@ struct Reading {
     QPointer<QEventLoop> loop;   // touched on the GUI thread only
 };
 
+std::function<void(TLogon&)> atReadingsEnd;
+
 } // namespace
+
+void NotedRows::note(qint64 recNo, qint64 count)
+{
+    const std::lock_guard<std::mutex> hold(m_guard);
+    m_rows.emplace_back(recNo, count);
+}
+
+std::vector<std::pair<qint64, qint64>> NotedRows::take()
+{
+    std::vector<std::pair<qint64, qint64>> taken;
+    const std::lock_guard<std::mutex> hold(m_guard);
+    taken.swap(m_rows);
+    return taken;
+}
 
 // The thread a window's readings run on, and the attachment it owns: opened at the
 // first reading, closed when the window goes (or after a reading was stopped, so
@@ -92,6 +108,8 @@ private:
                 ~Count() { trips += logon.roundTrips() - before; }
             } count{m_logon, before, m_trips};
             reading->work(m_logon);
+            if (atReadingsEnd)
+                atReadingsEnd(m_logon);
         } catch (...) {
             reading->error = std::current_exception();
         }
@@ -156,7 +174,8 @@ ReportProgress::ReportProgress(QWidget* window, QProgressBar* bar, QLabel* waiti
 
 ReportProgress::~ReportProgress() = default;
 
-void ReportProgress::readOff(TLogon& station, const std::function<void(TLogon&)>& reading)
+void ReportProgress::readOff(TLogon& station, const std::function<void(TLogon&)>& reading,
+                             const std::function<void()>& meanwhile)
 {
     if (m_cancelled || !m_window)
         throw RunCancelled{};
@@ -173,12 +192,25 @@ void ReportProgress::readOff(TLogon& station, const std::function<void(TLogon&)>
     one->loop = &loop;
     m_reading = one.get();
     // A stop asked for just before a statement starts finds none to stop: it is asked
-    // again until the reading has ended.
+    // again until the reading has ended. The same turn walks what the reading noted.
+    std::exception_ptr meanwhileError;
     QTimer again;
     again.setInterval(20);
-    QObject::connect(&again, &QTimer::timeout, [this, &one] {
-        if (m_cancelled || !m_window)
+    QObject::connect(&again, &QTimer::timeout, [&] {
+        if (m_cancelled || !m_window) {
             m_reader->cancel(one.get());
+            return;
+        }
+        if (!meanwhile || meanwhileError)
+            return;
+        m_walkingMeanwhile = true;
+        try {
+            meanwhile();
+        } catch (...) {
+            meanwhileError = std::current_exception();
+        }
+        m_walkingMeanwhile = false;
+        showPendingBar();
     });
     again.start();
     m_reader->start(one);
@@ -187,13 +219,24 @@ void ReportProgress::readOff(TLogon& station, const std::function<void(TLogon&)>
     // works on what this function holds.
     while (!one->ended)
         loop.exec();
+    again.stop();
     m_reading = nullptr;
     m_sliceStarted = nowMs();
     if (m_cancelled || !m_window)
         throw RunCancelled{};
     if (one->error)
         std::rethrow_exception(one->error);
+    if (meanwhileError)
+        std::rethrow_exception(meanwhileError);
 }
+
+void ReportProgress::walkNoted(NotedRows& noted, const RowWalk& walk)
+{
+    for (const auto& [recNo, count] : noted.take())
+        walk ? walk(recNo, count) : row(recNo, count);
+}
+
+void ReportProgress::setAtReadingsEnd(std::function<void(TLogon&)> hook) { atReadingsEnd = std::move(hook); }
 
 void ReportProgress::setOneStepOnGuiThread(bool oneStep) { oneStepOnGuiThread = oneStep; }
 
@@ -318,6 +361,13 @@ void ReportProgress::step(int percent)
 
 void ReportProgress::yield()
 {
+    // Inside the wait for a reading the event loop runs already: the bar is shown,
+    // and a close is taken once the reading has ended.
+    if (m_walkingMeanwhile) {
+        showPendingBar();
+        m_sliceStarted = nowMs();
+        return;
+    }
     if (m_cancelled)
         throw RunCancelled{};
     showPendingBar();

@@ -14,6 +14,8 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 
@@ -22,13 +24,31 @@ namespace report {
 namespace {
 
 // One reading handed to the thread: what it runs, on which database, and how it
-// ended. The GUI thread waits in `loop` until `ended`.
+// ended. The GUI thread waits in `loop` until `ended` (or, once the program's event
+// loop was told to exit, on `endedNow`).
 struct Reading {
     std::function<void(TLogon&)> work;
     QString databaseName;
     std::exception_ptr error;
     std::atomic<bool> ended{false};
     QPointer<QEventLoop> loop;   // touched on the GUI thread only
+    std::mutex guard;
+    std::condition_variable endedNow;
+
+    void end()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(guard);
+            ended = true;
+        }
+        endedNow.notify_all();
+    }
+    // True once ended, false when the time passed first.
+    bool waitEnded(std::chrono::milliseconds most)
+    {
+        std::unique_lock<std::mutex> hold(guard);
+        return endedNow.wait_for(hold, most, [this] { return ended.load(); });
+    }
 };
 
 std::function<void(TLogon&)> atReadingsEnd;
@@ -121,7 +141,7 @@ private:
                 m_logon.close();
             }
         }
-        reading->ended = true;
+        reading->end();
         QMetaObject::invokeMethod(
             qApp, [reading] { if (reading->loop) reading->loop->quit(); }, Qt::QueuedConnection);
     }
@@ -217,11 +237,26 @@ void ReportProgress::readOff(TLogon& station, const std::function<void(TLogon&)>
     // The window paints and answers until the reading is done; a close meanwhile
     // stops its statement, and the loop still waits for the reading to end, as it
     // works on what this function holds.
-    while (!one->ended)
-        loop.exec();
+    bool ending = false;
+    while (!one->ended) {
+        if (loop.exec() >= 0)
+            continue;
+        // The program's event loop was told to exit (a signal, "Sair"): from here on
+        // no event loop runs, so no turn of this one would stop the statement. It is
+        // stopped now, asked again until the reading has ended, and the run ends as
+        // after a close.
+        ending = true;
+        m_reader->cancel(one.get());
+        while (!one->waitEnded(std::chrono::milliseconds(20)))
+            m_reader->cancel(one.get());
+    }
     again.stop();
     m_reading = nullptr;
     m_sliceStarted = nowMs();
+    if (ending) {
+        cancel();
+        throw RunCancelled{};
+    }
     if (m_cancelled || !m_window)
         throw RunCancelled{};
     if (one->error)

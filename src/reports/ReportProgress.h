@@ -112,6 +112,8 @@ public:
     // station's attachment. Its result, or what it threw (a DbError, ...), comes
     // back here. A close of the window meanwhile stops the statement under way and
     // throws RunCancelled once the reading has ended.
+    // The program being ended meanwhile (its event loop told to exit: a signal,
+    // "Sair") stops the statement too, and the run ends as after a close.
     template <class F>
     auto read(TLogon& station, F&& reading) -> std::invoke_result_t<F&, TLogon&>
     {

@@ -10,6 +10,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/QuitSignals.h"
+#include "reports/ReportProgress.h"
+#include "shell/RibbonBar.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,6 +21,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+#include <atomic>
 #include <cstdio>
 #include <deque>
 
@@ -35,6 +38,8 @@ public:
     // After the database's first attachment (its engine takes two of the signals).
     void takeSignalsBack() { m_signals.install(); }
     bool requested() const { return m_requested; }
+    // The request went through (dialogs hidden, the loops told to exit); any thread.
+    bool handled() const { return m_handled; }
 
 private:
     void request()
@@ -47,9 +52,11 @@ private:
             if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
                 dialog->hide();
         QCoreApplication::exit(0);
+        m_handled = true;
     }
 
     bool m_requested = false;
+    std::atomic<bool> m_handled{false};
     NoDialogs m_nothingShown;
     QuitSignals m_signals;
 };
@@ -59,8 +66,11 @@ private:
 // the moment the login window shows: letters as they are, {Enter}, {Tab}, {Esc} and
 // {F1} to {F12} by name. {Espera} makes the next write that starts wait half a second
 // before its commit, once it has said "Gravação em andamento." on the standard
-// output, so that a test can act while a sale is being written. When the last key
-// has gone the program says "Teclas digitadas.".
+// output, so that a test can act while a sale is being written. {Leitura} makes the
+// next report reading, once its work is done, say "Leitura em andamento.", wait for
+// the program to be asked to end (the stop its window asks for then finds no statement
+// running) and run a statement that goes on for a minute unless it is stopped. {Menu TAB/CAPTION} clicks that button of the ribbon
+// of the window on top. When the last key has gone the program says "Teclas digitadas.".
 class TypedKeys : public QObject {
 public:
     explicit TypedKeys(const QString& script) : m_keys(parse(script))
@@ -86,11 +96,30 @@ public:
         QThread::msleep(500);
     }
 
+    // Runs on a report's reading thread, with its attachment, at the end of each
+    // reading; `ending` says the program was asked to end.
+    void atReadingsEnd(TLogon& reading, const std::function<bool()>& ending)
+    {
+        if (!m_holdNextReading.exchange(false))
+            return;
+        say("Leitura em andamento.");
+        for (int i = 0; i < 6000 && !ending(); ++i)
+            QThread::msleep(10);
+        // Busy for a minute by the server's clock, stopped only by a cancel.
+        reading.scalar(QStringLiteral(
+            "execute block returns (voltas bigint) as declare inicio timestamp; begin "
+            "inicio = cast('NOW' as timestamp); voltas = 0; "
+            "while (datediff(second from inicio to cast('NOW' as timestamp)) < 60) do voltas = voltas + 1; "
+            "suspend; end"));
+    }
+
 private:
     struct Key {
-        int code = 0;           // a key by name; 0 with no character: {Espera}
+        int code = 0;           // a key by name; 0 with no character nor menu: {Espera}
         char character = 0;     // a character typed as it is
+        QString menu;           // {Menu TAB/CAPTION}: TAB/CAPTION; {Leitura}: "@leitura"
     };
+    static inline const QString kHoldReading = QStringLiteral("@leitura");
     static constexpr int kPaceMs = 60;
 
     static std::deque<Key> parse(const QString& script)
@@ -114,6 +143,10 @@ private:
                 keys.push_back({Qt::Key_Escape, 0});
             else if (name == QLatin1String("Espera"))
                 keys.push_back({0, 0});
+            else if (name == QLatin1String("Leitura"))
+                keys.push_back({0, 0, kHoldReading});
+            else if (name.startsWith(QLatin1String("Menu ")))
+                keys.push_back({0, 0, name.mid(5)});
             else if (function >= 1 && function <= 12)
                 keys.push_back({Qt::Key_F1 + function - 1, 0});
         }
@@ -134,14 +167,25 @@ private:
             return;
         }
         // Into the window on top only, once it has the focus: a window that is still
-        // coming up waits for it.
+        // coming up waits for it. A ribbon's button needs the window active only.
         QWidget* focused = QApplication::focusWidget();
-        if (!focused)
+        QWidget* top = focused ? focused->window() : QApplication::activeWindow();
+        if (!top)
             return;
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && focused->window() != modal)
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && top != modal)
+            return;
+        if (!focused && (m_keys.front().menu.isEmpty() || m_keys.front().menu == kHoldReading))
             return;
         const Key key = m_keys.front();
         m_keys.pop_front();
+        if (key.menu == kHoldReading) {
+            m_holdNextReading = true;
+            return;
+        }
+        if (!key.menu.isEmpty()) {
+            QTimer::singleShot(0, top, [top, menu = key.menu] { click(top, menu); });
+            return;
+        }
         if (!key.code && !key.character) {
             m_waitAtNextWrite = true;
             return;
@@ -156,9 +200,26 @@ private:
         });
     }
 
+    // The button TAB/CAPTION of a ribbon of the window, clicked as the mouse does.
+    static void click(QWidget* window, const QString& menu)
+    {
+        const QString tab = menu.section(u'/', 0, 0);
+        const QString caption = menu.section(u'/', 1);
+        for (RibbonBar* ribbon : window->findChildren<RibbonBar*>())
+            for (int i = 0; i < ribbon->count(); ++i)
+                if (ribbon->tabText(i) == tab)
+                    for (QToolButton* button : ribbon->buttons(i))
+                        if (button->accessibleName() == caption) {
+                            ribbon->bringIntoView(button);
+                            QTest::mouseClick(button, Qt::LeftButton);
+                            return;
+                        }
+    }
+
     std::deque<Key> m_keys;
     QTimer m_pace;
     bool m_waitAtNextWrite = false;
+    std::atomic<bool> m_holdNextReading{false};
 };
 
 // With SABREL22_PARAR_NO_LOGIN set, the program ends at its login window: once
@@ -225,8 +286,13 @@ int runProgram(QApplication& app)
     end.takeSignalsBack();
     if (started == TLogon::StartResult::Aborted || end.requested())
         return 0;
-    if (typedKeys)
+    if (typedKeys) {
         dataModule.setBeforeCommit([keys = typedKeys.get()] { keys->beforeCommit(); });
+        report::ReportProgress::setAtReadingsEnd([keys = typedKeys.get(), &end](TLogon& db) {
+            keys->atReadingsEnd(db, [&end] { return end.handled(); });
+        });
+    }
+    struct NoReadingHook { ~NoReadingHook() { report::ReportProgress::setAtReadingsEnd({}); } } noReadingHook;
 
     TPrincipal principal(dataModule);
     if (!principal.FormCreate())

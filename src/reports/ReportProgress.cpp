@@ -14,6 +14,8 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 
@@ -22,16 +24,50 @@ namespace report {
 namespace {
 
 // One reading handed to the thread: what it runs, on which database, and how it
-// ended. The GUI thread waits in `loop` until `ended`.
+// ended. The GUI thread waits in `loop` until `ended` (or, once the program's event
+// loop was told to exit, on `endedNow`).
 struct Reading {
     std::function<void(TLogon&)> work;
     QString databaseName;
     std::exception_ptr error;
     std::atomic<bool> ended{false};
     QPointer<QEventLoop> loop;   // touched on the GUI thread only
+    std::mutex guard;
+    std::condition_variable endedNow;
+
+    void end()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(guard);
+            ended = true;
+        }
+        endedNow.notify_all();
+    }
+    // True once ended, false when the time passed first.
+    bool waitEnded(std::chrono::milliseconds most)
+    {
+        std::unique_lock<std::mutex> hold(guard);
+        return endedNow.wait_for(hold, most, [this] { return ended.load(); });
+    }
 };
 
+std::function<void(TLogon&)> atReadingsEnd;
+
 } // namespace
+
+void NotedRows::note(qint64 recNo, qint64 count)
+{
+    const std::lock_guard<std::mutex> hold(m_guard);
+    m_rows.emplace_back(recNo, count);
+}
+
+std::vector<std::pair<qint64, qint64>> NotedRows::take()
+{
+    std::vector<std::pair<qint64, qint64>> taken;
+    const std::lock_guard<std::mutex> hold(m_guard);
+    taken.swap(m_rows);
+    return taken;
+}
 
 // The thread a window's readings run on, and the attachment it owns: opened at the
 // first reading, closed when the window goes (or after a reading was stopped, so
@@ -92,6 +128,8 @@ private:
                 ~Count() { trips += logon.roundTrips() - before; }
             } count{m_logon, before, m_trips};
             reading->work(m_logon);
+            if (atReadingsEnd)
+                atReadingsEnd(m_logon);
         } catch (...) {
             reading->error = std::current_exception();
         }
@@ -103,7 +141,7 @@ private:
                 m_logon.close();
             }
         }
-        reading->ended = true;
+        reading->end();
         QMetaObject::invokeMethod(
             qApp, [reading] { if (reading->loop) reading->loop->quit(); }, Qt::QueuedConnection);
     }
@@ -156,7 +194,8 @@ ReportProgress::ReportProgress(QWidget* window, QProgressBar* bar, QLabel* waiti
 
 ReportProgress::~ReportProgress() = default;
 
-void ReportProgress::readOff(TLogon& station, const std::function<void(TLogon&)>& reading)
+void ReportProgress::readOff(TLogon& station, const std::function<void(TLogon&)>& reading,
+                             const std::function<void()>& meanwhile)
 {
     if (m_cancelled || !m_window)
         throw RunCancelled{};
@@ -173,27 +212,66 @@ void ReportProgress::readOff(TLogon& station, const std::function<void(TLogon&)>
     one->loop = &loop;
     m_reading = one.get();
     // A stop asked for just before a statement starts finds none to stop: it is asked
-    // again until the reading has ended.
+    // again until the reading has ended. The same turn walks what the reading noted.
+    std::exception_ptr meanwhileError;
     QTimer again;
     again.setInterval(20);
-    QObject::connect(&again, &QTimer::timeout, [this, &one] {
-        if (m_cancelled || !m_window)
+    QObject::connect(&again, &QTimer::timeout, [&] {
+        if (m_cancelled || !m_window) {
             m_reader->cancel(one.get());
+            return;
+        }
+        if (!meanwhile || meanwhileError)
+            return;
+        m_walkingMeanwhile = true;
+        try {
+            meanwhile();
+        } catch (...) {
+            meanwhileError = std::current_exception();
+        }
+        m_walkingMeanwhile = false;
+        showPendingBar();
     });
     again.start();
     m_reader->start(one);
     // The window paints and answers until the reading is done; a close meanwhile
     // stops its statement, and the loop still waits for the reading to end, as it
     // works on what this function holds.
-    while (!one->ended)
-        loop.exec();
+    bool ending = false;
+    while (!one->ended) {
+        if (loop.exec() >= 0)
+            continue;
+        // The program's event loop was told to exit (a signal, "Sair"): from here on
+        // no event loop runs, so no turn of this one would stop the statement. It is
+        // stopped now, asked again until the reading has ended, and the run ends as
+        // after a close.
+        ending = true;
+        m_reader->cancel(one.get());
+        while (!one->waitEnded(std::chrono::milliseconds(20)))
+            m_reader->cancel(one.get());
+    }
+    again.stop();
     m_reading = nullptr;
     m_sliceStarted = nowMs();
+    if (ending) {
+        cancel();
+        throw RunCancelled{};
+    }
     if (m_cancelled || !m_window)
         throw RunCancelled{};
     if (one->error)
         std::rethrow_exception(one->error);
+    if (meanwhileError)
+        std::rethrow_exception(meanwhileError);
 }
+
+void ReportProgress::walkNoted(NotedRows& noted, const RowWalk& walk)
+{
+    for (const auto& [recNo, count] : noted.take())
+        walk ? walk(recNo, count) : row(recNo, count);
+}
+
+void ReportProgress::setAtReadingsEnd(std::function<void(TLogon&)> hook) { atReadingsEnd = std::move(hook); }
 
 void ReportProgress::setOneStepOnGuiThread(bool oneStep) { oneStepOnGuiThread = oneStep; }
 
@@ -318,6 +396,13 @@ void ReportProgress::step(int percent)
 
 void ReportProgress::yield()
 {
+    // Inside the wait for a reading the event loop runs already: the bar is shown,
+    // and a close is taken once the reading has ended.
+    if (m_walkingMeanwhile) {
+        showPendingBar();
+        m_sliceStarted = nowMs();
+        return;
+    }
     if (m_cancelled)
         throw RunCancelled{};
     showPendingBar();

@@ -7,7 +7,8 @@
 //
 // The report's reading runs off the GUI thread (read()), on an attachment of the
 // window's own in a read-only read-committed transaction, while the GUI thread's
-// event loop runs; the walk over the rows stays on the GUI thread, in slices: the
+// event loop runs (the rows a reading notes are walked on the bar as they arrive,
+// readWalking()); the walk over the rows stays on the GUI thread, in slices: the
 // event loop runs every few milliseconds, so the window keeps painting and answering
 // (a close, the clock, another window), and a second "Imprimir" finds the run busy.
 // A window whose run fills anything outside memory (staging rows, a file) gives the
@@ -17,6 +18,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -49,6 +51,18 @@ std::optional<int> recordShare(qint64 recNo, qint64 recordCount);
 // nothing.
 using RowWalk = std::function<void(qint64 recNo, qint64 count)>;
 inline const RowWalk noWalk = [](qint64, qint64) {};
+
+// The rows a reading off the GUI thread walked, noted there as they come (note())
+// and taken on the GUI thread (take(): those noted since the last take, in order).
+class NotedRows {
+public:
+    void note(qint64 recNo, qint64 count);
+    std::vector<std::pair<qint64, qint64>> take();
+
+private:
+    std::mutex m_guard;
+    std::vector<std::pair<qint64, qint64>> m_rows;
+};
 
 // Thrown out of a run's work when the window was closed meanwhile; it is no error
 // and is never shown (it does not derive from std::exception on purpose, so the
@@ -98,6 +112,8 @@ public:
     // station's attachment. Its result, or what it threw (a DbError, ...), comes
     // back here. A close of the window meanwhile stops the statement under way and
     // throws RunCancelled once the reading has ended.
+    // The program being ended meanwhile (its event loop told to exit: a signal,
+    // "Sair") stops the statement too, and the run ends as after a close.
     template <class F>
     auto read(TLogon& station, F&& reading) -> std::invoke_result_t<F&, TLogon&>
     {
@@ -107,20 +123,23 @@ public:
         return std::move(*result);
     }
     // read() for a reading whose computation walks the rows it reads (a RowWalk as
-    // its second argument): off the GUI thread each row walked is only noted; once
-    // the reading is back, those rows are walked here in the same order, through
-    // row() (or the window's own walk, which moves its bar its own way and calls
-    // step()), the window answering meanwhile: a close stops the run there.
+    // its second argument): off the GUI thread each row walked is only noted; here
+    // the rows noted are walked in the same order, each once, through row() (or the
+    // window's own walk, which moves its bar its own way and calls step()): while
+    // the reading runs, those noted so far at every turn of the wait (the bar moves
+    // during a long reading; a close is taken once the reading has ended), and once
+    // it is back the rest, the window answering meanwhile: a close stops the run there.
     template <class F>
     auto readWalking(TLogon& station, F&& reading, const RowWalk& walk = {})
         -> std::invoke_result_t<F&, TLogon&, const RowWalk&>
     {
-        std::vector<std::pair<qint64, qint64>> walked;
-        const RowWalk note = [&walked](qint64 recNo, qint64 count) { walked.emplace_back(recNo, count); };
-        auto result = read(station, [&](TLogon& db) { return reading(db, note); });
-        for (const auto& [recNo, count] : walked)
-            walk ? walk(recNo, count) : row(recNo, count);
-        return result;
+        using R = std::invoke_result_t<F&, TLogon&, const RowWalk&>;
+        NotedRows noted;
+        const RowWalk note = std::bind_front(&NotedRows::note, &noted);
+        std::optional<R> result;
+        readOff(station, [&](TLogon& db) { result.emplace(reading(db, note)); }, [&] { walkNoted(noted, walk); });
+        walkNoted(noted, walk);
+        return std::move(*result);
     }
     // Round trips of the readings run off the GUI thread, for the benchmarks.
     qint64 readingRoundTrips() const;
@@ -128,6 +147,10 @@ public:
     // the station's attachment, and keepAnswering() never letting the event loop
     // run (the pages laid out in one step), as the windows worked before.
     static void setOneStepOnGuiThread(bool oneStep);
+    // For the tests of the program and of the windows: runs on the reading's thread,
+    // with its attachment, once each reading's work is done and before its end is
+    // told (a reading held there; what it throws is the reading's). Empty: nothing.
+    static void setAtReadingsEnd(std::function<void(TLogon&)> hook);
 
     // Stops the run under way: its next row or step throws. The window being closed
     // or put away while it runs does the same.
@@ -145,7 +168,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void readOff(TLogon& station, const std::function<void(TLogon&)>& reading);
+    // `meanwhile` runs on the GUI thread at every turn of the wait for the reading.
+    void readOff(TLogon& station, const std::function<void(TLogon&)>& reading,
+                 const std::function<void()>& meanwhile = {});
+    void walkNoted(NotedRows& noted, const RowWalk& walk);
     void setBar(int value);
     void showPendingBar();
     void showWaiting(bool shown);
@@ -161,6 +187,7 @@ private:
     qint64 m_sliceStarted = 0;
     std::unique_ptr<ReadingThread> m_reader;
     const void* m_reading = nullptr;   // the reading under way
+    bool m_walkingMeanwhile = false;   // rows walked inside the wait for a reading
 };
 
 } // namespace report

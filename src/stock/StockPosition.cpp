@@ -70,7 +70,7 @@ void CurrentStock::clearStoredColumns()
                                 "or entrada is distinct from 0 or saida is distinct from 0"));
 }
 
-RowSet CurrentStock::rows(int group, Value value, bool onlyWithStock) const
+RowSet CurrentStock::rows(int group, Value value, bool onlyWithStock, const report::RowWalk& walked) const
 {
     RowSet read = stockreports::products(
         m_logon,
@@ -82,6 +82,7 @@ RowSet CurrentStock::rows(int group, Value value, bool onlyWithStock) const
                              QStringLiteral("GRUPO"), QStringLiteral("FORNECEDOR"), QStringLiteral("ATUAL"),
                              QStringLiteral("UNITARIO"), QStringLiteral("TOTAL")});
     while (read.next()) {
+        walked(read.at() + 1, read.size());
         const QString code = read.text(u"CODIGO");
         const Decimal stock = ledger.value(ledgertotals::codeKey(code)).stock();
         if (onlyWithStock && stock.isZero())

@@ -17,6 +17,7 @@
 // "Stock ≠ 0" and "below the minimum" compare the exact thousandths.
 #include "core/Decimal.h"
 #include "reports/PageReport.h"
+#include "reports/ReportProgress.h"
 
 #include <QString>
 
@@ -67,8 +68,9 @@ public:
     // GRUPO, FORNECEDOR, ATUAL (the ledger's stock), UNITARIO (the cost or the sale
     // price, to the cent, as printed), TOTAL (ATUAL × UNITARIO as printed, rounded to
     // the cent once: 3 at 2,456 prints 2,46 and 7,38). onlyWithStock leaves out the
-    // products whose stock is exactly 0.
-    RowSet rows(int group, Value value, bool onlyWithStock) const;
+    // products whose stock is exactly 0. Each product read is walked (`walked`, one
+    // call per product, listed or not).
+    RowSet rows(int group, Value value, bool onlyWithStock, const report::RowWalk& walked = report::noWalk) const;
     // The value column is titled "CUSTO" or "VENDA"; the group's "TOTAL" and the
     // "TOTAL GERAL" add the lines' values as printed.
     static report::Definition report(Value value, const RowSet& empresa, const QString& printed);

@@ -174,6 +174,11 @@ void StockReportWindow::walk(const RowSet& rows)
 void StockReportWindow::showReport(const report::Definition& def, const RowSet& rows)
 {
     walk(rows);
+    showWalked(def, rows);
+}
+
+void StockReportWindow::showWalked(const report::Definition& def, const RowSet& rows)
+{
     setProgress(100);
     // Hundreds of pages are laid out with the window answering between slices.
     const report::Layout layout(def, rows, [this] { m_progress->keepAnswering(); });

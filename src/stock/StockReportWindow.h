@@ -100,6 +100,14 @@ protected:
     {
         return m_progress->read(m_logon, std::forward<F>(reading));
     }
+    // read() for a reading whose computation walks the rows it reads (a RowWalk as
+    // its second argument): the bar counts them while the reading runs, and walks the
+    // rest once it is back (report::ReportProgress::readWalking).
+    template <class F>
+    auto readWalking(F&& reading)
+    {
+        return m_progress->readWalking(m_logon, std::forward<F>(reading));
+    }
     // Between two long steps of makeReport(): the bar set, the window let answer.
     void setProgress(int percent);
     // The rows walked on the bar, the window answering meanwhile (a close stops the
@@ -109,6 +117,8 @@ protected:
     // the preview, or printed at once when the window asks for it (a printer that
     // takes no job throws std::runtime_error).
     void showReport(const report::Definition& def, const RowSet& rows);
+    // showReport() for rows the reading walked already (readWalking()).
+    void showWalked(const report::Definition& def, const RowSet& rows);
     // The product's code, its name and the lookup button of the movement card.
     QLineEdit* codeEdit() const;
     QLineEdit* nameEdit() const;

@@ -37,11 +37,12 @@ void TFormImpRap::makeReport()
     const int chosen = group(false);
     const Value value = cost() ? Value::Cost : Value::Price;
     const bool only = stockOnly();
-    const auto [company, rows] = read([&](TLogon& db) {
+    // The bar counts the products as the reading walks them.
+    const auto [company, rows] = readWalking([&](TLogon& db, const report::RowWalk& walked) {
         CurrentStock current(db);
         // Whatever group is chosen, and whether the report is then printed or not.
         current.clearStoredColumns();
-        return std::pair(report::companyRow(db), current.rows(chosen, value, only));
+        return std::pair(report::companyRow(db), current.rows(chosen, value, only, walked));
     });
-    showReport(CurrentStock::report(value, company, stockreports::printedAt()), rows);
+    showWalked(CurrentStock::report(value, company, stockreports::printedAt()), rows);
 }

@@ -1,9 +1,10 @@
 // The program ends when the system asks: the real program (build/sabrel22) on a
 // station of its own, made by the installer, gets SIGTERM, SIGINT or SIGHUP at its
-// main window, at its login window and while a sale is being written. Each time it
-// ends with status 0 within two seconds, the database is sound (gfix), the exit is
-// recorded as "Sair" records it, and a second start finds the tabs and the sale as
-// they were committed. The keys of SABREL22_TECLAS log in and pay as a user does.
+// main window, at its login window, while a sale is being written and while a report
+// is being read. Each time it ends with status 0 within two seconds, the database is
+// sound (gfix), the exit is recorded as "Sair" records it, and a second start finds
+// the tabs and the sale as they were committed. The keys of SABREL22_TECLAS log in,
+// pay and open a report as a user does.
 #include "ClosingSeeds.h"
 #include "TestStation.h"
 #include "cash/CashShift.h"
@@ -236,6 +237,25 @@ TEST(QuitSignals, ASaleBeingWrittenIsWrittenWholeThenTheProgramEnds)
         EXPECT_EQ(countOf(l, "select count(*) from CABMESA where MESA = '000005'"), 0);
         EXPECT_EQ(countOf(l, "select count(*) from MESA where MESA = '000005'"), 0);
         EXPECT_EQ(countOf(l, "select count(*) from MESA where MESA = '000006'"), 1) << "the other tab stays";
+        return 0;
+    });
+}
+
+// The signal arrives while a report is being read off the GUI thread (the current
+// stock print), between two of its statements: the stop its closing window asks for
+// finds none running, and the next one would run for a minute. That statement is
+// stopped all the same and the program ends as at its main window.
+TEST(QuitSignals, AReportBeingReadIsStoppedAndTheProgramEnds)
+{
+    Station station;
+    {
+        Program program(station, kLogin + S("{Menu Estoque/Imprimir Estoque}{Leitura}{Enter}{Enter}"));
+        ASSERT_TRUE(program.says("Leitura em andamento.")) << program.output();
+        program.expectEndsOn(SIGTERM);
+    }
+    expectSound(station);
+    station.read([](TLogon& l) {
+        EXPECT_EQ(countOf(l, "select count(*) from HISTORICO where ACAO = 'Saiu Programa'"), 1);
         return 0;
     });
 }

@@ -4,6 +4,7 @@
 // nothing behind), on the stock reports of a store with enough products.
 #include "BarValues.h"
 #include "PreviewCapture.h"
+#include "ReadingLatch.h"
 #include "RegisterSeeds.h"
 #include "ScriptedDialogs.h"
 #include "SeedValues.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <numeric>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -419,6 +421,63 @@ TEST_F(ReportProgressTest, AStoppedOrFailedReadingShowsNothingAndTheWindowGoesOn
     w.print();
     EXPECT_EQ(shown.reports.size(), 1u);
     EXPECT_EQ(d.errors.size(), 1);
+}
+
+// A long reading whose computation walks its rows: the rows it has noted are walked
+// on the GUI thread while it still runs, so the bar moves before the reading is back
+// (the reading holds halfway until it sees the bar moved); every row is walked once,
+// in order, through the bar's rule or through the window's own walk, the rest once
+// the reading is back.
+TEST_F(ReportProgressTest, TheRowsAReadingNotesAreWalkedWhileItStillRuns)
+{
+    constexpr qint64 kRows = 80;
+    for (const bool ownWalk : {false, true}) {
+        SCOPED_TRACE(ownWalk ? "the window's own walk" : "the bar's rule");
+        QWidget window;
+        QProgressBar bar(&window);
+        window.show();
+        ReportProgress run(&window, &bar, nullptr);
+        ReadingLatch shown;
+        std::vector<int> values;
+        QObject::connect(&bar, &QProgressBar::valueChanged, [&](int v) {
+            values.push_back(v);
+            shown.set(v);
+        });
+        std::vector<qint64> walked;
+        const report::RowWalk own = [&](qint64 recNo, qint64 count) {
+            walked.push_back(recNo);
+            run.step(int(recNo * 100 / count));
+        };
+        int barWhileReading = -1;
+        const auto outcome = run.run(
+            [&] {
+                const qint64 products = run.readWalking(
+                    st.logon(),
+                    [&](TLogon& db, const report::RowWalk& note) {
+                        for (qint64 i = 1; i <= kRows / 2; ++i)
+                            note(i, kRows);
+                        barWhileReading = shown.waitFor([](int v) { return v > 0; });
+                        for (qint64 i = kRows / 2 + 1; i <= kRows; ++i)
+                            note(i, kRows);
+                        return integerOf(db.scalar(S("select count(*) from PRODUTOS")));
+                    },
+                    ownWalk ? own : report::RowWalk());
+                EXPECT_GT(products, kProducts);
+            },
+            [](const std::function<void()>& work) { work(); return true; });
+        EXPECT_EQ(outcome, ReportProgress::Outcome::Done);
+        EXPECT_GT(barWhileReading, 0) << "the bar stood still until the reading was back";
+        EXPECT_LE(barWhileReading, 100);
+        // Row by row (a turn at every row), never back, up to the last row's share.
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+        EXPECT_EQ(bar.value(), 100);
+        EXPECT_GE(std::set<int>(values.begin(), values.end()).size(), size_t(kRows / 2));
+        if (ownWalk) {
+            std::vector<qint64> everyRow(kRows);
+            std::iota(everyRow.begin(), everyRow.end(), 1);
+            EXPECT_EQ(walked, everyRow) << "each row walked once, in order";
+        }
+    }
 }
 
 // A report of many pages is laid out with the window answering between slices of

@@ -7,6 +7,7 @@
 #include "CupsSandbox.h"
 #include "LoginFixtures.h"
 #include "PreviewCapture.h"
+#include "ReadingLatch.h"
 #include "RegisterSeeds.h"
 #include "ScriptedDialogs.h"
 #include "SeedValues.h"
@@ -15,6 +16,7 @@
 #include "WindowChecks.h"
 #include "app/ProgramWindows.h"
 #include "platform/Style.h"
+#include "reports/ReportProgress.h"
 #include "shell/Ribbon.h"
 #include "shell/UnitPrincipal.h"
 #include "stock/StockReports.h"
@@ -32,10 +34,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 using seeds::D;
 
@@ -259,6 +264,43 @@ TEST_F(StockReportWindows, TheCurrentStockPrintPreviewsAndClearsTheStoredColumns
     EXPECT_EQ(stored("000006"), 0);
     EXPECT_EQ(st.count(S("select count(*) from PRODUTOS where ESTGERAL = 0")), 9);
     EXPECT_FALSE(w.waitingShown());
+}
+
+// "Todos os Prrodutos": the bar counts the products while the reading still runs
+// (held at its end until the bar shows them all), one step per product, and the walk
+// after the reading does not count them again.
+TEST_F(StockReportWindows, TheCurrentStockPrintCountsItsProductsOnTheBarWhileTheyAreRead)
+{
+    using report::ReportProgress;
+    const int products = st.count(S("select count(*) from PRODUTOS"));
+    ASSERT_GT(products, 2);
+    // A turn at every product: every value the bar takes is seen.
+    ReportProgress::setSliceMs(0);
+    struct Restore {
+        ~Restore()
+        {
+            ReportProgress::setSliceMs(15);
+            ReportProgress::setAtReadingsEnd({});
+        }
+    } restore;
+    TFormImpRap w(l());
+    w.chooseStockOnly(false);
+    ReadingLatch barSeen;
+    std::vector<int> values;
+    QObject::connect(w.findChild<QProgressBar*>(S("progressBar")), &QProgressBar::valueChanged, [&](int v) {
+        values.push_back(v);
+        barSeen.set(v);
+    });
+    int barWhileReading = -1;
+    ReportProgress::setAtReadingsEnd(
+        [&](TLogon&) { barWhileReading = barSeen.waitFor([&](int v) { return v == products; }); });
+    EXPECT_TRUE(printsAndCloses(w));
+    ASSERT_EQ(shown.reports.size(), 1u);
+    EXPECT_EQ(barWhileReading, products) << "the bar stood still while the products were read";
+    std::vector<int> counted(static_cast<size_t>(products));
+    std::iota(counted.begin(), counted.end(), 1);
+    counted.push_back(100);
+    EXPECT_EQ(values, counted) << "one step per product, once, then the report";
 }
 
 TEST_F(StockReportWindows, TheListingsOfEntriesAndExits)

@@ -61,6 +61,13 @@ void NotedRows::note(qint64 recNo, qint64 count)
     m_rows.emplace_back(recNo, count);
 }
 
+void NotedRows::putBack(std::vector<std::pair<qint64, qint64>> rows)
+{
+    const std::lock_guard<std::mutex> hold(m_guard);
+    rows.insert(rows.end(), m_rows.begin(), m_rows.end());
+    m_rows.swap(rows);
+}
+
 std::vector<std::pair<qint64, qint64>> NotedRows::take()
 {
     std::vector<std::pair<qint64, qint64>> taken;
@@ -224,12 +231,14 @@ void ReportProgress::readOff(TLogon& station, const std::function<void(TLogon&)>
         if (!meanwhile || meanwhileError)
             return;
         m_walkingMeanwhile = true;
+        m_meanwhileSliceOver = false;
+        m_sliceStarted = nowMs();
         try {
             meanwhile();
         } catch (...) {
             meanwhileError = std::current_exception();
         }
-        m_walkingMeanwhile = false;
+        m_walkingMeanwhile = m_meanwhileSliceOver = false;
         showPendingBar();
     });
     again.start();
@@ -267,8 +276,17 @@ void ReportProgress::readOff(TLogon& station, const std::function<void(TLogon&)>
 
 void ReportProgress::walkNoted(NotedRows& noted, const RowWalk& walk)
 {
-    for (const auto& [recNo, count] : noted.take())
-        walk ? walk(recNo, count) : row(recNo, count);
+    std::vector<std::pair<qint64, qint64>> rows = noted.take();
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (m_cancelled || !m_window)
+            return;   // closed: the rest are not walked
+        if (m_walkingMeanwhile && m_meanwhileSliceOver) {
+            // a turn of the wait walks one slice: the window answers between them
+            noted.putBack({it, rows.end()});
+            return;
+        }
+        walk ? walk(it->first, it->second) : row(it->first, it->second);
+    }
 }
 
 void ReportProgress::setAtReadingsEnd(std::function<void(TLogon&)> hook) { atReadingsEnd = std::move(hook); }
@@ -400,7 +418,7 @@ void ReportProgress::yield()
     // and a close is taken once the reading has ended.
     if (m_walkingMeanwhile) {
         showPendingBar();
-        m_sliceStarted = nowMs();
+        m_meanwhileSliceOver = true;
         return;
     }
     if (m_cancelled)

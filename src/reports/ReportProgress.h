@@ -58,6 +58,8 @@ class NotedRows {
 public:
     void note(qint64 recNo, qint64 count);
     std::vector<std::pair<qint64, qint64>> take();
+    // Rows taken and not walked yet, back before those noted since.
+    void putBack(std::vector<std::pair<qint64, qint64>> rows);
 
 private:
     std::mutex m_guard;
@@ -188,6 +190,7 @@ private:
     std::unique_ptr<ReadingThread> m_reader;
     const void* m_reading = nullptr;   // the reading under way
     bool m_walkingMeanwhile = false;   // rows walked inside the wait for a reading
+    bool m_meanwhileSliceOver = false; // ... past their slice: the rest wait for the next turn
 };
 
 } // namespace report

@@ -3,12 +3,12 @@
 // runs its handler (usually moving on) and is swallowed; arriving and leaving run
 // theirs. Another window taking the focus for a moment (a message) is neither.
 //
-// Every handler a window gives its fields goes through here, and so do its answers
-// to a field's own signals (onSignal: editingFinished, a grid's current cell, a tab
-// box's page, the application's focusChanged), because a window answers them only
-// while it is whole. A window destroyed while it shows has freed its members by the
-// time QDialog's destructor hides it; hiding moves the focus out of its field, and a
-// page box drops its pages after that: none of it reaches the window any more.
+// A window's answers to the signals the focus leaving a field sends (a field's
+// editingFinished, the application's focusChanged) go through here too (onSignal),
+// because a window answers its fields only while it is whole. A window destroyed
+// while it shows has freed its members by the time QDialog's destructor hides it;
+// hiding moves the focus out of its field, and none of that reaches the window any
+// more. tests/widgets/test_window_teardown holds every registered window to it.
 #include <QObject>
 #include <functional>
 #include <map>

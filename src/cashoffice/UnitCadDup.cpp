@@ -46,7 +46,8 @@ TFormCadDup::TFormCadDup(TLogon& logon, QWidget* parent)
     connect(ui->deleteEntryButton, &QPushButton::clicked, this, &TFormCadDup::deleteEntry);
     connect(ui->returnButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->codeEdit, &QLineEdit::returnPressed, ui->dateEdit, qOverload<>(&QWidget::setFocus));
-    connect(ui->codeEdit, &QLineEdit::editingFinished, this, [this] {
+    auto* events = new FieldEvents(this);
+    events->onSignal(ui->codeEdit, &QLineEdit::editingFinished, [this] {
         if (!TrimText(ui->codeEdit->text()).isEmpty() && (!m_customer || ui->codeEdit->text().trimmed()
                                                                              != QString::number(m_customer->code)))
             showAccount();
@@ -55,7 +56,6 @@ TFormCadDup::TFormCadDup(TLogon& logon, QWidget* parent)
     connect(ui->saleEdit, &QLineEdit::returnPressed, ui->historyEdit, qOverload<>(&QWidget::setFocus));
     connect(ui->historyEdit, &QLineEdit::returnPressed, ui->kindCombo, qOverload<>(&QWidget::setFocus));
     // the date picker and "D/C" have no Enter of their own: it moves on as in the fields
-    auto* events = new FieldEvents(this);
     events->chain({ui->dateEdit, ui->saleEdit});
     events->chain({ui->kindCombo, ui->releaseEdit});
     connect(ui->releaseEdit, &QLineEdit::returnPressed, ui->amountEdit, qOverload<>(&QWidget::setFocus));

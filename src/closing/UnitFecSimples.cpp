@@ -1,4 +1,5 @@
 #include "closing/UnitFecSimples.h"
+#include "core/FieldEvents.h"
 #include "core/WholeNumber.h"
 #include "tabs/TabKey.h"
 #include "core/uMensagemWindow.h"
@@ -35,9 +36,10 @@ TFormFecSimples::TFormFecSimples(TLogon& logon, QWidget* parent)
     enterMovesTo(m_ui->personsEdit, m_ui->coverSwitchEdit);
     enterMovesTo(m_ui->coverSwitchEdit, m_ui->serviceSwitchEdit);
     enterMovesTo(m_ui->serviceSwitchEdit, m_ui->printButton);
-    connect(m_ui->tabEdit, &QLineEdit::editingFinished, this, &TFormFecSimples::tabLeft);
-    connect(m_ui->personsEdit, &QLineEdit::editingFinished, this, &TFormFecSimples::personsLeft);
-    connect(m_ui->discountEdit, &QLineEdit::editingFinished, this, &TFormFecSimples::discountLeft);
+    auto* events = new FieldEvents(this);
+    events->onSignal(m_ui->tabEdit, &QLineEdit::editingFinished, [this] { tabLeft(); });
+    events->onSignal(m_ui->personsEdit, &QLineEdit::editingFinished, [this] { personsLeft(); });
+    events->onSignal(m_ui->discountEdit, &QLineEdit::editingFinished, [this] { discountLeft(); });
     connect(m_ui->printButton, &QPushButton::clicked, this, &TFormFecSimples::printPreBill);
     connect(m_ui->returnButton, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,6 +1,7 @@
 #include "closing/UnitRecDin.h"
 
 #include "tabs/TabKey.h"
+#include "core/FieldEvents.h"
 #include "core/EnterMoves.h"
 #include "db/UnitLogon.h"
 #include "platform/Dialogs.h"
@@ -22,7 +23,8 @@ TFormRecDin::TFormRecDin(TLogon& logon, QWidget* parent)
     enterMovesTo(m_ui->tabEdit, m_ui->confirmButton);
     enterMovesTo(m_ui->coverSwitchEdit, m_ui->serviceSwitchEdit);
     enterMovesTo(m_ui->serviceSwitchEdit, m_ui->confirmButton);
-    connect(m_ui->tabEdit, &QLineEdit::editingFinished, this, &TFormRecDin::tabLeft);
+    auto* events = new FieldEvents(this);
+    events->onSignal(m_ui->tabEdit, &QLineEdit::editingFinished, [this] { tabLeft(); });
     connect(m_ui->confirmButton, &QPushButton::clicked, this, &TFormRecDin::confirm);
 }
 

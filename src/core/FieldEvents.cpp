@@ -43,6 +43,8 @@ void FieldEvents::chain(const std::vector<QWidget*>& fields)
 
 bool FieldEvents::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!whole())
+        return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

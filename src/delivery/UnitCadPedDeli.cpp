@@ -145,10 +145,10 @@ TFormCadPedDeli::TFormCadPedDeli(TLogon& logon, qint64 orderId, QWidget* parent)
         ui->productEdit->setEnabled(code);
         ui->quantityEdit->setEnabled(code);
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { panelFocusChanged(now); });
 
     // Enter moves on, as on every entry window; leaving a field runs its step.
     m_events = new FieldEvents(this);
+    m_events->onSignal(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) { panelFocusChanged(now); });
     m_events->chain({ui->phoneEdit, ui->dddEdit, ui->nameEdit, ui->addressEdit, ui->districtEdit, ui->cepEdit,
                      ui->cityEdit, ui->stateEdit, ui->referenceEdit, ui->obsEdit, ui->manBox, ui->areaBox,
                      ui->codeEdit, ui->quantityEdit});

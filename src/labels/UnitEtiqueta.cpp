@@ -1,6 +1,7 @@
 #include "labels/UnitEtiqueta.h"
 #include "ui_UnitEtiqueta.h"
 
+#include "core/FieldEvents.h"
 #include "core/Globals.h"
 #include "db/DbError.h"
 #include "labels/UnitAjuEti1.h"
@@ -21,8 +22,9 @@ TFormEtiqueta::TFormEtiqueta(TLogon& logon, QWidget* parent)
     ui->copiesCombo->setCurrentIndex(0);
     upperCaseWhileTyping(ui->companyEdit);
     ui->companyEdit->setText(ctx::company().CompanyName.toUpper());
+    auto* events = new FieldEvents(this);
     for (QLineEdit* code : {ui->firstEdit, ui->lastEdit})
-        connect(code, &QLineEdit::editingFinished, this, [code] { code->setText(registers::sixDigitCode(code->text())); });
+        events->onSignal(code, &QLineEdit::editingFinished, [code] { code->setText(registers::sixDigitCode(code->text())); });
     connect(ui->firstEdit, &QLineEdit::returnPressed, ui->lastEdit, qOverload<>(&QWidget::setFocus));
     connect(ui->lastEdit, &QLineEdit::returnPressed, ui->confirmButton, qOverload<>(&QWidget::setFocus));
     connect(ui->confirmButton, &QPushButton::clicked, this, &TFormEtiqueta::confirm);

@@ -1,4 +1,5 @@
 #include "registers/UnitCliente.h"
+#include "core/FieldEvents.h"
 #include "core/WholeNumber.h"
 
 #include "core/Globals.h"
@@ -43,7 +44,8 @@ TFormCliente::TFormCliente(TLogon& logon, QWidget* parent)
     connect(field("NASC"), &QLineEdit::returnPressed, this, &TFormCliente::saveCustomer);
     connect(field("FIDELIDADE"), &QLineEdit::returnPressed, this, &TFormCliente::saveCustomer);
 
-    connect(field("CODIGO"), &QLineEdit::editingFinished, this, [this] {
+    auto* events = new FieldEvents(this);
+    events->onSignal(field("CODIGO"), &QLineEdit::editingFinished, [this] {
         if (field("CODIGO")->isModified())
             leaveCode();
     });

@@ -1,4 +1,5 @@
 #include "registers/UnitFPaga.h"
+#include "core/FieldEvents.h"
 #include "core/WholeNumber.h"
 
 #include "registers/RegisterCommon.h"
@@ -23,7 +24,8 @@ TFormFPaga::TFormFPaga(TLogon& logon, QWidget* parent)
     connect(ui->nameEdit, &QLineEdit::returnPressed, this, [this] { ui->bxEdit->setFocus(); });
     connect(ui->bxEdit, &QLineEdit::returnPressed, this, [this] { ui->davEdit->setFocus(); });
     connect(ui->davEdit, &QLineEdit::returnPressed, this, [this] { ui->confirmButton->setFocus(); });
-    connect(ui->codeEdit, &QLineEdit::editingFinished, this, [this] {
+    auto* events = new FieldEvents(this);
+    events->onSignal(ui->codeEdit, &QLineEdit::editingFinished, [this] {
         if (ui->codeEdit->isModified())
             leaveCode();
     });

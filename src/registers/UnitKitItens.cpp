@@ -1,6 +1,7 @@
 #include "registers/UnitKitItens.h"
 #include "registers/Lookups.h"
 #include "registers/RegisterRules.h"
+#include "core/FieldEvents.h"
 #include "core/FormatFloat.h"
 #include "core/uMensagem.h"
 #include "core/uMensagemWindow.h"
@@ -33,7 +34,8 @@ TFormKitItens::TFormKitItens(TLogon& logon, QWidget* parent)
     ui->entryRow->hide();
     upperCaseWhileTyping(ui->componentCodeEdit);
     connect(ui->newButton, &QPushButton::clicked, this, &TFormKitItens::newComponent);
-    connect(ui->componentCodeEdit, &QLineEdit::editingFinished, this, &TFormKitItens::componentLeft);
+    auto* events = new FieldEvents(this);
+    events->onSignal(ui->componentCodeEdit, &QLineEdit::editingFinished, [this] { componentLeft(); });
     connect(ui->componentCodeEdit, &QLineEdit::returnPressed, ui->quantityEdit, qOverload<>(&QWidget::setFocus));
     connect(ui->quantityEdit, &QLineEdit::returnPressed, ui->confirmButton, qOverload<>(&QWidget::setFocus));
     connect(ui->lookupButton, &QPushButton::clicked, this, &TFormKitItens::lookUp);

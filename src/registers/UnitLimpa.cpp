@@ -1,5 +1,6 @@
 #include "registers/UnitLimpa.h"
 
+#include "core/FieldEvents.h"
 #include "core/uMensagemWindow.h"
 #include "registers/RegisterCommon.h"
 #include "ui_UnitLimpa.h"
@@ -11,11 +12,12 @@ TFormLimpa::TFormLimpa(TLogon& logon, QWidget* parent)
 {
     ui->setupUi(this);
     m_fields = {ui->productsEdit, ui->stockEdit, ui->receivablesEdit, ui->payablesEdit, ui->cashEdit};
+    auto* events = new FieldEvents(this);
     for (int i = 0; i < dataReset::kGroups; ++i) {
         QLineEdit* edit = m_fields[size_t(i)];
         edit->setText(QStringLiteral("N"));
         registers::upperCaseField(edit);
-        connect(edit, &QLineEdit::editingFinished, this, [this, i] { leaveField(i); });
+        events->onSignal(edit, &QLineEdit::editingFinished, [this, i] { leaveField(i); });
         if (i + 1 < dataReset::kGroups) {
             QLineEdit* next = m_fields[size_t(i + 1)];
             connect(edit, &QLineEdit::returnPressed, next, [next] { next->setFocus(); });

@@ -4,6 +4,8 @@
 #include "shell/Credentials.h"
 #include "ui_UnitManSen.h"
 
+#include "core/FieldEvents.h"
+
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -26,7 +28,8 @@ TFormManSen::TFormManSen(TLogon& logon, QWidget* parent)
 
     connect(ui->nameEdit, &QLineEdit::returnPressed, ui->passwordEdit, [this] { ui->passwordEdit->setFocus(); });
     connect(ui->passwordEdit, &QLineEdit::returnPressed, ui->masterEdit, [this] { ui->masterEdit->setFocus(); });
-    connect(ui->nameEdit, &QLineEdit::editingFinished, this, [this] {
+    auto* events = new FieldEvents(this);
+    events->onSignal(ui->nameEdit, &QLineEdit::editingFinished, [this] {
         ui->nameEdit->setEnabled(false);
         for (int i = 0; i < rights::kBits; ++i)
             m_boxes[size_t(i)]->setChecked(rights::boxesOf(m_users.current().sistema)[size_t(i)]);

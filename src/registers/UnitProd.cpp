@@ -2,6 +2,7 @@
 #include "registers/RegisterCommon.h"
 #include "registers/RegisterRules.h"
 #include "registers/UnitKitItens.h"
+#include "core/FieldEvents.h"
 #include "core/AmountReader.h"
 #include "core/FormatFloat.h"
 #include "core/uMensagem.h"
@@ -95,7 +96,8 @@ TFormProd::TFormProd(TLogon& logon, QWidget* parent)
     enterTo(ui->initialStockEdit, ui->confirmStockButton);
     connect(ui->sizePriceEdit4, &QLineEdit::returnPressed, this, &TFormProd::save);
     connect(ui->sizePriceEdit5, &QLineEdit::returnPressed, this, &TFormProd::save);
-    connect(ui->codeEdit, &QLineEdit::editingFinished, this, &TFormProd::codeLeft);
+    auto* events = new FieldEvents(this);
+    events->onSignal(ui->codeEdit, &QLineEdit::editingFinished, [this] { codeLeft(); });
 
     connect(ui->newButton, &QPushButton::clicked, this, &TFormProd::newProduct);
     connect(ui->saveButton, &QPushButton::clicked, this, &TFormProd::save);

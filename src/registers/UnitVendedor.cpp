@@ -4,6 +4,8 @@
 #include "shell/Credentials.h"
 #include "ui_UnitVendedor.h"
 
+#include "core/FieldEvents.h"
+
 #include <QHeaderView>
 #include <QSignalBlocker>
 
@@ -33,7 +35,8 @@ TFormVendedor::TFormVendedor(TLogon& logon, QWidget* parent)
     // the column keeps a digest: what may be typed is the password's own length
     field("CEP")->setMaxLength(passwords::kTypedMaxLength);
     connect(ui->afastaEdit, &QLineEdit::returnPressed, this, &TFormVendedor::confirmStaff);
-    connect(ui->codeEdit, &QLineEdit::editingFinished, this, [this] {
+    auto* events = new FieldEvents(this);
+    events->onSignal(ui->codeEdit, &QLineEdit::editingFinished, [this] {
         if (ui->codeEdit->isModified())
             leaveCode();
     });

@@ -1,4 +1,5 @@
 #include "sales/CounterPage.h"
+#include "core/FieldEvents.h"
 #include "core/WholeNumber.h"
 #include "printing/SetComSettings.h"
 #include "registers/CustomerCard.h"
@@ -136,18 +137,19 @@ void CounterPage::connectFields()
             dialogs().errorBox(QString::fromUtf8(e.what()));
         }
     });
-    connect(ui->counterCodeEdit, &QLineEdit::editingFinished, this, [this] {
+    auto* events = new FieldEvents(this);
+    events->onSignal(ui->counterCodeEdit, &QLineEdit::editingFinished, [this] {
         if (ui->counterCodeEdit->text().trimmed() != m_handledCode)
             codeLeft();
     });
-    connect(ui->counterDiscountEdit, &QLineEdit::editingFinished, this, &CounterPage::proposeAmount);
-    connect(ui->counterMethodCodeEdit, &QLineEdit::editingFinished, this, &CounterPage::methodCodeLeft);
+    events->onSignal(ui->counterDiscountEdit, &QLineEdit::editingFinished, [this] { proposeAmount(); });
+    events->onSignal(ui->counterMethodCodeEdit, &QLineEdit::editingFinished, [this] { methodCodeLeft(); });
     connect(ui->counterMethodBox, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < int(m_sale.methods().size()))
             ui->counterMethodCodeEdit->setText(QString::number(m_sale.methods()[size_t(index)].code));
     });
-    connect(ui->counterCustomerCodeEdit, &QLineEdit::editingFinished, this, &CounterPage::customerLeft);
-    connect(ui->counterQueueEdit, &QLineEdit::editingFinished, this, [this] {
+    events->onSignal(ui->counterCustomerCodeEdit, &QLineEdit::editingFinished, [this] { customerLeft(); });
+    events->onSignal(ui->counterQueueEdit, &QLineEdit::editingFinished, [this] {
         const int q = CounterClosing::queueOf(ui->counterQueueEdit->text());
         ui->counterQueueEdit->setText(QString::number(q));
         try {

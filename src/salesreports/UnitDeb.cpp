@@ -1,4 +1,5 @@
 #include "salesreports/UnitDeb.h"
+#include "core/FieldEvents.h"
 #include "core/WholeNumber.h"
 #include "ui_UnitDeb.h"
 
@@ -20,7 +21,8 @@ TFormDeb::TFormDeb(TLogon& logon, QWidget* parent)
     setObjectName(QStringLiteral("TFormDeb"));
     enterMovesTo(ui->codeEdit, ui->firstDateEdit);
     reportwindow::period(ui->firstDateEdit, ui->lastDateEdit, QDate::currentDate(), ui->methodCombo);
-    connect(ui->codeEdit, &QLineEdit::editingFinished, this, &TFormDeb::leaveCode);
+    auto* events = new FieldEvents(this);
+    events->onSignal(ui->codeEdit, &QLineEdit::editingFinished, [this] { leaveCode(); });
     connect(ui->pickCustomerButton, &QPushButton::clicked, this, &TFormDeb::search);
     m_progress = new report::ReportProgress(this, ui->progressBar, nullptr);
     connect(ui->printButton, &QPushButton::clicked, this, &TFormDeb::print);

@@ -1,6 +1,7 @@
 #include "salesreports/UnitFicCli.h"
 #include "ui_UnitFicCli.h"
 
+#include "core/FieldEvents.h"
 #include "core/EnterMoves.h"
 #include "core/uMensagem.h"
 #include "core/uMensagemWindow.h"
@@ -29,8 +30,9 @@ TFormFicCli::TFormFicCli(TLogon& logon, QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{ui->productLabel, ui->productEdit, ui->pickProductButton,
                                                       ui->productNote})
         w->hide();
-    connect(ui->codeEdit, &QLineEdit::editingFinished, this, &TFormFicCli::leaveCustomer);
-    connect(ui->productEdit, &QLineEdit::editingFinished, this, [this] {
+    auto* events = new FieldEvents(this);
+    events->onSignal(ui->codeEdit, &QLineEdit::editingFinished, [this] { leaveCustomer(); });
+    events->onSignal(ui->productEdit, &QLineEdit::editingFinished, [this] {
         if (TrimText(ui->productEdit->text()).isEmpty())
             ui->productEdit->setText(QStringLiteral("0"));
     });

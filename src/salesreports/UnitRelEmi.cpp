@@ -1,4 +1,5 @@
 #include "salesreports/UnitRelEmi.h"
+#include "core/FieldEvents.h"
 #include "core/WholeNumber.h"
 #include "ui_UnitRelEmi.h"
 
@@ -21,7 +22,8 @@ TFormRelEmi::TFormRelEmi(TLogon& logon, QWidget* parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("TFormRelEmi"));
     enterMovesTo(ui->codeEdit, ui->printButton);
-    connect(ui->codeEdit, &QLineEdit::editingFinished, this, &TFormRelEmi::leaveCode);
+    auto* events = new FieldEvents(this);
+    events->onSignal(ui->codeEdit, &QLineEdit::editingFinished, [this] { leaveCode(); });
     connect(ui->pickCustomerButton, &QPushButton::clicked, this, &TFormRelEmi::search);
     m_progress = new report::ReportProgress(this, nullptr, nullptr);
     connect(ui->printButton, &QPushButton::clicked, this, &TFormRelEmi::print);

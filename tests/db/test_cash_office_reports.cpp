@@ -157,7 +157,8 @@ TEST_F(CashOfficeReports, SalesByNoteListsEveryStationsSalesByNumberWithTheirTot
     EXPECT_EQ(report::pageTextLines(again, 0), report::pageTextLines(layout, 0));
 
     const RowSet none = byNote.rows(S("9"));
-    const report::Layout empty(TFormVenDiaQui(l(), SalesByNote::caption(S("9"))).definition(), none);
+    const TFormVenDiaQui emptyReport(l(), SalesByNote::caption(S("9")));
+    const report::Layout empty(emptyReport.definition(), none);
     EXPECT_TRUE(report::pageTextLines(empty, 0).join('\n').contains(S("0,00")));
     EXPECT_THROW(byNote.rows(S("")), ShiftFieldRefused);
 }

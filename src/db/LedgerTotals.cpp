@@ -259,6 +259,9 @@ qint64 waiting(TLogon& logon)
 qint64 fold(TLogon& logon)
 {
     qint64 folded = 0;
+    // Two stations folding at once both see the same lines, and both may take the
+    // "not matched" branch for a total's new key: the second meets the first's key,
+    // runs again on a new snapshot and finds those lines folded and gone.
     logon.snapshotAction([&] {
         RowSet n = logon.run(S("SELECT (SELECT COUNT(*) FROM ESTMESNOVO) AS MESES, (SELECT COUNT(*) FROM ESTCAIXANOVO) "
                                "AS VENDAS, (SELECT COUNT(*) FROM RECCAIXANOVO) AS RECEBIDOS FROM RDB$DATABASE"));
@@ -299,7 +302,7 @@ qint64 fold(TLogon& logon)
                     "WHEN NOT MATCHED THEN INSERT (CODIGO, ENTRADA, SAIDA, LINHAS) "
                     "VALUES (d.CODIGO, d.ENTRADA, d.SAIDA, d.LINHAS)"));
         logon.run(S("DELETE FROM ESTMESNOVO"));
-    });
+    }, TLogon::Rerun::AlsoOnDuplicateKey);
     return folded;
 }
 

@@ -619,19 +619,21 @@ const std::vector<Index>& indexes()
         {"UX_DELICAD_CODIGO", "DELICAD", "CODIGO", true},
         {"IX_KITPROD_CODIGO", "KITPROD", "CODIGO"},
         {"IX_KITMASTER_CODIGO", "KITMASTER", "CODIGO"},
-        {"IX_CLIENTES_CODIGO", "CLIENTES", "CODIGO"},
+        // one customer, staff member, product group and cost centre per code, the same way
+        {"UX_CLIENTES_CODIGO", "CLIENTES", "CODIGO", true},
         {"IX_CLIENTES_NOME", "CLIENTES", "NOME"},
         {"IX_CLIENTES_FONE", "CLIENTES", "FONE"},
         {"IX_FORNECEDOR_CODIGO", "FORNECEDOR", "CODIGO"},
         {"IX_FORNECEDOR_NOME", "FORNECEDOR", "NOME"},
-        {"IX_VENDEDOR_CODIGO", "VENDEDOR", "CODIGO"},
+        {"UX_VENDEDOR_CODIGO", "VENDEDOR", "CODIGO", true},
+        {"UX_TIPOS_CODIGO", "TIPOS", "CODIGO", true},
+        {"UX_CENTROCUSTO_CODIGO", "CENTROCUSTO", "CODIGO", true},
         // stock ledger, sales, payments
         {"IX_ESTFIC_CODIGO_DATA", "ESTFIC", "CODIGO, DATA"},
         {"IX_ESTFIC_DATA", "ESTFIC", "DATA"},
         // purchase orders and their items, by order number
         {"IX_COMPRAS_CODIGO", "COMPRAS", "CODIGO"},
         {"IX_COMPPED_CODPED", "COMPPED", "CODPED"},
-        {"IX_TIPOS_CODIGO", "TIPOS", "CODIGO"},
         {"IX_FATURA_NOTA", "FATURA", "NOTA"},
         {"IX_FATURA_DATA", "FATURA", "DATA"},
         {"IX_FATURA_CAIXA", "FATURA", "CAIXA"},
@@ -696,13 +698,17 @@ const std::vector<StandIn>& standInIndexes()
     // Every write of a row writes a page of each of its table's indexes, and a
     // closing's pages are written one by one before its commit returns: a second
     // index on the column of a unique key would cost every new tab, product,
-    // delivery order and payable title one more page and find nothing the key does
-    // not find.
+    // delivery order, payable title, customer, staff member, group and cost centre
+    // one more page and find nothing the key does not find.
     static const std::vector<StandIn> all = {
         {{"IX_CABMESA_MESA", "CABMESA", "MESA"}, "UX_CABMESA_MESA"},
         {{"IX_PRODUTOS_CODIGO", "PRODUTOS", "CODIGO"}, "UX_PRODUTOS_CODIGO"},
         {{"IX_PAGARQ_DUPLICATA", "PAGARQ", "DUPLICATA"}, "UX_PAGARQ_DUPLICATA"},
         {{"IX_DELIVERE_FONE", "DELIVERE", "FONE"}, "UX_DELIVERE_FONE"},
+        {{"IX_CLIENTES_CODIGO", "CLIENTES", "CODIGO"}, "UX_CLIENTES_CODIGO"},
+        {{"IX_VENDEDOR_CODIGO", "VENDEDOR", "CODIGO"}, "UX_VENDEDOR_CODIGO"},
+        {{"IX_TIPOS_CODIGO", "TIPOS", "CODIGO"}, "UX_TIPOS_CODIGO"},
+        {{"IX_CENTROCUSTO_CODIGO", "CENTROCUSTO", "CODIGO"}, "UX_CENTROCUSTO_CODIGO"},
     };
     return all;
 }

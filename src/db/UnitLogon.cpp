@@ -231,8 +231,10 @@ bool TLogon::runAgain(const DbError& e, int attempt, const QElapsedTimer& clock)
     // Another station committed the same rows first: run again at once. One that
     // still holds them has made this one wait; the database's own wait ends a little
     // early, so a rerun waits only for what is left of the lock timeout, and none
-    // starts when less than half a second is left.
-    return e.isConflict() && attempt < kActionTries
+    // starts when less than half a second is left. An action that only adds up
+    // totals counts a key another station inserted meanwhile as such a change.
+    const bool changedFirst = e.isConflict() || (m_rerunOnDuplicateKey && e.isDuplicateKey());
+    return changedFirst && attempt < kActionTries
         && qint64(m_lockTimeout) * 1000 - clock.elapsed() >= kLastWaitMs;
 }
 

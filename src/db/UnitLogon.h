@@ -170,21 +170,36 @@ public:
     }
     bool inAction() const { return m_actionDepth > 0; }
 
+    // What makes an action run again besides another station's change of its rows.
+    enum class Rerun {
+        OnConflict,
+        // Also a key that one of its inserts finds taken: only for work that adds lines
+        // up into totals, where another station's insert of the same total's key means
+        // that station folded the same lines first, and the next run finds them gone.
+        // Never for a new record: there a key that appeared meanwhile is a refusal
+        // (NewRecord), and running again would write over the other station's record.
+        AlsoOnDuplicateKey,
+    };
+
     // An action whose statements all see the database as it was when it began
     // (snapshot isolation), its own writes aside: for work that reads a set of rows
     // and removes or replaces exactly those, while other stations go on adding.
-    // Rerun whole on a conflict like any action. Not nested inside another action.
+    // Rerun whole on a conflict like any action (and, when told, on a duplicate key).
+    // Not nested inside another action.
     template <class F>
-    void snapshotAction(F&& work)
+    void snapshotAction(F&& work, Rerun rerun = Rerun::OnConflict)
     {
         m_snapshotAction = true;
+        m_rerunOnDuplicateKey = rerun == Rerun::AlsoOnDuplicateKey;
         try {
             runAction([&] { work(); });
         } catch (...) {
             m_snapshotAction = false;
+            m_rerunOnDuplicateKey = false;
             throw;
         }
         m_snapshotAction = false;
+        m_rerunOnDuplicateKey = false;
     }
 
     // Reads that must agree with each other: the SELECTs run by `work` (outside any
@@ -253,6 +268,7 @@ private:
     int m_lockTimeout = 5;
     int m_actionDepth = 0;
     bool m_snapshotAction = false;
+    bool m_rerunOnDuplicateKey = false;   // the running snapshot action was told Rerun::AlsoOnDuplicateKey
     bool m_inSnapshotRead = false;
     int m_actionGeneration = 0;       // the attachment the running action's transaction belongs to
     int m_journalMissingAt = -1;      // schema epoch at which the journal was found missing

@@ -3,7 +3,9 @@
 
 #include "core/uMensagem.h"
 #include "core/uMensagemWindow.h"
+#include "db/NewRecord.h"
 #include "db/RowSet.h"
+#include "registers/ProductRules.h"
 #include "registers/RegisterCommon.h"
 #include "registers/RegisterSql.h"
 
@@ -35,18 +37,26 @@ int CostCentreStore::confirmedCode(const QString& typed)
     return code && *code > 0 ? *code : 0;
 }
 
-bool CostCentreStore::confirm(const QString& typedCode, const QString& name)
+bool CostCentreStore::confirm(const QString& typedCode, const QString& name, bool startedAsNew)
 {
     const int code = confirmedCode(typedCode);
     if (code == 0)
         return false;
     const QString trimmedName = TrimText(name);
     registers::action(m_logon, [&] {
-        if (const auto found = find(code))
-            m_logon.run(QStringLiteral("update CentroCusto set codigo = ?,\nnOME = ? where id = ?"), {code, trimmedName, found->id});
-        else
-            m_logon.run(QStringLiteral("insert into CentroCusto (id,Codigo,Nome) Values (GEN_ID(CentroCusto,1),?,?)"),
-                        {code, trimmedName});
+        // A centre shown (or a code typed that has one) is renamed; a new one is only
+        // inserted, never written over a centre another station registered meanwhile.
+        if (!startedAsNew) {
+            if (const auto found = find(code)) {
+                m_logon.run(QStringLiteral("update CentroCusto set codigo = ?,\nnOME = ? where id = ?"),
+                            {code, trimmedName, found->id});
+                return;
+            }
+        }
+        if (!newrecord::insert(m_logon, {"CENTROCUSTO", "CODIGO", code},
+                               QStringLiteral("insert into CentroCusto (id,Codigo,Nome) Values (GEN_ID(CentroCusto,1),?,?)"),
+                               {code, trimmedName}))
+            throw EntryError(product::text::codeTaken);
     });
     return true;
 }

@@ -29,8 +29,10 @@ public:
     // a whole number above 0.
     static int confirmedCode(const QString& typed);
     // Inserts a new code or renames the centre of that code; false when nothing was
-    // written. Throws DbError.
-    bool confirm(const QString& typedCode, const QString& name);
+    // written. A centre started with "Novo" (`startedAsNew`) is only inserted: when
+    // another station registered its code meanwhile it is refused with EntryError
+    // (product::text::codeTaken) and nothing is written. Throws DbError.
+    bool confirm(const QString& typedCode, const QString& name, bool startedAsNew = false);
 
     // "Excluir": asks, deletes every centre of that code. True when some went.
     bool remove(const QString& typedCode);

@@ -3,6 +3,7 @@
 
 #include "core/uMensagem.h"
 #include "core/uMensagemWindow.h"
+#include "db/NewRecord.h"
 #include "platform/StationPaths.h"
 #include "registers/RegisterCommon.h"
 #include "registers/RegisterSql.h"
@@ -88,10 +89,15 @@ qint64 CustomerRegister::write(const Record& edited, qint64 code, qint64 id)
     const QString columns = QStringLiteral("CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP, FONE, FAX, PAGINA, "
                                            "EMAIL, CONTATO, CNPJ, ESTADUAL, NASC, LIMITE, FIDELIDADE");
     if (id == 0) {
+        // A new customer is only inserted: a code another station registered
+        // meanwhile is refused, never shared.
         id = m_logon.GenId(QStringLiteral("CLIENTE"), 1);
         params.prepend(id);
-        m_logon.run(QStringLiteral("insert into CLIENTES (ID, %1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                        .arg(columns), params);
+        if (!newrecord::insert(m_logon, {"CLIENTES", "CODIGO", code},
+                               QStringLiteral("insert into CLIENTES (ID, %1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                   .arg(columns),
+                               params))
+            throw EntryError(customerText::codeTaken);
     } else {
         params << id;
         m_logon.run(QStringLiteral("update CLIENTES set CODIGO = ?, NOME = ?, ENDERECO = ?, CIDADE = ?, ESTADO = ?, "

@@ -2,6 +2,7 @@
 #include "core/WholeNumber.h"
 
 #include "core/uMensagem.h"
+#include "db/NewRecord.h"
 #include "db/UnitLogon.h"
 #include "platform/StationPaths.h"
 #include "registers/ProductRules.h"
@@ -21,7 +22,7 @@ qint64 GroupStore::nextCode()
     return highest.isNull() ? 1 : highest.toLongLong() + 1;
 }
 
-void GroupStore::confirm(const QString& code, const QString& name, bool active)
+void GroupStore::confirm(const QString& code, const QString& name, bool active, bool startedAsNew)
 {
     const std::optional<int> number = readInt(code);
     if (!number || *number < 1)
@@ -29,9 +30,16 @@ void GroupStore::confirm(const QString& code, const QString& name, bool active)
     const QString flag = active ? QStringLiteral("S") : QStringLiteral("N");
     const QString n = name.left(kNameLength);
     registers::action(m_logon, [&] {
-        if (registers::exec(m_logon, QStringLiteral("update tipos set nome = ?, ATIVO = ? where codigo = ?"), {n, flag, *number}) == 0)
-            registers::run(m_logon, QStringLiteral("insert into tipos (id,codigo,nome,ativo) values (GEN_ID(OUTROS,1),?,?,?)"),
-                     {*number, n, flag});
+        // A group shown (or a code typed that has one) is renamed; a new one is only
+        // inserted, never written over a group another station registered meanwhile.
+        if (!startedAsNew
+            && registers::exec(m_logon, QStringLiteral("update tipos set nome = ?, ATIVO = ? where codigo = ?"),
+                               {n, flag, *number}) > 0)
+            return;
+        if (!newrecord::insert(m_logon, {"TIPOS", "CODIGO", *number},
+                               QStringLiteral("insert into tipos (id,codigo,nome,ativo) values (GEN_ID(OUTROS,1),?,?,?)"),
+                               {*number, n, flag}))
+            throw EntryError(product::text::codeTaken);
     });
 }
 

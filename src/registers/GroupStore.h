@@ -28,8 +28,11 @@ public:
     // "Novo": the highest code plus one; 1 when there is no group.
     qint64 nextCode();
     // "Confirme": renames the group of that code and sets its flag, or adds it. A
-    // code that is no whole number above 0 is refused with EntryError. Throws DbError.
-    void confirm(const QString& code, const QString& name, bool active);
+    // group started with "Novo" (`startedAsNew`) is only added: when another station
+    // registered its code meanwhile it is refused with EntryError (product::text::
+    // codeTaken) and nothing is written. A code that is no whole number above 0 is
+    // refused with EntryError. Throws DbError.
+    void confirm(const QString& code, const QString& name, bool active, bool startedAsNew = false);
     // "Excluir": the row of that ID only; its products keep their code, its picture stays.
     bool remove(qint64 id);
 

@@ -161,13 +161,21 @@ void RecordRegister::save(const Record& edited)
     if (!code || *code < 1)
         throw EntryError(m_texts.invalidCode);
     qint64 id = edited.id;
-    registers::action(m_logon, [&] {
-        const QVariant other = m_logon.scalar(
-            QStringLiteral("select first 1 ID from %1 where CODIGO = ? and ID <> ?").arg(m_table), {qint64(*code), id});
-        if (!other.isNull())
-            throw EntryError(m_texts.codeTaken);
-        id = write(edited, *code, id);
-    });
+    try {
+        registers::action(m_logon, [&] {
+            const QVariant other = m_logon.scalar(
+                QStringLiteral("select first 1 ID from %1 where CODIGO = ? and ID <> ?").arg(m_table), {qint64(*code), id});
+            if (!other.isNull())
+                throw EntryError(m_texts.codeTaken);
+            id = write(edited, *code, id);
+        });
+    } catch (const DbError& e) {
+        // A row given the same code by another station while this one was written:
+        // the code's unique key turned this one away.
+        if (!e.isDuplicateKey())
+            throw;
+        throw EntryError(m_texts.codeTaken);
+    }
     show(id);
 }
 

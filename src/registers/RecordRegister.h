@@ -71,7 +71,8 @@ protected:
     // A stored row (select * of the table) as the fields show it.
     virtual Record read(const RowSet& row) const = 0;
     // Writes the edited row under its checked code, inside the save's action: an
-    // UPDATE of row `id`, or a new row when id is 0. Returns the row's ID. Throws
+    // UPDATE of row `id`, or a new row when id is 0 (only inserted: a code registered
+    // meanwhile is refused with EntryError, db/NewRecord). Returns the row's ID. Throws
     // EntryError for a value it refuses, before writing anything.
     virtual qint64 write(const Record& edited, qint64 code, qint64 id) = 0;
     // Whether the shown row may be deleted; says why not itself.

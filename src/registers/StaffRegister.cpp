@@ -3,7 +3,9 @@
 
 #include "core/uMensagem.h"
 #include "core/uMensagemWindow.h"
+#include "db/NewRecord.h"
 #include "db/RowSet.h"
+#include "registers/ProductRules.h"
 #include "registers/RegisterCommon.h"
 #include "registers/RegisterSql.h"
 #include "shell/Credentials.h"
@@ -154,9 +156,11 @@ void StaffRegister::confirm()
     const QString currentCode = currentRow() ? currentRow()->value("CODIGO") : QString();
 
     bool conflict = false;
+    qint64 takenCode = 0;   // a new row's code another station registered meanwhile
     try {
         registers::action(m_logon, [&] {
             conflict = false;
+            takenCode = 0;
             for (const Write& w : writes) {
                 const StaffRow& r = *w.row;
                 QVariantList params;
@@ -169,9 +173,17 @@ void StaffRegister::confirm()
                 }
                 params << registers::dateOrNull(w.admissao) << registers::dateOrNull(w.afasta);
                 if (r.state == StaffRow::State::New) {
-                    m_logon.run(QStringLiteral("insert into VENDEDOR (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP, CNPJ, "
-                                               "ESTADUAL, FONE, ADMISSAO, AFASTA) values (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                params);
+                    // Only inserted: a code another station registered since the list
+                    // was read is refused, never written over.
+                    if (!newrecord::insert(m_logon, {"VENDEDOR", "CODIGO", r.value("CODIGO").toLongLong()},
+                                           QStringLiteral("insert into VENDEDOR (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, "
+                                                          "CEP, CNPJ, ESTADUAL, FONE, ADMISSAO, AFASTA) "
+                                                          "values (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                           params)) {
+                        conflict = true;
+                        takenCode = r.value("CODIGO").toLongLong();
+                        throw EntryError(product::text::codeTaken);
+                    }
                     continue;
                 }
                 // Matched on every value the row was read with: a row another station
@@ -193,8 +205,11 @@ void StaffRegister::confirm()
             }
         });
     } catch (const EntryError&) {
-        if (conflict)
+        if (conflict) {
             load();   // the other station's rows, to confirm against
+            if (const int at = indexOfCode(takenCode); takenCode != 0 && at >= 0)
+                m_current = at;   // the staff member who holds the code now
+        }
         throw;
     }
     load();

@@ -54,8 +54,11 @@ public:
     void setValue(const char* column, const QString& text);
 
     // "&Confirmar": writes every pending change in one action. A typed waiter password
-    // (CEP) is stored as its digest; a blank one keeps what the row held. Throws
-    // EntryError or DbError; then nothing is written and the changes stay pending.
+    // (CEP) is stored as its digest; a blank one keeps what the row held. A new row is
+    // only inserted. Throws EntryError or DbError; then nothing is written and the
+    // changes stay pending, except when another station changed a row or registered a
+    // new row's code meanwhile: then the list is read again (on the staff member who
+    // holds that code) and the user confirms against it.
     void confirm();
 
     // Whether a row as read holds a waiter password (the field shows it blank).

@@ -53,6 +53,7 @@ void TFormCentroCusto::showCode(qint64 code)
     for (int i = 0; i < int(m_list.size()); ++i) {
         if (m_list[size_t(i)].codigo == code) {
             ui->centreList->setCurrentCell(i, 0);
+            m_newCode = 0;
             ui->codeEdit->setText(QString::number(code));
             ui->nameEdit->setText(m_list[size_t(i)].nome);
             return;
@@ -67,6 +68,7 @@ void TFormCentroCusto::newCentre()
     registers::attempt([&] { next = m_store.nextCode(); });
     ui->codeEdit->setText(QString::number(next));
     ui->nameEdit->clear();
+    m_newCode = next;
     ui->codeEdit->setFocus();
 }
 
@@ -74,9 +76,14 @@ bool TFormCentroCusto::confirmCentre()
 {
     if (!readInt(ui->codeEdit->text()))
         ui->codeEdit->setText(QStringLiteral("0"));
+    // Under the code "Novo" proposed the centre is a new one; under any other code
+    // typed, the centre of that code is renamed (or added when there is none).
+    const bool asNew = m_newCode != 0 && CostCentreStore::confirmedCode(ui->codeEdit->text()) == m_newCode;
     bool written = false;
-    if (!registers::attempt([&] { written = m_store.confirm(ui->codeEdit->text(), ui->nameEdit->text()); }))
-        return false;   // the fields keep what was typed
+    if (!registers::attempt([&] { written = m_store.confirm(ui->codeEdit->text(), ui->nameEdit->text(), asNew); }))
+        return false;   // the fields keep what was typed (and a new centre stays new)
+    if (written)
+        m_newCode = 0;
     reloadList();
     if (written)
         showCode(CostCentreStore::confirmedCode(ui->codeEdit->text()));
@@ -92,6 +99,7 @@ void TFormCentroCusto::deleteCentre()
         if (!m_list.empty())
             showCode(m_list.front().codigo);
         else {
+            m_newCode = 0;
             ui->codeEdit->clear();
             ui->nameEdit->clear();
         }

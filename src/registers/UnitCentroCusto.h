@@ -30,4 +30,5 @@ private:
     std::unique_ptr<::Ui::TFormCentroCusto> ui;
     CostCentreStore m_store;
     std::vector<CostCentre> m_list;
+    int m_newCode = 0;      // the code "Novo" proposed: a centre confirmed under it is only inserted
 };

@@ -67,6 +67,7 @@ void TFormTipos::reload(const QString& code)
 void TFormTipos::chooseRow()
 {
     const PickList* l = ui->groupList;
+    m_newCode = 0;
     ui->codeEdit->setText(l->currentText(u"CODIGO"));
     ui->nameEdit->setText(l->currentText(u"NOME"));
     setActive(TrimText(l->currentText(u"ATIVO")) != QLatin1String("N"));
@@ -93,6 +94,7 @@ void TFormTipos::newGroup()
     registers::attempt([&] { next = m_store.nextCode(); });
     ui->codeEdit->setText(QString::number(next));
     ui->nameEdit->clear();
+    m_newCode = next;
     refreshPicture();
     ui->codeEdit->setFocus();
 }
@@ -100,8 +102,12 @@ void TFormTipos::newGroup()
 bool TFormTipos::confirm()
 {
     const QString code = ui->codeEdit->text();
-    if (!registers::attempt([&] { m_store.confirm(code, ui->nameEdit->text(), activeShown()); }))
-        return false;   // the fields keep what was typed
+    // Under the code "Novo" proposed the group is a new one; under any other code
+    // typed, the group of that code is renamed (or added when there is none).
+    const std::optional<int> number = readInt(code);
+    const bool asNew = m_newCode != 0 && number && *number == m_newCode;
+    if (!registers::attempt([&] { m_store.confirm(code, ui->nameEdit->text(), activeShown(), asNew); }))
+        return false;   // the fields keep what was typed (and a new group stays new)
     reload(code);
     return true;
 }

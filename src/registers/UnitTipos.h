@@ -35,4 +35,5 @@ private:
     void reload(const QString& code = QString());
     std::unique_ptr<::Ui::TFormTipos> ui;
     groups::GroupStore m_store;
+    qint64 m_newCode = 0;     // the code "Novo" proposed: a group confirmed under it is only added
 };

@@ -1,23 +1,30 @@
 // A register's new record is only inserted (db/NewRecord), with two stations on one
-// database (the station's file and the test server): kit and product codes and
-// delivery-man codes, one after the other, at the same moment, and while the other
-// station's insert is not yet committed; and an older database that already holds
-// two rows under one code.
+// database (the station's file and the test server): kit and product codes,
+// delivery-man, customer, staff, product-group and cost-centre codes, one after the
+// other, at the same moment, and while the other station's insert is not yet
+// committed; a record edited is still written over; and an older database that
+// already holds two rows under one code.
 #include "RegisterSeeds.h"
+#include "ScriptedDialogs.h"
 #include "SeedValues.h"
 #include "TestStation.h"
 #include "db/NewRecord.h"
 #include "db/SchemaUpgrade.h"
 #include "delivery/DeliveryRegisters.h"
 #include "delivery/DeliveryText.h"
+#include "registers/CostCentreStore.h"
+#include "registers/CustomerRegister.h"
+#include "registers/GroupStore.h"
 #include "registers/ProductStore.h"
 #include "registers/RegisterCommon.h"
+#include "registers/StaffRegister.h"
 #include "stock/KitRegister.h"
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -37,32 +44,100 @@ QString refusalOf(const std::function<void()>& write)
     return QString();
 }
 
-// Each register's new record, written by a station: the kit window's new code, the
-// delivery men's "&Novo".
+// Each register's new record, begun by a station as its window begins it (asked
+// questions answered Sim) and then written: the kit window's new code, the delivery
+// men's "&Novo", a new customer, a staff member added to the copy, a group and a
+// cost centre begun with "Novo"; and the same record edited as its window edits it.
+using Write = std::function<void()>;
 struct NewRecord {
     const char* name;
-    std::function<void(TLogon&, const char* tag)> write;   // tag: what tells the stations' rows apart
+    std::function<Write(TLogon&, const char* tag, ScriptedDialogs&)> begin;   // tag: what tells the stations' rows apart
+    std::function<void(TLogon&, const char* tag)> edit;
     QString takenMessage;
     QString countSql;    // rows under the key
     QString tagSql;      // the tag of the row under the key
+    QString clearSql;    // the rows under the key removed
+    QString moreSql;     // one more row under the key, the tag bound (an older database's rows)
 };
 
 const std::vector<NewRecord>& registersOfNewRecords()
 {
     static const std::vector<NewRecord> all = {
         {"kit",
-         [](TLogon& l, const char* tag) {
-             kits::KitRegister(l).create(S("000005"));
-             kits::KitRegister(l).save(S("000005"), S(tag), QString(), S("10"));
+         [](TLogon& l, const char* tag, ScriptedDialogs&) -> Write {
+             return [&l, tag] {
+                 kits::KitRegister(l).create(S("000005"));
+                 kits::KitRegister(l).save(S("000005"), S(tag), QString(), S("10"));
+             };
          },
+         [](TLogon& l, const char* tag) { kits::KitRegister(l).save(S("000005"), S(tag), QString(), S("10")); },
          kits::text::codeTaken, S("select count(*) from PRODUTOS where CODIGO = '000005'"),
-         S("select NOME from PRODUTOS where CODIGO = '000005'")},
+         S("select NOME from PRODUTOS where CODIGO = '000005'"), S("delete from PRODUTOS where CODIGO = '000005'"),
+         S("insert into PRODUTOS (ID, CODIGO, NOME) values (GEN_ID(PRODUTOS,1), '000005', ?)")},
         {"delivery man",
-         [](TLogon& l, const char* tag) {
-             DeliveryMen(l).save(S("000008"), S(tag), S(""), S(""), S(""), S(""), true);
+         [](TLogon& l, const char* tag, ScriptedDialogs&) -> Write {
+             return [&l, tag] { DeliveryMen(l).save(S("000008"), S(tag), S(""), S(""), S(""), S(""), true); };
          },
+         [](TLogon& l, const char* tag) { DeliveryMen(l).save(S("000008"), S(tag), S(""), S(""), S(""), S(""), false); },
          deliverytext::men::codeTaken, S("select count(*) from DELICAD where CODIGO = 8"),
-         S("select NOME from DELICAD where CODIGO = 8")},
+         S("select NOME from DELICAD where CODIGO = 8"), S("delete from DELICAD where CODIGO = 8"),
+         S("insert into DELICAD (ID, CODIGO, NOME) values (GEN_ID(DELICAD,1), 8, ?)")},
+        {"customer",
+         [](TLogon& l, const char* tag, ScriptedDialogs&) -> Write {
+             return [&l, tag] {
+                 CustomerRegister reg(l);
+                 Customer c;
+                 c.values[S("CODIGO")] = S("9");
+                 c.values[S("NOME")] = S(tag);
+                 reg.save(c);
+             };
+         },
+         [](TLogon& l, const char* tag) {
+             CustomerRegister reg(l);
+             reg.open();
+             ASSERT_TRUE(reg.moveToCode(9));
+             Customer c = reg.shown();
+             c.values[S("NOME")] = S(tag);
+             reg.save(c);
+         },
+         customerText::codeTaken, S("select count(*) from CLIENTES where CODIGO = 9"),
+         S("select NOME from CLIENTES where CODIGO = 9"), S("delete from CLIENTES where CODIGO = 9"),
+         S("insert into CLIENTES (CODIGO, NOME) values (9, ?)")},
+        {"staff member",
+         [](TLogon& l, const char* tag, ScriptedDialogs& d) -> Write {
+             auto staff = std::make_shared<StaffRegister>(l);
+             staff->load();
+             d.answerMessages({S("S")});   // "Vendedor Nao Cadastrado": Sim
+             EXPECT_EQ(staff->codeLeft(S("6")), StaffRegister::CodeOutcome::Added);
+             staff->setValue("NOME", S(tag));
+             return [staff] { staff->confirm(); };
+         },
+         [](TLogon& l, const char* tag) {
+             StaffRegister staff(l);
+             staff.load();
+             staff.select(staff.indexOfCode(6));
+             staff.setValue("NOME", S(tag));
+             staff.confirm();
+         },
+         product::text::codeTaken, S("select count(*) from VENDEDOR where CODIGO = 6"),
+         S("select NOME from VENDEDOR where CODIGO = 6"), S("delete from VENDEDOR where CODIGO = 6"),
+         S("insert into VENDEDOR (ID, CODIGO, NOME) values (1, 6, ?)")},
+        {"product group",
+         [](TLogon& l, const char* tag, ScriptedDialogs&) -> Write {
+             return [&l, tag] { groups::GroupStore(l).confirm(S("5"), S(tag), true, true); };
+         },
+         [](TLogon& l, const char* tag) { groups::GroupStore(l).confirm(S("5"), S(tag), true); },
+         product::text::codeTaken, S("select count(*) from TIPOS where CODIGO = 5"),
+         S("select NOME from TIPOS where CODIGO = 5"), S("delete from TIPOS where CODIGO = 5"),
+         S("insert into TIPOS (ID, CODIGO, NOME) values (GEN_ID(OUTROS,1), 5, ?)")},
+        {"cost centre",
+         [](TLogon& l, const char* tag, ScriptedDialogs&) -> Write {
+             return [&l, tag] { EXPECT_TRUE(CostCentreStore(l).confirm(S("5"), S(tag), true)); };
+         },
+         [](TLogon& l, const char* tag) { EXPECT_TRUE(CostCentreStore(l).confirm(S("5"), S(tag))); },
+         product::text::codeTaken, S("select count(*) from CENTROCUSTO where CODIGO = 5"),
+         S("select NOME from CENTROCUSTO where CODIGO = 5"), S("delete from CENTROCUSTO where CODIGO = 5"),
+         S("insert into CENTROCUSTO (ID, CODIGO, NOME) values (GEN_ID(CENTROCUSTO,1), 5, ?)")},
     };
     return all;
 }
@@ -72,28 +147,33 @@ const std::vector<NewRecord>& registersOfNewRecords()
 TEST(NewRecords, TheSecondStationsNewRecordUnderTheSameCodeIsRefused)
 {
     TestStation st;
+    ScriptedDialogs d;
     for (const QString& db : twoStationDatabases(st, S("novos"))) {
         SCOPED_TRACE(db.toStdString());
         for (const NewRecord& r : registersOfNewRecords()) {
             SCOPED_TRACE(r.name);
             auto a = attachStation(db, 5), b = attachStation(db, 5);
-            // One after the other: the second is told, the first keeps its record.
-            EXPECT_EQ(refusalOf([&] { r.write(*a, "PRIMEIRO"); }), QString());
-            EXPECT_EQ(refusalOf([&] { r.write(*b, "SEGUNDO"); }), r.takenMessage);
+            // Both begin the same new record; A writes first: B is told, A keeps its record.
+            const Write first = r.begin(*a, "PRIMEIRO", d), second = r.begin(*b, "SEGUNDO", d);
+            EXPECT_EQ(refusalOf(first), QString());
+            EXPECT_EQ(refusalOf(second), r.takenMessage);
             EXPECT_EQ(count(*a, r.countSql), 1);
             EXPECT_EQ(a->scalar(r.tagSql).toString(), S("PRIMEIRO"));
-            a->run(S("delete from PRODUTOS where CODIGO = '000005'"));
-            a->run(S("delete from DELICAD where CODIGO = 8"));
+            // Shown and edited at B, the record is written over as always.
+            EXPECT_EQ(refusalOf([&] { r.edit(*b, "EDITADO"); }), QString());
+            EXPECT_EQ(count(*a, r.countSql), 1);
+            EXPECT_EQ(a->scalar(r.tagSql).toString(), S("EDITADO"));
+            a->run(r.clearSql);
 
             // At the same moment: one of them, never both, never a mix.
             for (int round = 0; round < 5; ++round) {
                 std::atomic<bool> go{false};
                 std::atomic<int> refused{0}, failures{0};
-                auto station = [&](TLogon* l, const char* tag) {
+                auto station = [&](const Write& write) {
                     while (!go)
                         std::this_thread::yield();
                     try {
-                        const QString m = refusalOf([&] { r.write(*l, tag); });
+                        const QString m = refusalOf(write);
                         if (m == r.takenMessage)
                             ++refused;
                         else if (!m.isEmpty())
@@ -102,24 +182,25 @@ TEST(NewRecords, TheSecondStationsNewRecordUnderTheSameCodeIsRefused)
                         ++failures;
                     }
                 };
-                std::thread ta(station, a.get(), "A"), tb(station, b.get(), "B");
+                const Write wa = r.begin(*a, "A", d), wb = r.begin(*b, "B", d);
+                std::thread ta(station, wa), tb(station, wb);
                 go = true;
                 ta.join();
                 tb.join();
                 EXPECT_EQ(failures, 0);
                 EXPECT_EQ(refused, 1);
                 EXPECT_EQ(count(*a, r.countSql), 1);
-                a->run(S("delete from PRODUTOS where CODIGO = '000005'"));
-                a->run(S("delete from DELICAD where CODIGO = 8"));
+                a->run(r.clearSql);
             }
 
             // A's record inserted and not committed yet when B looks: B waits on the
             // code's key, then is refused.
             std::thread late;
             QString refusedLate;
+            const Write mine = r.begin(*a, "PRIMEIRO", d), theirs = r.begin(*b, "SEGUNDO", d);
             a->action([&] {
-                r.write(*a, "PRIMEIRO");
-                late = std::thread([&] { refusedLate = refusalOf([&] { r.write(*b, "SEGUNDO"); }); });
+                mine();
+                late = std::thread([&] { refusedLate = refusalOf(theirs); });
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             });
             if (late.joinable())
@@ -127,6 +208,7 @@ TEST(NewRecords, TheSecondStationsNewRecordUnderTheSameCodeIsRefused)
             EXPECT_EQ(refusedLate, r.takenMessage);
             EXPECT_EQ(count(*a, r.countSql), 1);
             EXPECT_EQ(a->scalar(r.tagSql).toString(), S("PRIMEIRO"));
+            a->run(r.clearSql);
         }
     }
 }
@@ -182,4 +264,33 @@ TEST(NewRecords, AnOlderDatabaseWithTwoRowsUnderOneCodeStartsAndStillRefusesANew
     EXPECT_EQ(count(l, index, {S("UX_DELICAD_CODIGO")}), 1);
     EXPECT_EQ(count(l, index, {S("UX_PRODUTOS_CODIGO")}), 1);
     EXPECT_THROW(l.run(S("insert into DELICAD (ID, CODIGO, NOME) values (GEN_ID(DELICAD,1), 3, 'X')")), DbError);
+}
+
+TEST(NewRecords, OnAnOlderDatabaseWithTwoRowsUnderOneCodeEveryRegisterStillRefusesANewOne)
+{
+    // A database whose registers already hold two rows under each code: the start-up
+    // upgrade cannot make the unique keys, and the look inside the action guards.
+    TestStation st;
+    ScriptedDialogs d;
+    TLogon& l = st.logon();
+    for (const char* key : {"UX_PRODUTOS_CODIGO", "UX_DELICAD_CODIGO", "UX_CLIENTES_CODIGO", "UX_VENDEDOR_CODIGO",
+                            "UX_TIPOS_CODIGO", "UX_CENTROCUSTO_CODIGO"})
+        l.run(S("drop index %1").arg(S(key)));
+    // Each window begins its new record before the other station's rows come.
+    std::vector<Write> writes;
+    for (const NewRecord& r : registersOfNewRecords())
+        writes.push_back(r.begin(l, "NOVO", d));
+    for (const NewRecord& r : registersOfNewRecords())
+        for (const char* tag : {"UM", "DOIS"})
+            l.run(r.moreSql, {S(tag)});
+    SchemaUpgrade upgrade(l);
+    EXPECT_NO_THROW(upgrade.run());
+    EXPECT_FALSE(upgrade.executed().join(QLatin1Char('\n')).contains(S("UNIQUE")))
+        << upgrade.executed().join(QLatin1Char('\n')).toStdString();
+    for (size_t i = 0; i < writes.size(); ++i) {
+        const NewRecord& r = registersOfNewRecords()[i];
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(refusalOf(writes[i]), r.takenMessage);
+        EXPECT_EQ(count(l, r.countSql), 2);
+    }
 }

@@ -428,3 +428,64 @@ TEST(SchemaUpgrade, TabsHeldTwiceUnderOneKeyAreFoundByAStandInUntilTheKeyCanBeMa
                                             QStringLiteral("DROP INDEX IX_CABMESA_MESA")}))
         << next.executed().join(QLatin1Char('\n')).toStdString();
 }
+
+TEST(SchemaUpgrade, RegistersHoldingTwoRowsUnderOneCodeAreFoundByAStandInUntilTheKeyCanBeMade)
+{
+    // A database made before the keys on the registers' codes, holding two customers,
+    // staff members, groups and cost centres under one code each.
+    struct Register {
+        const char* key;
+        const char* standIn;
+        const char* table;
+        const char* twice;   // a row under code 40, the name bound
+    };
+    const Register registers[] = {
+        {"UX_CLIENTES_CODIGO", "IX_CLIENTES_CODIGO", "CLIENTES", "INSERT INTO CLIENTES (CODIGO, NOME) VALUES (40, ?)"},
+        {"UX_VENDEDOR_CODIGO", "IX_VENDEDOR_CODIGO", "VENDEDOR", "INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 40, ?)"},
+        {"UX_TIPOS_CODIGO", "IX_TIPOS_CODIGO", "TIPOS",
+         "INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (GEN_ID(OUTROS,1), 40, ?)"},
+        {"UX_CENTROCUSTO_CODIGO", "IX_CENTROCUSTO_CODIGO", "CENTROCUSTO",
+         "INSERT INTO CENTROCUSTO (ID, CODIGO, NOME) VALUES (GEN_ID(CENTROCUSTO,1), 40, ?)"},
+    };
+    TestStation st;
+    TLogon& l = st.logon();
+    for (const Register& r : registers) {
+        l.run(QStringLiteral("DROP INDEX %1").arg(QLatin1String(r.key)));
+        for (const char* name : {"PRIMEIRO", "SEGUNDO"})
+            l.run(QString::fromLatin1(r.twice), {QString::fromLatin1(name)});
+    }
+    const auto lookup = [](const Register& r) {
+        return QStringLiteral("select ID, NOME from %1 where CODIGO = ?").arg(QLatin1String(r.table));
+    };
+
+    SchemaUpgrade u(l);
+    u.run();
+    for (const Register& r : registers) {
+        SCOPED_TRACE(r.table);
+        EXPECT_FALSE(hasIndex(st, r.key));
+        EXPECT_TRUE(hasIndex(st, r.standIn));
+        EXPECT_TRUE(l.planOf(lookup(r)).contains(QLatin1String(r.standIn))) << l.planOf(lookup(r)).toStdString();
+    }
+    SchemaUpgrade same(l);
+    same.run();
+    EXPECT_TRUE(same.executed().isEmpty()) << same.executed().join(QLatin1Char('\n')).toStdString();
+
+    // The second rows gone, the next start makes the keys and drops their stand-ins.
+    for (const Register& r : registers)
+        l.run(QStringLiteral("DELETE FROM %1 WHERE NOME = 'SEGUNDO'").arg(QLatin1String(r.table)));
+    SchemaUpgrade next(l);
+    next.run();
+    QStringList expected;
+    for (const Register& r : registers)
+        expected << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (CODIGO)").arg(QLatin1String(r.key), QLatin1String(r.table));
+    for (const Register& r : registers)
+        expected << QStringLiteral("DROP INDEX %1").arg(QLatin1String(r.standIn));
+    EXPECT_EQ(next.executed(), expected) << next.executed().join(QLatin1Char('\n')).toStdString();
+    for (const Register& r : registers) {
+        SCOPED_TRACE(r.table);
+        EXPECT_TRUE(hasIndex(st, r.key));
+        EXPECT_FALSE(hasIndex(st, r.standIn));
+        EXPECT_TRUE(l.planOf(lookup(r)).contains(QLatin1String(r.key))) << l.planOf(lookup(r)).toStdString();
+        EXPECT_THROW(l.run(QString::fromLatin1(r.twice), {QStringLiteral("TERCEIRO")}), DbError);
+    }
+}

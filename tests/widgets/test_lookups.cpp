@@ -55,7 +55,8 @@ TEST(CustomerLookup, TypingNarrowsAndEnterOrDoubleClickChooses)
 {
     TestStation st;
     ScriptedDialogs d;
-    seeds::addCustomer(st.logon(), 1, QStringLiteral("CONSUMIDOR"));
+    // customer 1 is the installation's walk-in customer (one customer per code)
+    st.logon().run(QStringLiteral("update CLIENTES set NOME = 'CONSUMIDOR' where CODIGO = 1"));
     seeds::addCustomer(st.logon(), 7, QStringLiteral("JOAO SILVA"), QStringLiteral("RUA A 10"), QStringLiteral("3333-1111"), QStringLiteral("11.222.333/0001-44"));
     seeds::addCustomer(st.logon(), 9, QStringLiteral("MARIA JOANA"), QStringLiteral("AV B 5"), QStringLiteral("4444-2222"));
 
@@ -93,7 +94,8 @@ TEST(CustomerLookup, ClosedWithoutChoiceGivesEmptyNotZero)
 {
     TestStation st;
     ScriptedDialogs d;
-    seeds::addCustomer(st.logon(), 1, QStringLiteral("CONSUMIDOR"));
+    // customer 1 is the installation's walk-in customer (one customer per code)
+    st.logon().run(QStringLiteral("update CLIENTES set NOME = 'CONSUMIDOR' where CODIGO = 1"));
     d.onWindow(QStringLiteral("TFormBusca"), [](QDialog& w) {
         w.show();
         type(w, QStringLiteral("CON"));

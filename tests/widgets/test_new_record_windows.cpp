@@ -1,9 +1,9 @@
 // A record a window started as new is only inserted, with two stations on one
-// database (the station's file and the test server): a payable title, a kit code and
-// a delivery man that another station registered meanwhile are refused with the
-// window's message, nothing is written over the other station's record and what was
-// typed stays on screen. And a payable is never saved for a supplier the window
-// calls missing.
+// database (the station's file and the test server): a payable title, a kit code, a
+// delivery man, a product group and a cost centre that another station registered
+// meanwhile are refused with the window's message, nothing is written over the other
+// station's record and what was typed stays on screen. And a payable is never saved
+// for a supplier the window calls missing.
 #include "RegisterSeeds.h"
 #include "ScriptedDialogs.h"
 #include "SeedValues.h"
@@ -13,6 +13,9 @@
 #include "delivery/UnitEntregador.h"
 #include "finance/PayablesRegister.h"
 #include "finance/UnitCadDupX.h"
+#include "registers/ProductRules.h"
+#include "registers/UnitCentroCusto.h"
+#include "registers/UnitTipos.h"
 #include "stock/KitRegister.h"
 #include "stock/UnitKit.h"
 
@@ -21,6 +24,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using seeds::D;
 
@@ -196,5 +200,81 @@ TEST(NewRecordWindows, ADeliveryManCodeTakenMeanwhileIsRefusedAndTheTypedValuesS
         wa.field(TFormEntregador::Name)->setText(S("JOAO PAULO"));
         EXPECT_TRUE(wa.saveMan());
         EXPECT_EQ(a->scalar(S("select NOME from DELICAD where CODIGO = 8")).toString(), S("JOAO PAULO"));
+    }
+}
+
+namespace {
+
+// A register whose "Novo" proposes the next code, and whose "Confirme" renames the
+// record of a code typed: the product groups and the cost centres.
+struct CodedWindow {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>(TLogon&)> open;
+    std::function<void(QDialog&)> novo;
+    std::function<bool(QDialog&)> confirm;
+    std::function<QLineEdit*(QDialog&)> code, nameField;
+    const char* table;
+};
+
+const std::vector<CodedWindow>& codedWindows()
+{
+    static const std::vector<CodedWindow> all = {
+        {"grupos", [](TLogon& l) -> std::unique_ptr<QDialog> { return std::make_unique<TFormTipos>(l); },
+         [](QDialog& w) { static_cast<TFormTipos&>(w).newGroup(); },
+         [](QDialog& w) { return static_cast<TFormTipos&>(w).confirm(); },
+         [](QDialog& w) { return static_cast<TFormTipos&>(w).codeField(); },
+         [](QDialog& w) { return static_cast<TFormTipos&>(w).nameField(); }, "TIPOS"},
+        {"centros de custo", [](TLogon& l) -> std::unique_ptr<QDialog> { return std::make_unique<TFormCentroCusto>(l); },
+         [](QDialog& w) { static_cast<TFormCentroCusto&>(w).newCentre(); },
+         [](QDialog& w) { return static_cast<TFormCentroCusto&>(w).confirmCentre(); },
+         [](QDialog& w) { return static_cast<TFormCentroCusto&>(w).codeField(); },
+         [](QDialog& w) { return static_cast<TFormCentroCusto&>(w).nameField(); }, "CENTROCUSTO"},
+    };
+    return all;
+}
+
+} // namespace
+
+TEST(NewRecordWindows, AGroupOrCostCentreCodeTakenMeanwhileIsRefusedAndTheTypedValuesStay)
+{
+    TestStation st;
+    ScriptedDialogs d;
+    for (const QString& db : twoStationDatabases(st, S("codigojanela"))) {
+        SCOPED_TRACE(db.toStdString());
+        for (const CodedWindow& c : codedWindows()) {
+            SCOPED_TRACE(c.name);
+            auto a = attachStation(db, 2), b = attachStation(db, 2);
+            const QString rows = S("select count(*) from %1 where CODIGO = ?").arg(S(c.table));
+            const QString nameOf = S("select NOME from %1 where CODIGO = ?").arg(S(c.table));
+            a->run(S("insert into %1 (ID, CODIGO, NOME) values (GEN_ID(CENTROCUSTO,1), 4, 'QUATRO')").arg(S(c.table)));
+            // Both stations press "Novo" and get code 5; A confirms first.
+            auto wa = c.open(*a), wb = c.open(*b);
+            c.novo(*wa);
+            c.novo(*wb);
+            ASSERT_EQ(c.code(*wb)->text().toInt(), 5);
+            c.nameField(*wa)->setText(S("BEBIDAS"));
+            ASSERT_TRUE(c.confirm(*wa));
+            c.nameField(*wb)->setText(S("SOBREMESAS"));
+            d.messages.clear();
+            EXPECT_FALSE(c.confirm(*wb));
+            EXPECT_EQ(d.messageTexts(), QStringList{product::text::codeTaken});
+            EXPECT_EQ(integerOf(a->scalar(rows, {5})), 1);
+            EXPECT_EQ(a->scalar(nameOf, {5}).toString(), S("BEBIDAS"));
+            // What B typed is still there, and confirming again is still refused.
+            EXPECT_EQ(c.code(*wb)->text().toInt(), 5);
+            EXPECT_EQ(c.nameField(*wb)->text(), S("SOBREMESAS"));
+            EXPECT_FALSE(c.confirm(*wb));
+            EXPECT_EQ(a->scalar(nameOf, {5}).toString(), S("BEBIDAS"));
+            // Under the next code it is registered as B typed it.
+            c.code(*wb)->setText(S("6"));
+            EXPECT_TRUE(c.confirm(*wb));
+            EXPECT_EQ(a->scalar(nameOf, {6}).toString(), S("SOBREMESAS"));
+            // A code typed that has a record renames it, as always.
+            c.code(*wa)->setText(S("5"));
+            c.nameField(*wa)->setText(S("BEBIDAS GELADAS"));
+            EXPECT_TRUE(c.confirm(*wa));
+            EXPECT_EQ(integerOf(a->scalar(rows, {5})), 1);
+            EXPECT_EQ(a->scalar(nameOf, {5}).toString(), S("BEBIDAS GELADAS"));
+        }
     }
 }

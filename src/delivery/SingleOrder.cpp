@@ -141,8 +141,8 @@ DeliveryCustomerData SingleOrders::customer(qint64 phone)
         // and address come from the screen.
         if (std::optional<DeliveryCustomerData> c = customers.read(phone))
             return *c;
-        // CLIENTES has no unique code: stations registering one telephone at once
-        // take turns, and the second finds the first's.
+        // Stations registering one telephone at once take turns, and the second finds
+        // the first's (the unique key on the code would refuse it otherwise).
         newdb::takeTurnCreating(m_logon);
         if (std::optional<DeliveryCustomerData> c = customers.read(phone))
             return *c;

@@ -68,9 +68,10 @@ private:
 // before its commit, once it has said "Gravação em andamento." on the standard
 // output, so that a test can act while a sale is being written. {Leitura} makes the
 // next report reading, once its work is done, say "Leitura em andamento.", wait for
-// the program to be asked to end (the stop its window asks for then finds no statement
-// running) and run a statement that goes on for a minute unless it is stopped. {Menu TAB/CAPTION} clicks that button of the ribbon
-// of the window on top. When the last key has gone the program says "Teclas digitadas.".
+// the program to be asked to end (the stop its window asks for then finds no
+// statement running) and run a statement that goes on for a minute unless it is
+// stopped. {Menu TAB/CAPTION} clicks that button of the ribbon of the window on top.
+// When the last key has gone the program says "Teclas digitadas.".
 class TypedKeys : public QObject {
 public:
     explicit TypedKeys(const QString& script) : m_keys(parse(script))

@@ -37,11 +37,12 @@ int CostCentreStore::confirmedCode(const QString& typed)
     return code && *code > 0 ? *code : 0;
 }
 
-bool CostCentreStore::confirm(const QString& typedCode, const QString& name, bool startedAsNew)
+bool CostCentreStore::confirm(const QString& typedCode, const QString& name, qint64 proposed)
 {
     const int code = confirmedCode(typedCode);
     if (code == 0)
         return false;
+    const bool startedAsNew = proposed != 0 && code == proposed;
     const QString trimmedName = TrimText(name);
     registers::action(m_logon, [&] {
         // A centre shown (or a code typed that has one) is renamed; a new one is only

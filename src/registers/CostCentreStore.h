@@ -29,10 +29,11 @@ public:
     // a whole number above 0.
     static int confirmedCode(const QString& typed);
     // Inserts a new code or renames the centre of that code; false when nothing was
-    // written. A centre started with "Novo" (`startedAsNew`) is only inserted: when
-    // another station registered its code meanwhile it is refused with EntryError
-    // (product::text::codeTaken) and nothing is written. Throws DbError.
-    bool confirm(const QString& typedCode, const QString& name, bool startedAsNew = false);
+    // written. Under the code "Novo" proposed (`proposed`; 0: none) the centre is a
+    // new one, only inserted: when another station registered that code meanwhile it
+    // is refused with EntryError (product::text::codeTaken) and nothing is written.
+    // Throws DbError.
+    bool confirm(const QString& typedCode, const QString& name, qint64 proposed = 0);
 
     // "Excluir": asks, deletes every centre of that code. True when some went.
     bool remove(const QString& typedCode);

@@ -22,13 +22,14 @@ qint64 GroupStore::nextCode()
     return highest.isNull() ? 1 : highest.toLongLong() + 1;
 }
 
-void GroupStore::confirm(const QString& code, const QString& name, bool active, bool startedAsNew)
+void GroupStore::confirm(const QString& code, const QString& name, bool active, qint64 proposed)
 {
     const std::optional<int> number = readInt(code);
     if (!number || *number < 1)
         throw EntryError(text::invalidCode);
     const QString flag = active ? QStringLiteral("S") : QStringLiteral("N");
     const QString n = name.left(kNameLength);
+    const bool startedAsNew = proposed != 0 && *number == proposed;
     registers::action(m_logon, [&] {
         // A group shown (or a code typed that has one) is renamed; a new one is only
         // inserted, never written over a group another station registered meanwhile.

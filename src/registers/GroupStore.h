@@ -27,12 +27,12 @@ public:
     registers::Rows list();
     // "Novo": the highest code plus one; 1 when there is no group.
     qint64 nextCode();
-    // "Confirme": renames the group of that code and sets its flag, or adds it. A
-    // group started with "Novo" (`startedAsNew`) is only added: when another station
-    // registered its code meanwhile it is refused with EntryError (product::text::
-    // codeTaken) and nothing is written. A code that is no whole number above 0 is
-    // refused with EntryError. Throws DbError.
-    void confirm(const QString& code, const QString& name, bool active, bool startedAsNew = false);
+    // "Confirme": renames the group of that code and sets its flag, or adds it. Under
+    // the code "Novo" proposed (`proposed`; 0: none) the group is a new one, only
+    // added: when another station registered that code meanwhile it is refused with
+    // EntryError (product::text::codeTaken) and nothing is written. A code that is no
+    // whole number above 0 is refused with EntryError. Throws DbError.
+    void confirm(const QString& code, const QString& name, bool active, qint64 proposed = 0);
     // "Excluir": the row of that ID only; its products keep their code, its picture stays.
     bool remove(qint64 id);
 

@@ -76,11 +76,8 @@ bool TFormCentroCusto::confirmCentre()
 {
     if (!readInt(ui->codeEdit->text()))
         ui->codeEdit->setText(QStringLiteral("0"));
-    // Under the code "Novo" proposed the centre is a new one; under any other code
-    // typed, the centre of that code is renamed (or added when there is none).
-    const bool asNew = m_newCode != 0 && CostCentreStore::confirmedCode(ui->codeEdit->text()) == m_newCode;
     bool written = false;
-    if (!registers::attempt([&] { written = m_store.confirm(ui->codeEdit->text(), ui->nameEdit->text(), asNew); }))
+    if (!registers::attempt([&] { written = m_store.confirm(ui->codeEdit->text(), ui->nameEdit->text(), m_newCode); }))
         return false;   // the fields keep what was typed (and a new centre stays new)
     if (written)
         m_newCode = 0;

@@ -102,11 +102,7 @@ void TFormTipos::newGroup()
 bool TFormTipos::confirm()
 {
     const QString code = ui->codeEdit->text();
-    // Under the code "Novo" proposed the group is a new one; under any other code
-    // typed, the group of that code is renamed (or added when there is none).
-    const std::optional<int> number = readInt(code);
-    const bool asNew = m_newCode != 0 && number && *number == m_newCode;
-    if (!registers::attempt([&] { m_store.confirm(code, ui->nameEdit->text(), activeShown(), asNew); }))
+    if (!registers::attempt([&] { m_store.confirm(code, ui->nameEdit->text(), activeShown(), m_newCode); }))
         return false;   // the fields keep what was typed (and a new group stays new)
     reload(code);
     return true;

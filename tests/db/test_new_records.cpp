@@ -124,7 +124,7 @@ const std::vector<NewRecord>& registersOfNewRecords()
          S("insert into VENDEDOR (ID, CODIGO, NOME) values (1, 6, ?)")},
         {"product group",
          [](TLogon& l, const char* tag, ScriptedDialogs&) -> Write {
-             return [&l, tag] { groups::GroupStore(l).confirm(S("5"), S(tag), true, true); };
+             return [&l, tag] { groups::GroupStore(l).confirm(S("5"), S(tag), true, 5); };
          },
          [](TLogon& l, const char* tag) { groups::GroupStore(l).confirm(S("5"), S(tag), true); },
          product::text::codeTaken, S("select count(*) from TIPOS where CODIGO = 5"),
@@ -132,7 +132,7 @@ const std::vector<NewRecord>& registersOfNewRecords()
          S("insert into TIPOS (ID, CODIGO, NOME) values (GEN_ID(OUTROS,1), 5, ?)")},
         {"cost centre",
          [](TLogon& l, const char* tag, ScriptedDialogs&) -> Write {
-             return [&l, tag] { EXPECT_TRUE(CostCentreStore(l).confirm(S("5"), S(tag), true)); };
+             return [&l, tag] { EXPECT_TRUE(CostCentreStore(l).confirm(S("5"), S(tag), 5)); };
          },
          [](TLogon& l, const char* tag) { EXPECT_TRUE(CostCentreStore(l).confirm(S("5"), S(tag))); },
          product::text::codeTaken, S("select count(*) from CENTROCUSTO where CODIGO = 5"),

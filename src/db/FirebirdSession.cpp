@@ -1,4 +1,5 @@
 #include "db/FirebirdSession.h"
+#include "db/FbFailure.h"
 #include "db/UnitLogon.h"
 
 #include <firebird/Interface.h>
@@ -16,38 +17,9 @@ using namespace Firebird;
 
 namespace {
 
-IMaster* master()
-{
-    static IMaster* m = fb_get_master_interface();
-    return m;
-}
+IMaster* master() { return fbMaster(); }
 
-// The error of one call, kept apart from Firebird's exception so the status can be
-// read after the wrapper is gone.
 } // namespace
-
-class FbFailure {
-public:
-    explicit FbFailure(const FbException& e)
-    {
-        const intptr_t* v = e.getStatus()->getErrors();
-        while (v && *v != isc_arg_end) {
-            const intptr_t arg = *v++;
-            if (arg == isc_arg_gds) {
-                codes.push_back(long(*v++));
-            } else if (arg == isc_arg_cstring) {
-                v += 2;
-            } else {
-                ++v;
-            }
-        }
-        char buffer[2048];
-        master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, e.getStatus());
-        text = QString::fromUtf8(buffer);
-    }
-    std::vector<long> codes;
-    QString text;
-};
 
 namespace {
 

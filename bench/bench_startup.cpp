@@ -113,7 +113,6 @@ int main(int argc, char* argv[])
         for (int i = 0; i < 30; ++i) {
             const double a = monotonicMs();
             SchemaUpgrade u(logon);
-            u.cleanUp();
             u.run();
             upgrade.push_back(monotonicMs() - a);
         }

@@ -1,6 +1,7 @@
 #include "app/StationInstall.h"
 
 #include "core/FormatFloat.h"
+#include "db/DatabaseCopy.h"
 #include "db/LedgerTotals.h"
 #include "db/SchemaUpgrade.h"
 #include "db/UnitLogon.h"
@@ -9,6 +10,9 @@
 #include "printing/SetComSettings.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace install {
@@ -54,12 +58,16 @@ QString usage()
     return QStringLiteral(
         "Uso: sabrel22-instalar [--empresa NOME] [--endereco ENDEREÇO] [--cidade CIDADE] [--estado UF] [BANCO]\n"
         "      sabrel22-instalar --recalcular-totais [BANCO]\n"
+        "      sabrel22-instalar --restaurar-copia COPIA [BANCO]\n"
         "Prepara a estação: as pastas, os arquivos de configuração das impressoras e, quando\n"
         "não existe, o banco de dados (BANCO: um arquivo, ou \"servidor:caminho\"; sem ele, o\n"
         "banco local da estação). Um banco novo pergunta, uma vez, o que as opções não deram;\n"
         "num banco que já existe, as opções dadas substituem esses dados da empresa.\n"
         "--recalcular-totais refaz os totais do estoque a partir do movimento e lista os\n"
-        "produtos cujos totais estavam diferentes.\n");
+        "produtos cujos totais estavam diferentes.\n"
+        "--restaurar-copia volta o banco à COPIA (a que a partida fez antes de atualizá-lo,\n"
+        "ao lado do banco), com o programa fechado em todas as estações; o banco como estava\n"
+        "fica guardado ao lado dele.\n");
 }
 
 Options parseArguments(const QStringList& arguments)
@@ -73,7 +81,8 @@ Options parseArguments(const QStringList& arguments)
     const QCommandLineOption state(QStringLiteral("estado"), QString(), QStringLiteral("UF"));
     const QCommandLineOption help(QStringList{QStringLiteral("ajuda"), QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption totals(QStringLiteral("recalcular-totais"));
-    parser.addOptions({name, address, city, state, help, totals});
+    const QCommandLineOption restore(QStringLiteral("restaurar-copia"), QString(), QStringLiteral("COPIA"));
+    parser.addOptions({name, address, city, state, help, totals, restore});
     parser.addPositionalArgument(QStringLiteral("banco"), QString());
     if (!parser.parse(arguments)) {
         o.error = parser.errorText();
@@ -81,6 +90,8 @@ Options parseArguments(const QStringList& arguments)
     }
     o.help = parser.isSet(help);
     o.recalculateTotals = parser.isSet(totals);
+    if (parser.isSet(restore))
+        o.restoreCopy = parser.value(restore);
     auto take = [&](const QCommandLineOption& option, std::optional<QString>& into) {
         if (parser.isSet(option))
             into = parser.value(option);
@@ -96,6 +107,8 @@ Options parseArguments(const QStringList& arguments)
         o.database = rest.first();
     if (o.recalculateTotals && o.any())
         o.error = QStringLiteral("--recalcular-totais não se combina com os dados da empresa.");
+    if (!o.restoreCopy.isEmpty() && (o.any() || o.recalculateTotals))
+        o.error = QStringLiteral("--restaurar-copia não se combina com outras opções.");
     return o;
 }
 
@@ -232,6 +245,66 @@ std::optional<newdb::Company> askCompany(const Options& options, QTextStream& in
         }
     }
     return company;
+}
+
+Restored restoreCopy(const QString& database, const QString& copy)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const dbcopy::Place place = dbcopy::placeOf(database);
+    // Nobody on it: the stations' program closed.
+    {
+        TLogon logon;
+        if (logon.connectTo(database)) {
+            const qint64 others = logon.action([&] {
+                return integerOf(logon.scalar(QStringLiteral(
+                    "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                    "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION")));
+            });
+            if (others > 0)
+                return {false, QStringLiteral("Há %1 %2 ao banco de dados %3: feche o programa em todas as estações "
+                                              "antes de restaurar a cópia. Nada foi alterado.")
+                                   .arg(others)
+                                   .arg(others == 1 ? QStringLiteral("conexão") : QStringLiteral("conexões"), database)};
+        } else if (place.host.isEmpty() && QFileInfo::exists(database)) {
+            return {false, QStringLiteral("O banco de dados %1 não pôde ser aberto (%2): se o programa está aberto "
+                                          "nesta estação, feche-o antes de restaurar a cópia. Nada foi alterado.")
+                               .arg(database, logon.lastError())};
+        }
+    }
+    // The copy made into a new database first: one that cannot be read changes nothing.
+    const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString restoring = place.path + QStringLiteral(".restaurando");
+    const QString restoringName = place.host.isEmpty() ? restoring : place.host + QLatin1Char(':') + restoring;
+    if (place.host.isEmpty())
+        QFile::remove(restoring);
+    try {
+        dbcopy::restore(copy, restoringName, false);
+    } catch (const DbError& e) {
+        if (place.host.isEmpty())
+            QFile::remove(restoring);
+        return {false, QStringLiteral("A cópia %1 não pôde ser restaurada: %2\nNada foi alterado.").arg(copy, e.message())};
+    }
+    QString kept;
+    if (place.host.isEmpty()) {
+        // A station's own file: the database as it was takes another name, the copy its name.
+        const int dot = int(place.path.lastIndexOf(QLatin1Char('.')));
+        kept = (dot > place.path.lastIndexOf(QLatin1Char('/')) ? place.path.left(dot) : place.path)
+               + QStringLiteral("-substituido-") + stamp + QStringLiteral(".fdb");
+        if (QFileInfo::exists(place.path) && !QFile::rename(place.path, kept))
+            throw DbError(QStringLiteral("O banco de dados %1 não pôde ser renomeado para %2.").arg(place.path, kept));
+        if (!QFile::rename(restoring, place.path))
+            throw DbError(QStringLiteral("A cópia restaurada %1 não pôde tomar o lugar do banco de dados %2; "
+                                         "o banco como estava está em %3.").arg(restoring, place.path, kept));
+    } else {
+        // On a server: the database as it was kept as a copy, then made again from the copy.
+        kept = dbcopy::copyBeforeUpgrade(place.path, now).replace(QStringLiteral("-antes-da-atualizacao-"),
+                                                                  QStringLiteral("-antes-de-restaurar-"));
+        dbcopy::backup(database, kept);
+        dbcopy::restore(copy, database, true);
+        dbcopy::drop(restoringName);
+    }
+    return {true, QStringLiteral("Cópia restaurada: %1 voltou a ser o banco de dados %2.\n"
+                                 "O banco como estava ficou guardado em %3.").arg(copy, database, kept)};
 }
 
 void updateCompany(TLogon& logon, const Options& options)

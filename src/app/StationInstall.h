@@ -5,6 +5,8 @@
 //
 //   sabrel22-instalar [--empresa NOME] [--endereco ENDEREÇO] [--cidade CIDADE]
 //                     [--estado UF] [DATABASE]
+//   sabrel22-instalar --recalcular-totais [DATABASE]
+//   sabrel22-instalar --restaurar-copia COPIA [DATABASE]
 //
 // DATABASE is a database file or "host:path" on a server; without it, the local
 // database of the station of $SABREL22_ESTACAO (or the default root).
@@ -28,6 +30,7 @@ struct Options {
     QString error;                      // not empty: the arguments were wrong (the text says why)
     bool help = false;
     bool recalculateTotals = false;     // --recalcular-totais: the stock totals rebuilt from the ledger
+    QString restoreCopy;                // --restaurar-copia COPIA: the database made again from that copy
     bool any() const { return name || address || city || state; }
 };
 Options parseArguments(const QStringList& arguments);
@@ -56,6 +59,20 @@ std::optional<newdb::Company> askCompany(const Options& options, QTextStream& in
 // whose kept totals differed from their rows, one a line, or that none did.
 // Throws DbError.
 QString recalculateTotals(TLogon& logon);
+
+// What putting a copy back gave: the report it prints, and whether it was done.
+struct Restored {
+    bool done = false;
+    QString text;
+};
+// Puts the copy `copy` (made by a start before it changed the database, or by
+// Firebird's backup; a path on the database's machine) back as the database
+// `database`. Refused, with nothing changed, while another attachment is on the
+// database (a station still running the program). The copy is first made into a new
+// database beside it, so a copy that cannot be read changes nothing. The database as
+// it was is kept beside it: on a station's own file under another name, on a
+// server as a copy of its own. Throws DbError for what failed after that.
+Restored restoreCopy(const QString& database, const QString& copy);
 
 // Writes the given options' values (checked by wrongOption) into the company row
 // of an installed database. Throws DbError.

@@ -70,6 +70,17 @@ int main(int argc, char* argv[])
         exists = logon.connectTo(database);
     }
 
+    if (!options.restoreCopy.isEmpty()) {
+        try {
+            const install::Restored r = install::restoreCopy(database, options.restoreCopy);
+            (r.done ? out : err) << r.text << Qt::endl;
+            return r.done ? 0 : 1;
+        } catch (const DbError& e) {
+            err << QStringLiteral("Erro ao restaurar a cópia: %1").arg(e.message()) << Qt::endl;
+            return 1;
+        }
+    }
+
     if (options.recalculateTotals) {
         if (!exists) {
             err << QStringLiteral("Banco de dados não encontrado: %1").arg(database) << Qt::endl;

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/SqlBatches.h"
 #include "db/UnitLogon.h"
+#include "db/UpgradeMarks.h"
 
 #include <QHash>
 #include <iterator>
@@ -320,10 +321,9 @@ void foldWhenMany(TLogon& logon, qint64 threshold)
 
 namespace {
 
-void rebuildInAction(TLogon& logon)
+void rebuildInAction(TLogon& logon, bool othersAttached)
 {
-    for (const char* kept : {"ESTMESNOVO", "ESTMES", "ESTANO", "ESTAGORA", "ESTCAIXANOVO", "RECCAIXANOVO", "ESTCAIXAVEND",
-                             "ESTCAIXA", "RECCAIXA"})
+    for (const char* kept : keptTables())
         logon.run(S("DELETE FROM %1").arg(QLatin1String(kept)));
     logon.run(S("INSERT INTO ESTMES (CODIGO, MES, ENTRADA, SAIDA, LINHAS, VENDAS, VALORSAIDA, PRIMEIRO) ") + kFromRows);
     logon.run(S("INSERT INTO ESTANO (CODIGO, ANO, ENTRADA, SAIDA, LINHAS, VENDAS, VALORSAIDA, PRIMEIRO) "
@@ -332,13 +332,22 @@ void rebuildInAction(TLogon& logon)
     logon.run(S("INSERT INTO ESTAGORA (CODIGO, ENTRADA, SAIDA, LINHAS) "
                 "SELECT CODIGO, SUM(ENTRADA), SUM(SAIDA), SUM(LINHAS) FROM ESTMES GROUP BY CODIGO"));
     rebuildShifts(logon);
+    upgrademarks::setTotals(logon, othersAttached ? upgrademarks::Totals::FilledWithOthers
+                                                  : upgrademarks::Totals::Filled);
 }
 
 } // namespace
 
-void rebuild(TLogon& logon)
+const std::vector<const char*>& keptTables()
 {
-    logon.snapshotAction([&] { rebuildInAction(logon); });
+    static const std::vector<const char*> all = {"ESTMESNOVO", "ESTMES", "ESTANO", "ESTAGORA", "ESTCAIXANOVO",
+                                                 "RECCAIXANOVO", "ESTCAIXAVEND", "ESTCAIXA", "RECCAIXA"};
+    return all;
+}
+
+void rebuild(TLogon& logon, bool othersAttached)
+{
+    logon.snapshotAction([&] { rebuildInAction(logon, othersAttached); });
 }
 
 namespace {
@@ -471,7 +480,7 @@ std::vector<Difference> recalculate(TLogon& logon)
     std::vector<Difference> out;
     logon.snapshotAction([&] {
         out = compare(logon);
-        rebuildInAction(logon);
+        rebuildInAction(logon, false);
     });
     return out;
 }

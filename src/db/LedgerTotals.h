@@ -67,9 +67,17 @@ qint64 fold(TLogon& logon);
 // costs a report a little time, never a figure.
 void foldWhenMany(TLogon& logon, qint64 threshold = kFoldAfter);
 
+// The tables of the kept totals and of the lines waiting for them.
+const std::vector<const char*>& keptTables();
+
 // Builds every total anew from the ledger's rows, in one action that sees one
-// snapshot: the start-up fill of a database that had no totals, and the repair.
-void rebuild(TLogon& logon);
+// snapshot, and marks them filled (db/UpgradeMarks) in that same action: the start-up
+// fill (of a database that had no totals, or whose totals changed their shape) and
+// the repair. A start cut before the commit leaves them to be filled, never empty
+// and marked filled. `othersAttached`: other stations were attached, one of which
+// may have written rows its view of the ledger's trigger missed: marked to be
+// filled again by the next start with no other station.
+void rebuild(TLogon& logon, bool othersAttached = false);
 
 // A product whose kept totals differed from its rows.
 struct Difference {

@@ -1,6 +1,7 @@
 #include "db/NewDatabase.h"
 #include "db/Schema.h"
 #include "db/UnitLogon.h"
+#include "db/UpgradeMarks.h"
 
 #include <ibase.h>
 
@@ -67,6 +68,10 @@ void seedInstallation(TLogon& logon, const Company& company)
                   {QStringLiteral("CLIENTE CONSUMIDOR")});
         // the cash shift's one row, closed: the first opening has a row to hold
         logon.run(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
+        // the start-up upgrade's turn, and the stock totals: filled (there are no rows)
+        logon.run(QStringLiteral("INSERT INTO DIARIOACOES (CHAVE, DATA) VALUES (?, NULL)"),
+                  {QString::fromLatin1(upgrademarks::kTurnKey)});
+        upgrademarks::setTotals(logon, upgrademarks::Totals::Filled);
     });
 }
 

@@ -30,7 +30,8 @@ struct Company {
 };
 
 // GERAID's row, the company row, the supervisor, payment method 01 "Dinheiro",
-// customer 1 "CLIENTE CONSUMIDOR" and the closed cash-shift row. Throws DbError.
+// customer 1 "CLIENTE CONSUMIDOR", the closed cash-shift row, and the start-up
+// upgrade's marks (its turn's row, the stock totals filled). Throws DbError.
 void seedInstallation(TLogon& logon, const Company& company = {});
 
 // CONTCAIXA's one row, closed (CAIXA 0, nothing issued), when the table has none:

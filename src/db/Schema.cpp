@@ -468,7 +468,9 @@ std::vector<Table> buildTables()
 
     // ---- The data layer's own --------------------------------------------
     // The action journal: the key of every committed action, kept a few days, that
-    // tells a station whose commit reply was lost whether its action was written.
+    // tells a station whose commit reply was lost whether its action was written;
+    // and, without a date and kept for good, the keys the start-up upgrade's steps
+    // write with their work (db/UpgradeMarks).
     {
         Table t{"DIARIOACOES", Origin::Added,
                 {Column{"CHAVE", "VARCHAR(32)", true, nullptr}, c("DATA", DAT)},

@@ -1,10 +1,16 @@
 #include "db/SchemaUpgrade.h"
+#include "db/DatabaseCopy.h"
 #include "db/NewDatabase.h"
 #include "db/LedgerTotals.h"
 #include "db/Schema.h"
 #include "db/UnitLogon.h"
+#include "db/UpgradeLock.h"
+#include "db/UpgradeMarks.h"
 
+#include <QDateTime>
+#include <algorithm>
 #include <QRegularExpression>
+#include <QThread>
 #include <cstring>
 
 namespace {
@@ -21,8 +27,49 @@ int varcharWidth(const char* type)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-// The name a column's exact copy has until it takes the column's place.
+// The name a column's copy of the new type has until it takes the column's place.
 const QString kExactSuffix = QStringLiteral("_EXATO");
+
+// The scale a NUMERIC(p,s) type gives its values (-s); 0 for any other type.
+int scaleOf(const char* type)
+{
+    static const QRegularExpression re(QStringLiteral("^NUMERIC\\(\\d+,(\\d+)\\)$"));
+    const auto m = re.match(QString::fromLatin1(type));
+    return m.hasMatch() ? -m.captured(1).toInt() : 0;
+}
+
+// The name a starting station's attachments carry while its start runs.
+const QString kStarting = QString::fromLatin1(UpgradeLock::kStartingMark);
+
+// The stations at work on the database: attachments but this one, the upgrade's
+// turn and the given ones of this station, and those of stations still starting.
+const QString kOthersAtWork = QStringLiteral(
+    "SELECT COUNT(*) FROM MON$ATTACHMENTS a WHERE a.MON$SYSTEM_FLAG = 0 AND a.MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+    "AND NOT EXISTS (SELECT 1 FROM MON$CONTEXT_VARIABLES v WHERE v.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID "
+    "AND v.MON$VARIABLE_NAME = ?)");
+
+// The source a trigger keeps in the catalogue: its text from AS on.
+QString sourceOf(const QString& createSql)
+{
+    const qsizetype as = createSql.indexOf(QLatin1String("\nAS\n"));
+    return (as < 0 ? createSql : createSql.mid(as + 1)).trimmed();
+}
+
+// Where the copy is, as a message names it.
+QString copyPlace(const QString& databaseName, const QString& copy)
+{
+    const dbcopy::Place place = dbcopy::placeOf(databaseName);
+    return place.host.isEmpty() ? copy : QStringLiteral("%1 (no servidor %2)").arg(copy, place.host);
+}
+
+// What failed, as the start tells it.
+QString failureText(const DbError& e)
+{
+    QString text = e.message();
+    if (const QString sql = e.sql().section(QLatin1Char('\n'), 0, 0).simplified(); !sql.isEmpty())
+        text += QStringLiteral(" (em: %1)").arg(sql.left(120));
+    return text;
+}
 
 const schema::Table& tableDef(const char* name)
 {
@@ -75,15 +122,173 @@ const std::vector<SchemaUpgrade::ColumnRef>& SchemaUpgrade::addedColumns()
     return list;
 }
 
+
 SchemaUpgrade::SchemaUpgrade(TLogon& logon)
     : m_logon(logon)
 {
+}
+
+void SchemaUpgrade::markStarting(TLogon& logon, bool starting)
+{
+    try {
+        logon.run(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', ?, ?) FROM RDB$DATABASE"),
+                  {kStarting, starting ? QVariant(QStringLiteral("1")) : QVariant()});
+    } catch (const DbError&) {
+        // unmarked, the attachment counts as a station at work: another start only waits
+        // longer for the work it leaves
+    }
 }
 
 void SchemaUpgrade::cleanUp()
 {
     m_logon.ExecSqlOnDataset(QStringLiteral("atualiza"), QStringLiteral("delete from produtos where codigo is null"), QStringLiteral("exec"));
     m_logon.ExecSqlOnDataset(QStringLiteral("atualiza"), QStringLiteral("delete from clientes where codigo is null"), QStringLiteral("exec"));
+}
+
+void SchemaUpgrade::tell(const QString& what, int percent)
+{
+    if (m_progress)
+        m_progress(what, percent);
+}
+
+void SchemaUpgrade::run()
+{
+    struct Starting {
+        TLogon& logon;
+        explicit Starting(TLogon& l) : logon(l) { markStarting(logon, true); }
+        ~Starting() { markStarting(logon, false); }
+    } starting(m_logon);
+
+    readCatalogue();
+    m_alone = true;
+    if (!plan()) {
+        cleanUp();
+        newdb::ensureCashShiftRow(m_logon);
+        return;
+    }
+    // Work to do: one station at a time, and the picture taken again once it is this
+    // one's turn (the station before may have done it all).
+    runInTurn();
+    // (after the turn: on a database older than the upgrade's marks, the turn holds
+    // the row this takes turns on)
+    newdb::ensureCashShiftRow(m_logon);
+}
+
+void SchemaUpgrade::runInTurn()
+{
+    UpgradeLock lock(m_logon.databaseName());
+    lock.take([&] { tell(QStringLiteral("Aguardando outra estação que está atualizando o banco de dados..."), 0); });
+    // From here this station works on the tables: the next one to take the turn
+    // counts it as a station at work.
+    markStarting(m_logon, false);
+    m_lock = &lock;
+    struct Forget { SchemaUpgrade* u; ~Forget() { u->m_lock = nullptr; } } forget{this};
+    readCatalogue();
+    m_alone = noOtherStation(lock.attachmentId());
+    const bool work = plan();
+    cleanUp();
+    if (work) {
+        readCatalogue();
+        if (!m_planned.isEmpty() && holdsData())
+            makeCopy();
+        try {
+            applySteps();
+        } catch (const DbError& e) {
+            if (m_copy.isEmpty())
+                throw UpgradeFailed(QStringLiteral("Não foi possível atualizar o banco de dados: %1").arg(failureText(e)),
+                                    m_copy);
+            throw UpgradeFailed(
+                QStringLiteral("Não foi possível atualizar o banco de dados: %1\n"
+                               "Uma cópia do banco, feita antes desta atualização, está em %2.\n"
+                               "Para voltar a ela, com o programa fechado em todas as estações:\n"
+                               "sabrel22-instalar --restaurar-copia %3 %4")
+                    .arg(failureText(e), copyPlace(m_logon.databaseName(), m_copy), m_copy, m_logon.databaseName()),
+                m_copy);
+        }
+    }
+}
+
+bool SchemaUpgrade::plan()
+{
+    m_planning = true;
+    m_planned.clear();
+    m_fillDue = false;
+    m_totalsChanged = false;
+    m_madeNow.clear();
+    struct Done {
+        SchemaUpgrade* u;
+        ~Done()
+        {
+            u->m_planning = false;
+            u->m_totalsChanged = false;
+            u->m_madeNow.clear();
+        }
+    } done{this};
+    applySteps();
+    return !m_planned.isEmpty() || m_fillDue;
+}
+
+bool SchemaUpgrade::noOtherStation(qint64 lockAttachment)
+{
+    // A station that is starting marks its turn's attachment a moment after making it:
+    // one seen unmarked is looked at again a little later.
+    for (int look = 0; look < 2; ++look) {
+        if (look > 0)
+            QThread::msleep(150);
+        if (othersAtWork(lockAttachment) == 0)
+            return true;
+    }
+    return false;
+}
+
+qint64 SchemaUpgrade::othersAtWork(qint64 lockAttachment)
+{
+    // Read afresh inside an action: a read transaction keeps its first picture of them.
+    return m_logon.action([&] {
+        QString sql = kOthersAtWork;
+        Params params{kStarting};
+        std::vector<qint64> own = m_ownAttachments;
+        own.push_back(lockAttachment);
+        for (const qint64 id : own) {
+            sql += QStringLiteral(" AND a.MON$ATTACHMENT_ID <> ?");
+            params.append(id);
+        }
+        return integerOf(m_logon.scalar(sql, params));
+    });
+}
+
+bool SchemaUpgrade::holdsData()
+{
+    QStringList any;
+    for (const auto& [table, columns] : m_columns)
+        if (table != QLatin1String("GERAID"))
+            any << QStringLiteral("EXISTS (SELECT 1 FROM \"%1\")").arg(QString(table).replace(u'"', QStringLiteral("\"\"")));
+    return !any.isEmpty()
+           && !m_logon.run(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE ") + any.join(QStringLiteral(" OR "))).isEmpty();
+}
+
+void SchemaUpgrade::makeCopy()
+{
+    const QString what = QStringLiteral("Fazendo uma cópia do banco de dados antes de atualizá-lo...");
+    tell(what, 0);
+    const QString copy = dbcopy::copyBeforeUpgrade(dbcopy::placeOf(m_logon.databaseName()).path,
+                                                   QDateTime::currentDateTime());
+    const int tables = std::max<int>(1, int(m_columns.size()));
+    int written = 0;
+    try {
+        dbcopy::backup(m_logon.databaseName(), copy, [&](const QString& line) {
+            if (line.contains(QLatin1String("writing data for table")))
+                ++written;
+            tell(what, std::min(99, written * 100 / tables));
+        });
+    } catch (const DbError& e) {
+        throw UpgradeFailed(QStringLiteral("Não foi possível fazer a cópia do banco de dados antes de atualizá-lo: %1\n"
+                                           "Nada foi alterado no banco de dados.")
+                                .arg(failureText(e)),
+                            QString());
+    }
+    m_copy = copy;
+    tell(what, 100);
 }
 
 void SchemaUpgrade::readCatalogue()
@@ -93,22 +298,43 @@ void SchemaUpgrade::readCatalogue()
     m_generators.clear();
     m_triggers.clear();
     m_indexes.clear();
+    // A table whose making a killed station cut as it committed is in the catalogue
+    // without a format (or without its columns): no statement can use it, and it
+    // holds nothing. It counts as missing, and is dropped before it is made again.
+    m_halfMade.clear();
     RowSet q = m_logon.run(QStringLiteral(
-        "SELECT TRIM(r.RDB$RELATION_NAME), TRIM(r.RDB$FIELD_NAME), f.RDB$FIELD_LENGTH, f.RDB$FIELD_TYPE, "
-        "r.RDB$FIELD_POSITION, f.RDB$FIELD_SCALE "
-        "FROM RDB$RELATION_FIELDS r LEFT JOIN RDB$FIELDS f ON r.RDB$FIELD_SOURCE = f.RDB$FIELD_NAME "
-        "WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0"));
-    while (q.next())
-        m_columns[q.value(0).toString()][q.value(1).toString()] =
-            ColumnInfo{q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt()};
+        "SELECT TRIM(rel.RDB$RELATION_NAME), TRIM(r.RDB$FIELD_NAME), f.RDB$FIELD_LENGTH, f.RDB$FIELD_TYPE, "
+        "r.RDB$FIELD_POSITION, f.RDB$FIELD_SCALE, IIF(rel.RDB$FORMAT IS NULL AND rel.RDB$VIEW_BLR IS NULL, 1, 0) "
+        "FROM RDB$RELATIONS rel LEFT JOIN RDB$RELATION_FIELDS r ON r.RDB$RELATION_NAME = rel.RDB$RELATION_NAME "
+        "LEFT JOIN RDB$FIELDS f ON r.RDB$FIELD_SOURCE = f.RDB$FIELD_NAME "
+        "WHERE COALESCE(rel.RDB$SYSTEM_FLAG, 0) = 0"));
+    while (q.next()) {
+        const QString table = q.value(0).toString();
+        if (q.value(6).toInt() == 1 || q.value(1).isNull())
+            m_halfMade.insert(table);
+        else
+            m_columns[table][q.value(1).toString()] =
+                ColumnInfo{q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt()};
+    }
+    for (const QString& t : m_halfMade)
+        m_columns.erase(t);
     q = m_logon.run(QStringLiteral(
         "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
     while (q.next())
         m_generators.insert(q.value(0).toString());
-    q = m_logon.run(QStringLiteral(
-        "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    // The sources of the stock totals' triggers, to be compared with the program's.
+    QString ours;
+    Params names;
+    for (const schema::Trigger& t : schema::triggers()) {
+        ours += ours.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        names.append(QString::fromLatin1(t.name));
+    }
+    q = m_logon.run(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), IIF(RDB$TRIGGER_NAME IN (%1), "
+                                   "CAST(RDB$TRIGGER_SOURCE AS VARCHAR(8000)), NULL) "
+                                   "FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0").arg(ours),
+                    names);
     while (q.next())
-        m_triggers.insert(q.value(0).toString());
+        m_triggers[q.value(0).toString()] = q.value(1).toString().trimmed();
     q = m_logon.run(QStringLiteral(
         "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
     while (q.next())
@@ -143,6 +369,10 @@ bool SchemaUpgrade::isFloating(const QString& t, const QString& c) const
 
 void SchemaUpgrade::ddl(const QString& sql, const std::function<bool()>& nowPresent)
 {
+    if (m_planning) {
+        m_planned << sql;
+        return;
+    }
     try {
         m_logon.run(sql);
         m_executed << sql;
@@ -160,14 +390,21 @@ void SchemaUpgrade::createUpgradeTable(const char* name)
     if (hasTable(t))
         return;
     const schema::Table& def = tableDef(name);
+    if (m_halfMade.count(t)) {
+        ddl(QStringLiteral("DROP TABLE %1").arg(t), [&] { return !m_halfMade.count(t); });
+        m_halfMade.erase(t);
+    }
+    const qsizetype before = m_executed.size() + m_planned.size();
     ddl(schema::upgradeCreateTableSql(def), [&] { return hasTable(t); });
+    if (m_executed.size() + m_planned.size() != before)
+        m_madeNow.insert(t);
     // Until the catalogue is read again, the new table has its created columns.
     const int created = def.upgradeCreateColumns > 0 ? def.upgradeCreateColumns : int(def.columns.size());
     for (int i = 0; i < created; ++i) {
         const schema::Column& c = def.columns[size_t(i)];
         const char* type = c.olderType ? c.olderType : c.type;
         m_columns[t][QString::fromLatin1(c.name)] =
-            ColumnInfo{varcharWidth(type), std::strcmp(type, schema::kFloatType) == 0 ? kFloat : 0, i};
+            ColumnInfo{varcharWidth(type), std::strcmp(type, schema::kFloatType) == 0 ? kFloat : 0, i, scaleOf(type)};
     }
     if (def.primaryKey && !schema::keyInCreate(def))
         ddl(schema::addPrimaryKeySql(def), [] { return true; });
@@ -182,7 +419,7 @@ void SchemaUpgrade::createUpgradeTable(const char* name)
         const QString name = QString::fromLatin1(def.triggerName).toUpper();
         if (!m_triggers.count(name)) {
             ddl(schema::createTriggerSql(def), [&] { return m_triggers.count(name) != 0; });
-            m_triggers.insert(name);
+            m_triggers[name] = QString();
         }
     }
 }
@@ -219,7 +456,7 @@ bool SchemaUpgrade::addColumns()
             ddl(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t, c, QString::fromLatin1(def->type)),
                 [&] { return hasColumn(t, c); });
             m_columns[t][c] = ColumnInfo{varcharWidth(def->type), schema::isExactNumber(*def) ? kInt64 : 0,
-                                         int(m_columns[t].size())};
+                                         int(m_columns[t].size()), scaleOf(def->type)};
         } catch (const DbError&) {
             return false;   // the rest waits for the next start
         }
@@ -246,44 +483,55 @@ void SchemaUpgrade::applySteps()
         widen();
         addColumns();
     }
+    // The action journal first: every later step keeps its marks there. A database
+    // without the turn's key has its turn held on GERAID until now.
     createUpgradeTable("DIARIOACOES");
+    if (m_lock && !m_planning)
+        m_lock->makeTurnRow();
     createUpgradeTable("DELIFIC");
-    makeAmountsExact();
+    replaceColumns();
     refineUnitCosts();
     keepLedgerTotals();
     addIndexes();
-    newdb::ensureCashShiftRow(m_logon);
 }
 
-bool SchemaUpgrade::needsExact(const QString& t, const schema::Column& col) const
+bool SchemaUpgrade::needsReplacing(const QString& t, const schema::Column& col) const
 {
-    const QString c = QString::fromLatin1(col.name);
-    // FLOAT still, or a conversion cut short (the copy without the column, or beside
-    // a column another station has already made exact)
-    return schema::isExactNumber(col) && (isFloating(t, c) || hasColumn(t, c + kExactSuffix));
-}
-
-void SchemaUpgrade::makeAmountsExact()
-{
-    auto pending = [&] {
-        for (const schema::Table& def : schema::tables())
-            for (const schema::Column& col : def.columns)
-                if (needsExact(QString::fromLatin1(def.name), col))
-                    return true;
+    if (!schema::isExactNumber(col) && std::strcmp(col.type, schema::kQuantityTimesCostType) != 0)
         return false;
-    };
-    if (!pending())
-        return;
-    // A fresh picture first: another station starting at the same moment may have
-    // converted some of them since this one read the catalogue.
-    readCatalogue();
+    const QString c = QString::fromLatin1(col.name);
+    // FLOAT still, or with fewer places; or a replacement cut short (the copy without
+    // the column, or beside a column another station has already replaced)
+    const ColumnInfo* now = columnInfo(t, c);
+    return (now && (isFloating(t, c) || now->scale > scaleOf(col.type))) || hasColumn(t, c + kExactSuffix);
+}
+
+namespace {
+
+bool isKeptTotal(const QString& t)
+{
+    const std::vector<const char*>& kept = ledgertotals::keptTables();
+    return std::any_of(kept.begin(), kept.end(), [&](const char* k) { return t == QLatin1String(k); });
+}
+
+} // namespace
+
+void SchemaUpgrade::replaceColumns()
+{
+    std::vector<std::pair<QString, const schema::Column*>> totals;
     for (const schema::Table& def : schema::tables()) {
         const QString t = QString::fromLatin1(def.name);
+        if (!mayReshape(t))
+            continue;
         for (const schema::Column& col : def.columns) {
-            if (!needsExact(t, col))
+            if (!needsReplacing(t, col))
                 continue;
+            if (isKeptTotal(t)) {
+                totals.emplace_back(t, &col);
+                continue;
+            }
             try {
-                makeExact(t, QString::fromLatin1(col.name), col.type);
+                replaceColumn(t, QString::fromLatin1(col.name), col.type);
             } catch (const DbError&) {
                 // The column stays as it is (values it cannot hold, another station
                 // converting it at the same moment): the next start looks again.
@@ -291,18 +539,86 @@ void SchemaUpgrade::makeAmountsExact()
             }
         }
     }
+    if (totals.empty())
+        return;
+    try {
+        replaceTotals(totals);
+    } catch (const DbError&) {
+        // kept as they are, and filled as they are: the next start looks again
+        readCatalogue();
+    }
 }
 
-void SchemaUpgrade::makeExact(const QString& t, const QString& c, const char* exactType)
+void SchemaUpgrade::replaceTotals(const std::vector<std::pair<QString, const schema::Column*>>& columns)
 {
-    // A column cannot change from FLOAT to NUMERIC in place: the exact values go to a
-    // new column, which then takes the old one's name and place. The copy, the drop
-    // and the rename are one transaction, done only while the column is still FLOAT
-    // when it runs; a start cut short after the copy was added finds it and goes on.
+    // The totals are filled again from the rows: their columns are made anew, without
+    // their values, all of them, the triggers that write them and the mark that they
+    // must be filled in one transaction. A single commit: nothing in between is ever
+    // seen, and there is no copy to carry over a cut.
+    std::map<QString, QStringList> clauses;   // table -> its ALTER TABLE's clauses
+    for (const auto& [t, col] : columns) {
+        const QString c = QString::fromLatin1(col->name);
+        const schema::Table& def = *schema::findTable(t);
+        const int position = int(col - def.columns.data()) + 1;
+        QStringList& parts = clauses[t];
+        if (hasColumn(t, c + kExactSuffix))
+            parts << QStringLiteral("DROP %1").arg(c + kExactSuffix);
+        if (hasColumn(t, c))
+            parts << QStringLiteral("DROP %1").arg(c);
+        parts << QStringLiteral("ADD %1 %2").arg(c, QString::fromLatin1(col->type))
+              << QStringLiteral("ALTER %1 POSITION %2").arg(c).arg(position);
+    }
+    QStringList alters;
+    for (const auto& [t, parts] : clauses)
+        alters << QStringLiteral("ALTER TABLE %1 %2").arg(t, parts.join(QStringLiteral(", ")));
+    m_totalsChanged = true;
+    if (m_planning) {
+        m_planned << alters;
+    } else {
+        m_logon.action([&] {
+            // the program's triggers that name the columns, dropped and made again inside
+            std::vector<const schema::Trigger*> writers;
+            for (const auto& [t, col] : columns) {
+                RowSet dependent = m_logon.run(QStringLiteral(
+                    "SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME) FROM RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = ? "
+                    "AND RDB$FIELD_NAME = ? AND RDB$DEPENDENT_TYPE = 2"), {t, QString::fromLatin1(col->name)});
+                while (dependent.next())
+                    for (const schema::Trigger& trigger : schema::triggers())
+                        if (dependent.value(0).toString() == QLatin1String(trigger.name)
+                            && std::find(writers.begin(), writers.end(), &trigger) == writers.end())
+                            writers.push_back(&trigger);
+            }
+            for (const schema::Trigger* w : writers)
+                m_logon.run(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(w->name)));
+            for (const QString& sql : alters)
+                m_logon.run(sql);
+            for (const schema::Trigger* w : writers)
+                m_logon.run(w->sql);
+            upgrademarks::setTotals(m_logon, upgrademarks::Totals::ToFill);
+        });
+        m_executed << alters;
+    }
+    for (const auto& [t, col] : columns) {
+        const QString c = QString::fromLatin1(col->name);
+        const schema::Table& def = *schema::findTable(t);
+        m_columns[t].erase(c + kExactSuffix);
+        m_columns[t][c] = ColumnInfo{8, kInt64, int(col - def.columns.data()), scaleOf(col->type)};
+    }
+}
+
+void SchemaUpgrade::replaceColumn(const QString& t, const QString& c, const char* type)
+{
+    // A column cannot change from FLOAT to NUMERIC, nor take more places, in place:
+    // the values go to a new column, which then takes the old one's name and place.
+    // The copy, the drop and the rename are one transaction, done only while the
+    // column still has its old type when it runs, with the triggers that write it
+    // dropped and made again inside it (never missing for a moment). A start cut
+    // short after the copy was added finds it and goes on.
     const QString exact = c + kExactSuffix;
+    const int places = scaleOf(type);
     const ColumnInfo* old = columnInfo(t, c);
-    if (old && !isFloating(t, c)) {
-        // exact already: the copy is what a station that lost the race left behind
+    if (old && !isFloating(t, c) && old->scale <= places) {
+        // of the new type already: the copy is what a station that lost the race left behind
         ddl(QStringLiteral("ALTER TABLE %1 DROP %2").arg(t, exact), [&] { return !hasColumn(t, exact); });
         m_columns[t].erase(exact);
         return;
@@ -312,40 +628,63 @@ void SchemaUpgrade::makeExact(const QString& t, const QString& c, const char* ex
         position = old->position;
         const bool doublePrecision = old->type == kDouble;
         if (!hasColumn(t, exact)) {
-            ddl(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t, exact, QString::fromLatin1(exactType)),
+            ddl(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t, exact, QString::fromLatin1(type)),
                 [&] { return hasColumn(t, exact); });
-            m_columns[t][exact] = ColumnInfo{0, kInt64, int(m_columns[t].size())};
+            m_columns[t][exact] = ColumnInfo{0, kInt64, int(m_columns[t].size()), places};
         }
+        const QString value = isFloating(t, c) ? exactValueSql(c, doublePrecision, type) : c;
         const QStringList steps = {
-            QStringLiteral("UPDATE %1 SET %2 = %3").arg(t, exact, exactValueSql(c, doublePrecision, exactType)),
+            QStringLiteral("UPDATE %1 SET %2 = %3").arg(t, exact, value),
             QStringLiteral("ALTER TABLE %1 DROP %2").arg(t, c),
             QStringLiteral("ALTER TABLE %1 ALTER %2 TO %3").arg(t, exact, c),
         };
-        const bool converted = m_logon.action([&] {
-            const QVariant stillFloating = m_logon.scalar(QStringLiteral(
-                "SELECT COUNT(*) FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f ON r.RDB$FIELD_SOURCE = f.RDB$FIELD_NAME "
-                "WHERE r.RDB$RELATION_NAME = ? AND r.RDB$FIELD_NAME = ? AND f.RDB$FIELD_TYPE IN (%1, %2)")
-                .arg(kFloat).arg(kDouble), {t, c});
-            if (integerOf(stillFloating) == 0)
-                return false;
-            for (const QString& sql : steps)
-                m_logon.run(sql);
-            return true;
-        });
-        if (!converted) {
-            readCatalogue();
-            makeExact(t, c, exactType);   // made exact meanwhile: only the copy to drop
-            return;
+        if (m_planning) {
+            m_planned << steps;
+        } else {
+            const bool replaced = m_logon.action([&] {
+                const QVariant stillOld = m_logon.scalar(QStringLiteral(
+                    "SELECT COUNT(*) FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f ON r.RDB$FIELD_SOURCE = f.RDB$FIELD_NAME "
+                    "WHERE r.RDB$RELATION_NAME = ? AND r.RDB$FIELD_NAME = ? "
+                    "AND (f.RDB$FIELD_TYPE IN (%1, %2) OR f.RDB$FIELD_SCALE > ?)").arg(kFloat).arg(kDouble),
+                    {t, c, places});
+                if (integerOf(stillOld) == 0)
+                    return false;
+                // the program's triggers that name the column
+                std::vector<const schema::Trigger*> writers;
+                RowSet dependent = m_logon.run(QStringLiteral(
+                    "SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME) FROM RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = ? "
+                    "AND RDB$FIELD_NAME = ? AND RDB$DEPENDENT_TYPE = 2"), {t, c});
+                while (dependent.next())
+                    for (const schema::Trigger& trigger : schema::triggers())
+                        if (dependent.value(0).toString() == QLatin1String(trigger.name))
+                            writers.push_back(&trigger);
+                for (const schema::Trigger* w : writers)
+                    m_logon.run(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(w->name)));
+                for (const QString& sql : steps)
+                    m_logon.run(sql);
+                for (const schema::Trigger* w : writers)
+                    m_logon.run(w->sql);
+                return true;
+            });
+            if (!replaced) {
+                readCatalogue();
+                replaceColumn(t, c, type);   // replaced meanwhile: only the copy to drop
+                return;
+            }
+            m_executed << steps;
         }
-        m_executed << steps;
     } else {
         ddl(QStringLiteral("ALTER TABLE %1 ALTER %2 TO %3").arg(t, exact, c), [&] { return hasColumn(t, c); });
         position = int(m_columns[t].size()) - 1;
     }
     m_columns[t].erase(exact);
-    m_columns[t][c] = ColumnInfo{8, kInt64, position};
+    m_columns[t][c] = ColumnInfo{8, kInt64, position, places};
+    const QString sql = QStringLiteral("ALTER TABLE %1 ALTER %2 POSITION %3").arg(t, c).arg(position + 1);
+    if (m_planning) {
+        m_planned << sql;
+        return;
+    }
     try {
-        const QString sql = QStringLiteral("ALTER TABLE %1 ALTER %2 POSITION %3").arg(t, c).arg(position + 1);
         m_logon.run(sql);
         m_executed << sql;
     } catch (const DbError&) {
@@ -357,10 +696,12 @@ void SchemaUpgrade::refineUnitCosts()
 {
     // A NUMERIC(15,3) takes six places in place (its twelve whole digits stay): the
     // database changes the column's type only, and reads the rows written before
-    // with their three places.
+    // with their three places. A station at work would go on reading them with three.
     const int places = -6;
     for (const schema::Table& def : schema::tables()) {
         const QString t = QString::fromLatin1(def.name);
+        if (!mayReshape(t))
+            continue;
         for (const schema::Column& col : def.columns) {
             const QString c = QString::fromLatin1(col.name);
             const ColumnInfo* now = columnInfo(t, c);
@@ -388,84 +729,66 @@ QString SchemaUpgrade::exactValueSql(const QString& c, bool doublePrecision, con
                           "ELSE CAST(%1 AS %3) END").arg(c, binary, type);
 }
 
+void SchemaUpgrade::changeTotals(const QString& sql)
+{
+    m_totalsChanged = true;
+    if (m_planning) {
+        m_planned << sql;
+        return;
+    }
+    m_logon.action([&] {
+        m_logon.run(sql);
+        upgrademarks::setTotals(m_logon, upgrademarks::Totals::ToFill);
+    });
+    m_executed << sql;
+}
 
 void SchemaUpgrade::keepLedgerTotals()
 {
-    // A database whose ledger trigger kept only the monthly totals gains the shift
-    // totals: the trigger is made anew and every total filled again.
-    // One whose shift totals had no first row's cost gains it, the trigger that keeps
-    // it and the fill the same way.
-    bool shiftTotalsMissing = !hasTable(QStringLiteral("ESTCAIXANOVO"));
-    dropRoundedExitValues();
     for (const char* t : {"ESTMES", "ESTANO", "ESTAGORA", "ESTMESNOVO", "ESTCAIXA", "ESTCAIXAVEND", "ESTCAIXANOVO",
                           "RECCAIXA", "RECCAIXANOVO"})
         createUpgradeTable(t);
+    // Shift totals made before they kept their first row's cost gain it.
     for (const char* t : {"ESTCAIXA", "ESTCAIXAVEND"}) {
         const QString table = QString::fromLatin1(t), cost = QStringLiteral("CUSTO");
         if (hasColumn(table, cost))
             continue;
         const schema::Column* def = schema::findColumn(tableDef(t), cost);
-        ddl(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, cost, QString::fromLatin1(def->type)),
-            [&] { return hasColumn(table, cost); });
-        m_columns[table][cost] = ColumnInfo{0, kInt64, int(m_columns[table].size())};
-        shiftTotalsMissing = true;
+        changeTotals(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, cost, QString::fromLatin1(def->type)));
+        m_columns[table][cost] = ColumnInfo{0, kInt64, int(m_columns[table].size()), scaleOf(def->type)};
     }
-    bool added = false;
+    // The triggers as this program has them: made when missing, changed when their
+    // text differs (an older program's). A new or changed trigger never saw the rows
+    // written before it: the totals are filled again. Other stations' attachments
+    // take a changed trigger at their next write.
     for (const schema::Trigger& t : schema::triggers()) {
         const QString name = QString::fromLatin1(t.name);
-        if (m_triggers.count(name) && !shiftTotalsMissing)
+        const auto now = m_triggers.find(name);
+        if (now != m_triggers.end() && now->second == sourceOf(t.sql))
             continue;
-        ddl(t.sql, [&] { return m_triggers.count(name) != 0; });
-        m_triggers.insert(name);
-        added = true;
+        changeTotals(t.sql);
+        m_triggers[name] = sourceOf(t.sql);
     }
-    if (!added)
+    // Filled from the rows when the marks say so (a database older than the marks has
+    // them filled once). Filled while other stations were attached, they are filled
+    // again by a start with none.
+    const upgrademarks::Totals state = m_totalsChanged || m_madeNow.count(QStringLiteral("DIARIOACOES"))
+                                           ? upgrademarks::Totals::ToFill
+                                           : upgrademarks::totals(m_logon);
+    const bool due = state == upgrademarks::Totals::ToFill
+                     || (state == upgrademarks::Totals::FilledWithOthers && m_alone);
+    if (!due)
         return;
+    if (m_planning) {
+        m_fillDue = true;
+        return;
+    }
     // From the trigger on, every writer appends its lines; the fill sees one snapshot
     // of the rows and drops the lines of that snapshot, so no row counts twice.
-    const QString what = QStringLiteral("Preparando os totais do estoque a partir do movimento (uma vez só)...");
-    if (m_progress)
-        m_progress(what, 0);
-    ledgertotals::rebuild(m_logon);
-    if (m_progress)
-        m_progress(what, 100);
-}
-
-void SchemaUpgrade::dropRoundedExitValues()
-{
-    // Totals whose exit value (Σ SAIDA × VALOR) had six places kept each row's value
-    // rounded, so they drifted from the rows by millionths and the repair found them
-    // different. A column cannot take more places in place (its whole digits would
-    // shrink): the stock totals go, with the trigger that writes them, and are made
-    // again below, the trigger back and every total filled from the rows.
-    const int places = -9;
-    bool rounded = false;
-    for (const char* t : {"ESTMES", "ESTANO", "ESTMESNOVO"}) {
-        const ColumnInfo* i = columnInfo(QString::fromLatin1(t), QStringLiteral("VALORSAIDA"));
-        rounded = rounded || (i && i->scale > places);
-    }
-    if (!rounded)
-        return;
-    try {
-        for (const schema::Trigger& t : schema::triggers()) {
-            const QString name = QString::fromLatin1(t.name);
-            if (QString::fromLatin1(t.table) == QLatin1String("ESTFIC") && m_triggers.count(name)) {
-                ddl(QStringLiteral("DROP TRIGGER %1").arg(name), [&] { return m_triggers.count(name) == 0; });
-                m_triggers.erase(name);
-            }
-        }
-        for (const char* t : {"ESTMESNOVO", "ESTMES", "ESTANO"}) {
-            const QString table = QString::fromLatin1(t);
-            if (!hasTable(table))
-                continue;
-            ddl(QStringLiteral("DROP TABLE %1").arg(table), [&] { return !hasTable(table); });
-            m_columns.erase(table);
-        }
-    } catch (const DbError&) {
-        // another station still reads them: they keep their six places until the next
-        // start; what was dropped is made again below
-        readCatalogue();
-    }
+    const QString what = QStringLiteral("Preparando os totais do estoque a partir do movimento...");
+    tell(what, 0);
+    ledgertotals::rebuild(m_logon, !m_alone);
+    tell(what, 100);
 }
 
 void SchemaUpgrade::addIndexes()
@@ -479,6 +802,9 @@ void SchemaUpgrade::addIndexes()
             columnsThere = columnsThere && hasColumn(t, c.trimmed());
         if (!columnsThere)
             continue;
+        // A unique key waits, without trying, until no two rows share a value.
+        if (i.unique && !m_madeNow.count(t) && holdsDuplicates(t, QString::fromLatin1(i.columns)))
+            continue;
         try {
             ddl(schema::createIndexSql(i), [&] { return m_indexes.count(name) != 0; });
             m_indexes.insert(name);
@@ -489,11 +815,26 @@ void SchemaUpgrade::addIndexes()
     dropSpareIndexes();
 }
 
+bool SchemaUpgrade::holdsDuplicates(const QString& t, const QString& c)
+{
+    try {
+        return !m_logon.run(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 IS NOT NULL GROUP BY %2 HAVING COUNT(*) > 1")
+                                .arg(t, c)).isEmpty();
+    } catch (const DbError&) {
+        // A plan's column is only added in the picture: none of its rows has a value.
+        if (m_planning)
+            return false;
+        throw;
+    }
+}
+
 void SchemaUpgrade::dropSpareIndexes()
 {
+    // A dropped index is a change another station at work could meet in a statement
+    // it has ready: made only with none attached.
     for (const char* retired : schema::retiredIndexes()) {
         const QString name = QString::fromLatin1(retired);
-        if (!m_indexes.count(name))
+        if (!m_indexes.count(name) || !m_alone)
             continue;
         try {
             ddl(QStringLiteral("DROP INDEX %1").arg(name), [&] { return m_indexes.count(name) == 0; });
@@ -507,7 +848,7 @@ void SchemaUpgrade::dropSpareIndexes()
         const QString name = QString::fromLatin1(i.name), t = QString::fromLatin1(i.table);
         const bool keyThere = m_indexes.count(QString::fromLatin1(s.until)) != 0;
         try {
-            if (keyThere && m_indexes.count(name)) {
+            if (keyThere && m_indexes.count(name) && m_alone) {
                 ddl(QStringLiteral("DROP INDEX %1").arg(name), [&] { return m_indexes.count(name) == 0; });
                 m_indexes.erase(name);
             } else if (!keyThere && !m_indexes.count(name) && hasColumn(t, QString::fromLatin1(i.columns))) {
@@ -529,8 +870,10 @@ bool SchemaUpgrade::ensureOnDemandTable(TLogon& logon, const QString& table)
         const schema::Table* def = schema::findTable(table);
         if (!def)
             return false;
+        // Other stations may be at work: only the table made here may be reshaped.
+        u.m_alone = false;
         u.createUpgradeTable(def->name);
-        u.makeAmountsExact();
+        u.replaceColumns();
         return true;
     } catch (const DbError&) {
         return false;

@@ -188,6 +188,8 @@ qint64 TLogon::exec(const QString& sql, const Params& params)
 
 RowSet TLogon::runStatement(const QString& sql, const Params& params, bool countRows)
 {
+    if (m_beforeStatement)
+        m_beforeStatement(sql);
     if (inAction()) {
         // A statement of an action runs in the action's transaction or not at all: a
         // lost connection took that transaction with it, and attaching again must not

@@ -248,6 +248,8 @@ public:
     QString planOf(const QString& sql);
     // For tests: runs right before an action's commit request leaves this station.
     void setBeforeCommit(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
+    // For tests: runs before each statement leaves this station, with its text.
+    void setBeforeStatement(std::function<void(const QString& sql)> hook) { m_beforeStatement = std::move(hook); }
 
 private:
     enum class KeyFound { Yes, No, NotYet };
@@ -275,6 +277,7 @@ private:
     qint64 m_actionReruns = 0;
     int m_mostActionTries = 0;
     std::function<void()> m_beforeCommit;
+    std::function<void(const QString&)> m_beforeStatement;
 };
 
 // Calculated fields of the shared table queries.

@@ -1,4 +1,5 @@
 #include "shell/Startup.h"
+#include "db/DbError.h"
 #include "platform/WholeFile.h"
 #include "core/WholeNumber.h"
 #include "shell/Credentials.h"
@@ -9,6 +10,13 @@
 #include "core/uMensagem.h"
 #include "platform/LineFile.h"
 #include "platform/StationPaths.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace startup {
 
@@ -52,15 +60,90 @@ int removeUnfinishedSaves()
     return removed;
 }
 
-void bringDatabaseUpToDate(TLogon& logon, const std::function<void(const QString&, int)>& progress)
+void bringDatabaseUpToDate(TLogon& logon, const Progress& progress, const std::vector<qint64>& ownAttachments)
 {
     SchemaUpgrade upgrade(logon);
     upgrade.setProgress(progress);
-    upgrade.cleanUp();
+    upgrade.setOwnAttachments(ownAttachments);
     upgrade.run();
     passwords::convertStored(logon);
     logon.pruneActionJournal();
     ledgertotals::foldWhenMany(logon, 0);
+}
+
+namespace {
+// Thrown through the upgrade from its progress when the program is to end.
+struct Stopped {};
+}
+
+bool bringDatabaseUpToDateOffThread(TLogon& station, const Progress& progress)
+{
+    // The data module's own attachment waits, touching nothing: it is no station at
+    // work for another station's upgrade, nor for this one's.
+    SchemaUpgrade::markStarting(station, true);
+    struct Unmark {
+        TLogon& l;
+        ~Unmark() { SchemaUpgrade::markStarting(l, false); }
+    } unmark{station};
+    const qint64 stationAttachment = integerOf(station.scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")));
+
+    std::atomic<bool> stop{false}, done{false};
+    std::mutex guard;
+    TLogon* working = nullptr;
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::thread worker([&] {
+        try {
+            TLogon own;
+            if (!own.connectTo(station.databaseName()))
+                throw DbError(own.lastError());
+            own.setLockTimeout(station.lockTimeout());
+            {
+                const std::lock_guard<std::mutex> hold(guard);
+                working = &own;
+            }
+            struct Forget {
+                std::mutex& m;
+                TLogon*& w;
+                ~Forget()
+                {
+                    const std::lock_guard<std::mutex> hold(m);
+                    w = nullptr;
+                }
+            } forget{guard, working};
+            bringDatabaseUpToDate(
+                own,
+                [&](const QString& what, int percent) {
+                    if (stop)
+                        throw Stopped{};
+                    if (progress)
+                        QMetaObject::invokeMethod(&loop, [&progress, what, percent] { progress(what, percent); },
+                                                  Qt::QueuedConnection);
+                },
+                {stationAttachment});
+        } catch (const Stopped&) {
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    if (!done) {
+        // The program is ending: the upgrade stops at its next step, or its statement now.
+        stop = true;
+        const std::lock_guard<std::mutex> hold(guard);
+        if (working)
+            working->cancelRunning();
+    }
+    worker.join();
+    if (stop)
+        return false;
+    // what the worker told and the loop did not show yet
+    QCoreApplication::sendPostedEvents(&loop);
+    if (failure)
+        std::rethrow_exception(failure);
+    return true;
 }
 
 } // namespace startup

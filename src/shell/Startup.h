@@ -2,6 +2,7 @@
 // The start-up work the main window runs before the login, as plain functions.
 #include <QString>
 #include <functional>
+#include <vector>
 
 class TLogon;
 
@@ -18,10 +19,23 @@ QString condensedOnCode();
 
 // Clean-up and schema upgrade, then the stored passwords still as typed turned into
 // digests, the action journal's old keys pruned and the stock totals' waiting lines
-// folded. `progress` is told of a long step (the first fill of the stock totals):
-// what it does and how far it is, in percent. Throws DbError on an unguarded failure.
-void bringDatabaseUpToDate(TLogon& logon,
-                           const std::function<void(const QString& what, int percent)>& progress = {});
+// folded. `progress` is told of a long step (waiting for another station's upgrade,
+// the copy made before a change, the fill of the stock totals): what it does and how
+// far it is, in percent. `ownAttachments`: this station's other attachments, which
+// are no other station. Throws DbError on an unguarded failure (UpgradeFailed: what
+// failed and where the copy made before it is).
+using Progress = std::function<void(const QString& what, int percent)>;
+void bringDatabaseUpToDate(TLogon& logon, const Progress& progress = {},
+                           const std::vector<qint64>& ownAttachments = {});
+
+// The same for the station's data module, done off the GUI thread on an attachment
+// of its own while the GUI thread goes on (the start's window shows the progress,
+// told on the GUI thread, and never stands still: a copy of a large database, the
+// fill of five years of totals). Returns when it is done: true; false when the
+// program was asked to end meanwhile, which stops it (the statement running is
+// cancelled and rolled back: the next start finishes the work). Throws what the
+// upgrade threw.
+bool bringDatabaseUpToDateOffThread(TLogon& station, const Progress& progress);
 
 // Removes what settings saves cut short (a power failure, a killed program) left
 // beside the station's settings files. Run at start, once this copy holds the

@@ -80,10 +80,10 @@ void TPrincipal::loadCentralPicture(const QString& file, bool reportErrors)
 bool TPrincipal::FormCreate()
 {
     try {
-        // The first start of a database made before the stock totals fills them:
-        // a window says so while it works.
+        // A start that brings an older database up to date says what it does while it
+        // works (waiting for another station, the copy made first, the totals' fill).
         std::unique_ptr<QProgressDialog> progress;
-        startup::bringDatabaseUpToDate(m_logon, [&](const QString& what, int percent) {
+        const bool upToDate = startup::bringDatabaseUpToDateOffThread(m_logon, [&](const QString& what, int percent) {
             if (!progress) {
                 progress = std::make_unique<QProgressDialog>(what, QString(), 0, 100, this);
                 progress->setWindowTitle(QStringLiteral("Atualizando o banco de dados"));
@@ -91,10 +91,12 @@ bool TPrincipal::FormCreate()
                 progress->setCancelButton(nullptr);
                 progress->show();
             }
+            progress->setLabelText(what);
             progress->setValue(percent);
-            QApplication::processEvents();
         });
         progress.reset();
+        if (!upToDate)
+            return false;   // the program is ending
         const int cadastros = ribbon::tabs().indexOf(QStringLiteral("Cadastros"));
         if (cadastros >= 0)
             ui->ribbonTabs->setCurrentIndex(cadastros);

@@ -11,6 +11,7 @@
 #include "app/StationInstall.h"
 #include "db/LedgerTotals.h"
 #include "db/Schema.h"
+#include "db/SchemaUpgrade.h"
 #include "salesreports/SalesRanking.h"
 #include "shell/Startup.h"
 #include "stock/StockLedger.h"
@@ -309,24 +310,11 @@ TEST_F(LedgerTotalsTest, ExitValuesWithMorePlacesThanSixAreKeptAsTheRowsSumThem)
               S("Totais do estoque recalculados: os de todos os produtos conferiam com o movimento.\n"));
 }
 
-TEST(LedgerTotalsUpgrade, TotalsKeptWithSixPlacesOfExitValueAreMadeAgainOnTheNextStart)
+TEST(LedgerTotalsUpgrade, TotalsKeptWithSixPlacesOfExitValueTakeNineInPlaceOnTheNextStart)
 {
     TestStation st;
     TLogon& l = st.logon();
-    // As the previous version made them: the exit value with six places.
-    l.run(S("drop trigger ESTFIC_TOTAIS"));
-    for (const char* t : {"ESTMESNOVO", "ESTMES", "ESTANO"})
-        l.run(S("drop table %1").arg(S(t)));
-    const QString columns = S("ENTRADA NUMERIC(18,3), SAIDA NUMERIC(18,3), LINHAS INTEGER, VENDAS INTEGER, "
-                              "VALORSAIDA NUMERIC(18,6), PRIMEIRO DATE");
-    l.run(S("create table ESTMES (CODIGO VARCHAR(14) NOT NULL, MES INTEGER NOT NULL, %1, primary key (CODIGO, MES))")
-              .arg(columns));
-    l.run(S("create table ESTANO (CODIGO VARCHAR(14) NOT NULL, ANO INTEGER NOT NULL, %1, primary key (CODIGO, ANO))")
-              .arg(columns));
-    l.run(S("create table ESTMESNOVO (CODIGO VARCHAR(14), MES INTEGER, %1, RETIRADA SMALLINT)").arg(columns));
-    for (const schema::Trigger& t : schema::triggers())
-        if (S(t.table) == S("ESTFIC"))
-            l.run(t.sql);
+    asThePreviousVersionLeftIt(l);
     for (const Row& r : kFineExits)
         addRow(l, r);
     ledgertotals::fold(l);
@@ -334,7 +322,16 @@ TEST(LedgerTotalsUpgrade, TotalsKeptWithSixPlacesOfExitValueAreMadeAgainOnTheNex
     l.close();
     ASSERT_TRUE(l.connectTo(st.databasePath())) << l.lastError().toStdString();
 
-    startup::bringDatabaseUpToDate(l, [](const QString&, int) {});
+    SchemaUpgrade upgrade(l);
+    upgrade.run();
+    // The columns changed where they stand, in one transaction with the trigger and the
+    // mark that the totals are to be filled; no table made or dropped, and a copy of
+    // the database made first.
+    EXPECT_FALSE(upgrade.executed().join(QLatin1Char('\n')).contains(S("CREATE TABLE EST")));
+    EXPECT_FALSE(upgrade.executed().join(QLatin1Char('\n')).contains(S("DROP TABLE")));
+    EXPECT_TRUE(upgrade.executed().contains(
+        S("ALTER TABLE ESTMESNOVO DROP VALORSAIDA, ADD VALORSAIDA NUMERIC(18,9), ALTER VALORSAIDA POSITION 7")));
+    EXPECT_TRUE(QFile::exists(upgrade.copyMade())) << upgrade.copyMade().toStdString();
     for (const char* t : {"ESTMESNOVO", "ESTMES", "ESTANO"})
         EXPECT_EQ(st.count(S("select f.rdb$field_scale from rdb$relation_fields r join rdb$fields f "
                              "on f.rdb$field_name = r.rdb$field_source where r.rdb$relation_name = ? "
@@ -344,13 +341,21 @@ TEST(LedgerTotalsUpgrade, TotalsKeptWithSixPlacesOfExitValueAreMadeAgainOnTheNex
             << t;
     EXPECT_TRUE(ledgertotals::differences(l).empty());
     EXPECT_EQ(stock::StockLedger(l).exitsOver(QDate(2024, 2, 1), QDate(2024, 3, 31)).value(S("A1")).value, D("8,009998"));
-    // The trigger is back: the next exits are kept too.
+    // The kept months are read through their indexes from the first day on.
+    for (const char* sql : {"select CODIGO, ENTRADA from ESTMES where MES between 202401 and 202412",
+                            "select CODIGO, ENTRADA from ESTANO where ANO = 2024",
+                            "select ENTRADA from ESTMESNOVO where CODIGO = 'A1'"})
+        EXPECT_TRUE(l.planOf(S(sql)).contains(S("INDEX"))) << sql << ": " << l.planOf(S(sql)).toStdString();
+    // The trigger is there: the next exits are kept too.
     for (const Row& r : kFineExits)
         addRow(l, r);
     EXPECT_EQ(ledgertotals::waiting(l), qint64(kFineExits.size()));
     ledgertotals::fold(l);
     EXPECT_TRUE(ledgertotals::differences(l).empty());
     EXPECT_EQ(stock::StockLedger(l).exitsOver(QDate(2024, 3, 1), QDate(2024, 3, 31)).value(S("B1")).value, D("0,52965"));
+    SchemaUpgrade again(l);
+    again.run();
+    EXPECT_TRUE(again.executed().isEmpty()) << again.executed().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(LedgerTotalsUpgrade, ADatabaseMadeWithoutTotalsGainsThemFilledFromItsRowsOnItsNextStart)
@@ -365,12 +370,19 @@ TEST(LedgerTotalsUpgrade, ADatabaseMadeWithoutTotalsGainsThemFilledFromItsRowsOn
         addRow(l, r);
     EXPECT_TRUE(l.run(S("select 1 from rdb$relations where rdb$relation_name = 'ESTMES'")).isEmpty());
 
+    // The window tells the copy being made, then the fill.
     std::vector<int> told;
+    QStringList steps;
     startup::bringDatabaseUpToDate(l, [&](const QString& what, int percent) {
         EXPECT_FALSE(what.isEmpty());
-        told.push_back(percent);
+        if (steps.isEmpty() || steps.last() != what)
+            steps << what;
+        if (what.contains(S("totais do estoque")))
+            told.push_back(percent);
     });
     EXPECT_EQ(told, (std::vector<int>{0, 100}));
+    EXPECT_EQ(steps, (QStringList{S("Fazendo uma cópia do banco de dados antes de atualizá-lo..."),
+                                  S("Preparando os totais do estoque a partir do movimento...")}));
     EXPECT_TRUE(ledgertotals::differences(l).empty());
     EXPECT_EQ(ledgertotals::waiting(l), 0);
     EXPECT_EQ(st.count(S("select count(*) from estagora")), 4);   // A1, B1 (with "B1 "), C1, D1

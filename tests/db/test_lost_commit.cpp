@@ -125,9 +125,10 @@ TEST_F(LostCommitTest, TheActionsKeyTellsWhetherItWasWritten)
     add(72);
     EXPECT_EQ(count("select count(*) from CLIENTES where CODIGO = 72"), 1);
 
-    // One key per committed action, none for the one that was not.
+    // One key per committed action, none for the one that was not (the start-up
+    // upgrade's marks have no date).
     EXPECT_EQ(count("select count(*) from DIARIOACOES where DATA = CURRENT_DATE"),
-              count("select count(distinct CHAVE) from DIARIOACOES"));
+              count("select count(distinct CHAVE) from DIARIOACOES where DATA is not null"));
 }
 
 TEST_F(LostCommitTest, AStatementAfterALostConnectionFailsItsActionAndCommitsNothing)

@@ -1,12 +1,17 @@
 // The start-up upgrade on new and older databases.
 #include "OlderDatabase.h"
+#include "StationPair.h"
 #include "TestStation.h"
+#include "app/StationInstall.h"
+#include "db/DatabaseCopy.h"
 #include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
 #include "shell/Startup.h"
 
 #include <QFile>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -59,7 +64,6 @@ TEST(SchemaUpgrade, NewDatabaseNeedsNothingAndPaysOneCatalogueRead)
     TestStation st;
     const auto before = columnsOf(st.logon());
     SchemaUpgrade u(st.logon());
-    u.cleanUp();
     u.run();
     EXPECT_TRUE(u.executed().isEmpty()) << u.executed().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(u.catalogueReads(), 1);
@@ -76,7 +80,6 @@ TEST(SchemaUpgrade, OlderDatabaseReachesTheFullSchemaInOneStartInTheStationsOrde
     st.logon().run(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (NULL, 'SEM CODIGO')"));
 
     SchemaUpgrade u(st.logon());
-    u.cleanUp();
     u.run();
     const QStringList& s = u.executed();
 
@@ -176,27 +179,65 @@ TEST(SchemaUpgrade, WiderColumnsStayAndMissingOnesAreLeftAlone)
     EXPECT_EQ(cols.at(QStringLiteral("DELIPED.FP3")), 4);     // an existing upgrade table gets its columns
 }
 
-TEST(SchemaUpgrade, LosingACreateRaceToAnotherStationGoesOn)
+TEST(SchemaUpgrade, StationsStartingTogetherTakeTurnsAndMakeOneCopyBetweenThem)
 {
+    // Three stations start at one instant on an older database that holds data: one
+    // makes the copy and the changes, the others wait for its turn and find nothing
+    // left; on the station's file and on the server.
     TestStation st;
-    useOlderDatabase(st);
-    // This station reads the catalogue; another one, starting at the same moment,
-    // upgrades the database before this one acts on what it read.
-    SchemaUpgrade mine(st.logon());
-    mine.readCatalogue();
-    {
-        TLogon other;
-        ASSERT_TRUE(other.connectTo(st.databasePath()));
-        SchemaUpgrade theirs(other);
-        theirs.run();
+    std::vector<QString> databases{st.databasePath()};
+    if (!TestServer::address().isEmpty())
+        databases.push_back(TestServer::address() + QStringLiteral(":") + TestServer::newPath(QStringLiteral("juntas")));
+    for (const QString& db : databases) {
+        SCOPED_TRACE(db.toStdString());
+        if (db == st.databasePath()) {
+            useOlderDatabase(st);
+            st.logon().close();
+        } else {
+            createOlderDatabase(db);
+        }
+        {
+            auto seed = attachStation(db);
+            seed->run(QStringLiteral("INSERT INTO SANGRIA (ID, VALOR) VALUES (1, ?)"), {*Decimal::parseSql(u"12.34")});
+        }
+        std::vector<std::unique_ptr<TLogon>> stations;
+        std::vector<std::unique_ptr<SchemaUpgrade>> upgrades;
+        for (int i = 0; i < 3; ++i) {
+            stations.push_back(attachStation(db, 5));
+            // attached a moment before: as the program marks its attachment first thing
+            SchemaUpgrade::markStarting(*stations.back(), true);
+            upgrades.push_back(std::make_unique<SchemaUpgrade>(*stations.back()));
+        }
+        std::atomic<int> failed{0};
+        atOnce([&] { try { upgrades[0]->run(); } catch (...) { ++failed; } },
+               [&] {
+                   std::thread third([&] { try { upgrades[2]->run(); } catch (...) { ++failed; } });
+                   try { upgrades[1]->run(); } catch (...) { ++failed; }
+                   third.join();
+               });
+        EXPECT_EQ(failed, 0);
+        int copies = 0, changed = 0;
+        for (const auto& u : upgrades) {
+            copies += u->copyMade().isEmpty() ? 0 : 1;
+            changed += u->executed().isEmpty() ? 0 : 1;
+        }
+        EXPECT_EQ(copies, 1);
+        EXPECT_EQ(changed, 1);
+
+        for (const auto& u : upgrades)
+            if (!u->copyMade().isEmpty()) {
+                EXPECT_TRUE(QFile::exists(u->copyMade())) << u->copyMade().toStdString();
+                EXPECT_TRUE(u->copyMade().endsWith(QLatin1String(".fbk")));
+            }
+        // The stations waiting were only starting: the first one changed what needs no
+        // other station at work too, the values exact.
+        EXPECT_EQ(decimalOf(stations[0]->scalar(QStringLiteral("SELECT VALOR FROM SANGRIA"))), *Decimal::parseSql(u"12.34"));
+        EXPECT_TRUE(typeIn(*stations[0], "SANGRIA", "VALOR").startsWith(QLatin1String("16 18,2")));
+        SchemaUpgrade again(*stations[0]);
+        again.run();
+        EXPECT_TRUE(again.executed().isEmpty()) << again.executed().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(again.copyMade().isEmpty());
     }
-    EXPECT_NO_THROW(mine.applySteps());
-    // The amounts the other made exact are not converted a second time.
-    EXPECT_EQ(indexOf(mine.executed(), QStringLiteral("ALTER TABLE SANGRIA DROP VALOR")), -1)
-        << mine.executed().join(QLatin1Char('\n')).toStdString();
-    SchemaUpgrade check(st.logon());
-    check.run();
-    EXPECT_TRUE(check.executed().isEmpty());
 }
 
 TEST(SchemaUpgrade, OnDemandTableIsCreatedOnce)
@@ -487,5 +528,82 @@ TEST(SchemaUpgrade, RegistersHoldingTwoRowsUnderOneCodeAreFoundByAStandInUntilTh
         EXPECT_FALSE(hasIndex(st, r.standIn));
         EXPECT_TRUE(l.planOf(lookup(r)).contains(QLatin1String(r.key))) << l.planOf(lookup(r)).toStdString();
         EXPECT_THROW(l.run(QString::fromLatin1(r.twice), {QStringLiteral("TERCEIRO")}), DbError);
+    }
+}
+
+namespace {
+
+QString restoreSql(const char* sql) { return QString::fromLatin1(sql); }
+
+} // namespace
+
+TEST(SchemaUpgrade, AStartThatCannotFinishSaysWhatFailedAndWhereTheCopyIsWhichTheInstallerPutsBack)
+{
+    // An older database holding data, where a table the upgrade makes cannot be made
+    // (its name is a procedure's): the copy is made, the start stops and says so.
+    TestStation st;
+    std::vector<QString> databases{st.root() + QStringLiteral("/falha.fdb")};
+    if (!TestServer::address().isEmpty())
+        databases.push_back(TestServer::address() + QLatin1Char(':') + TestServer::newPath(QStringLiteral("falha")));
+    for (const QString& db : databases) {
+        SCOPED_TRACE(db.toStdString());
+        createOlderDatabase(db);
+        {
+            auto l = attachStation(db);
+            l->run(restoreSql("INSERT INTO SANGRIA (ID, VALOR) VALUES (1, 12.34)"));
+            l->run(restoreSql("CREATE PROCEDURE DELIFIC AS BEGIN END"));
+        }
+        QString copy;
+        {
+            auto l = attachStation(db);
+            SchemaUpgrade u(*l);
+            try {
+                u.run();
+                ADD_FAILURE() << "the start went on";
+            } catch (const UpgradeFailed& e) {
+                copy = e.copy();
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível atualizar o banco de dados: ")))
+                    << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("CREATE TABLE DELIFIC"))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("Uma cópia do banco, feita antes desta atualização, está em ")
+                                                 + copy))
+                    << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("sabrel22-instalar --restaurar-copia %1 %2").arg(copy, db)))
+                    << e.message().toStdString();
+            }
+            ASSERT_FALSE(copy.isEmpty());
+            EXPECT_TRUE(QFile::exists(copy)) << copy.toStdString();
+            EXPECT_EQ(u.copyMade(), copy);
+            // what came after the copy
+            l->run(restoreSql("INSERT INTO SANGRIA (ID, VALOR) VALUES (2, 5)"));
+
+            // Refused while a station is attached, nothing changed.
+            const install::Restored refused = install::restoreCopy(db, copy);
+            EXPECT_FALSE(refused.done);
+            EXPECT_TRUE(refused.text.startsWith(QStringLiteral("Há 1 conexão ao banco de dados"))) << refused.text.toStdString();
+            EXPECT_EQ(integerOf(l->scalar(restoreSql("SELECT COUNT(*) FROM SANGRIA"))), 2);
+        }
+        // A file that is no copy changes nothing.
+        const QString notACopy = dbcopy::placeOf(db).path + QStringLiteral(".txt");
+        {
+            QFile f(notACopy);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("nada");
+        }
+        const install::Restored bad = install::restoreCopy(db, notACopy);
+        EXPECT_FALSE(bad.done);
+        EXPECT_TRUE(bad.text.contains(QStringLiteral("não pôde ser restaurada"))) << bad.text.toStdString();
+        EXPECT_EQ(integerOf(attachStation(db)->scalar(restoreSql("SELECT COUNT(*) FROM SANGRIA"))), 2);
+
+        // With every station closed, the copy is the database again, as it was before
+        // the start; the database as it was is kept beside it.
+        const install::Restored restored = install::restoreCopy(db, copy);
+        ASSERT_TRUE(restored.done) << restored.text.toStdString();
+        const QString kept = restored.text.section(QStringLiteral("guardado em "), 1).chopped(1);
+        EXPECT_TRUE(QFile::exists(kept)) << restored.text.toStdString();
+        auto l = attachStation(db);
+        EXPECT_EQ(integerOf(l->scalar(restoreSql("SELECT COUNT(*) FROM SANGRIA"))), 1);
+        EXPECT_EQ(decimalOf(l->scalar(restoreSql("SELECT VALOR FROM SANGRIA"))), *Decimal::parseSql(u"12.34"));
+        EXPECT_TRUE(typeIn(*l, "SANGRIA", "VALOR").startsWith(QLatin1String("10 ")));   // FLOAT, as before the start
     }
 }

@@ -336,7 +336,10 @@ TEST(ShiftTotalsUpgrade, ADatabaseWithOnlyTheMonthlyTotalsGainsTheShiftTotalsOnI
     ASSERT_TRUE(l.connectTo(st.databasePath())) << l.lastError().toStdString();
 
     std::vector<int> told;
-    startup::bringDatabaseUpToDate(l, [&](const QString&, int percent) { told.push_back(percent); });
+    startup::bringDatabaseUpToDate(l, [&](const QString& what, int percent) {
+        if (what.contains(S("totais do estoque")))
+            told.push_back(percent);
+    });
     EXPECT_EQ(told, (std::vector<int>{0, 100}));
     EXPECT_TRUE(ledgertotals::differences(l).empty());
     EXPECT_EQ(st.count(S("select count(*) from estcaixa where codigo = 'A1' and caixa = 1 and quant = 2 and linhas = 1")), 1);

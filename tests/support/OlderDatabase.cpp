@@ -45,3 +45,22 @@ void createOlderDatabase(const QString& path, const QStringList& presentUpgradeT
     logon.run(QStringLiteral("INSERT INTO GERAID (ID) VALUES (0)"));
     logon.close();
 }
+
+void asThePreviousVersionLeftIt(TLogon& logon)
+{
+    logon.run(QStringLiteral("DELETE FROM DIARIOACOES WHERE CHAVE STARTING WITH 'ATUALIZACAO '"));
+    logon.run(QStringLiteral("DROP TRIGGER ESTFIC_TOTAIS"));
+    for (const char* name : {"ESTMESNOVO", "ESTMES", "ESTANO"})
+        logon.run(QStringLiteral("DROP TABLE %1").arg(QLatin1String(name)));
+    for (const char* name : {"ESTMESNOVO", "ESTMES", "ESTANO"}) {
+        const schema::Table* t = schema::findTable(QString::fromLatin1(name));
+        logon.run(schema::createTableSql(*t).replace(QStringLiteral("VALORSAIDA NUMERIC(18,9)"),
+                                                     QStringLiteral("VALORSAIDA NUMERIC(18,6)")));
+        for (const schema::Index& i : schema::indexes())
+            if (QLatin1String(i.table) == QLatin1String(name))
+                logon.run(schema::createIndexSql(i));
+    }
+    for (const schema::Trigger& t : schema::triggers())
+        if (QLatin1String(t.table) == QLatin1String("ESTFIC"))
+            logon.run(t.sql);
+}

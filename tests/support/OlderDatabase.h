@@ -6,4 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+class TLogon;
+
 void createOlderDatabase(const QString& path, const QStringList& presentUpgradeTables = {});
+
+// A database as the version before the upgrade's marks left it, made from a new
+// installation's database (connected to `logon`): no upgrade's marks, and the stock
+// totals kept with the exit value (VALORSAIDA of ESTMES, ESTANO and ESTMESNOVO) to
+// six places, with their keys, their indexes and the ledger's trigger.
+void asThePreviousVersionLeftIt(TLogon& logon);

@@ -116,11 +116,16 @@ QString TestServer::address()
     return qEnvironmentVariable("SABREL22_TEST_SERVER");
 }
 
-QString TestServer::createDatabase(const QString& name)
+QString TestServer::newPath(const QString& name)
 {
     const QString dir = qEnvironmentVariable("SABREL22_TEST_SERVER_DIR", QStringLiteral("/tmp"));
-    const QString path = dir + QLatin1Char('/') + name + QLatin1Char('-')
-        + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".fdb");
+    return dir + QLatin1Char('/') + name + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::Id128).left(12)
+           + QStringLiteral(".fdb");
+}
+
+QString TestServer::createDatabase(const QString& name)
+{
+    const QString path = newPath(name);
     const QString full = address() + QLatin1Char(':') + path;
     newdb::createInstallation(full);
     return path;

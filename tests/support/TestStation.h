@@ -57,6 +57,8 @@ std::vector<QString> twoStationDatabases(TestStation& st, const QString& serverN
 // server can write). Empty address: no server here.
 struct TestServer {
     static QString address();
+    // A path on the server for a new database (not made), in the folder it writes.
+    static QString newPath(const QString& name);
     // Creates a new installation's database on the server; returns the path on the server.
     static QString createDatabase(const QString& name);
     // Where a test of several stations runs: a new installation on the server

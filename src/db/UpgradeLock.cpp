@@ -1,0 +1,73 @@
+#include "db/UpgradeLock.h"
+#include "db/FirebirdSession.h"
+#include "db/UnitLogon.h"
+#include "db/UpgradeMarks.h"
+
+namespace {
+// Seconds one try waits for the station holding the turn.
+constexpr int kTryWait = 1;
+}
+
+UpgradeLock::UpgradeLock(const QString& databaseName)
+    : m_session(std::make_unique<FirebirdSession>())
+    , m_databaseName(databaseName)
+{
+}
+
+UpgradeLock::~UpgradeLock()
+{
+    if (!m_session->attached())
+        return;
+    try {
+        if (m_session->inWrite())
+            m_session->commitWrite();   // the turn's row, when this upgrade made it, stays
+    } catch (const DbError&) {
+        m_session->rollbackWrite();
+    }
+    m_session->detach();
+}
+
+void UpgradeLock::take(const std::function<void()>& waiting)
+{
+    m_session->attach(m_databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+    RowSet id = m_session->run(QStringLiteral("SELECT CURRENT_CONNECTION, RDB$SET_CONTEXT('USER_SESSION', ?, '1') "
+                                              "FROM RDB$DATABASE"),
+                               {QString::fromLatin1(kStartingMark)});
+    id.next();
+    m_attachmentId = integerOf(id.value(0));
+    for (;;) {
+        m_session->beginWrite(kTryWait);
+        try {
+            const bool hasTurnRow =
+                !m_session
+                     ->run(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'DIARIOACOES' "
+                                          "AND RDB$FIELD_NAME = 'CHAVE'"), {})
+                     .isEmpty()
+                && !m_session
+                        ->run(QStringLiteral("SELECT CHAVE FROM DIARIOACOES WHERE CHAVE = ? WITH LOCK"),
+                              {QString::fromLatin1(upgrademarks::kTurnKey)})
+                        .isEmpty();
+            if (hasTurnRow) {
+                m_onInstallRow = false;
+            } else {
+                m_session->run(QStringLiteral("SELECT ID FROM GERAID WITH LOCK"), {});
+                m_onInstallRow = true;
+            }
+            return;
+        } catch (const DbError& e) {
+            m_session->rollbackWrite();
+            if (!e.isConflict())
+                throw;
+        }
+        if (waiting)
+            waiting();
+    }
+}
+
+void UpgradeLock::makeTurnRow()
+{
+    if (!m_onInstallRow)
+        return;
+    m_session->run(QStringLiteral("INSERT INTO DIARIOACOES (CHAVE, DATA) VALUES (?, NULL)"),
+                   {QString::fromLatin1(upgrademarks::kTurnKey)});
+}

@@ -15,9 +15,12 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 using seeds::D;
 
@@ -63,6 +66,14 @@ public:
         auto result = reading(*l);
         l->close();
         return result;
+    }
+
+    // A settings file of the program folder (estacao.ini).
+    void writeProgramFile(const char* name, const QStringList& lines)
+    {
+        QFile f(m_root.filePath(S("programa/") + S(name)));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(lines.join(S("\r\n")).toLatin1() + "\r\n");
     }
 
     void writeFile(const char* name, const QStringList& lines)
@@ -239,6 +250,55 @@ TEST(QuitSignals, ASaleBeingWrittenIsWrittenWholeThenTheProgramEnds)
         EXPECT_EQ(countOf(l, "select count(*) from MESA where MESA = '000006'"), 1) << "the other tab stays";
         return 0;
     });
+}
+
+// The signal arrives while the start waits for another station that is bringing the
+// server's database up to date (it holds the upgrade's turn): the start stops and the
+// program ends, the database as it was; the next start does the work.
+TEST(QuitSignals, AStartWaitingForAnotherStationsUpgradeEnds)
+{
+    if (TestServer::address().isEmpty())
+        GTEST_SKIP() << "sem servidor Firebird de teste";
+    Station station;
+    // A database whose stock totals are to be filled (older than the upgrade's marks).
+    const QString path = TestServer::createDatabase(S("partida"));
+    const QString database = TestServer::address() + QLatin1Char(':') + path;
+    attachStation(database)->run(S("delete from DIARIOACOES where CHAVE starting with 'ATUALIZACAO TOTAIS'"));
+    station.writeProgramFile("estacao.ini", {TestServer::address(), QString(), path});
+    // Another station holds the turn.
+    auto other = attachStation(database, 30);
+    std::atomic<bool> release{false}, held{false};
+    std::thread holder([&] {
+        other->action([&] {
+            other->run(S("select CHAVE from DIARIOACOES where CHAVE = 'ATUALIZACAO TRAVA' with lock"));
+            held = true;
+            while (!release)
+                QThread::msleep(20);
+        });
+    });
+    while (!held)
+        QThread::msleep(20);
+    {
+        Program program(station, QString(), true);
+        // the program's attachment marked as starting: its start waits for the turn
+        QElapsedTimer waited;
+        waited.start();
+        while (countOf(*attachStation(database), "select count(*) from mon$context_variables "
+                                                "where mon$variable_name = 'SABREL22_INICIO'") < 2
+               && waited.elapsed() < 30000)
+            QThread::msleep(100);
+        QThread::msleep(1500);
+        EXPECT_FALSE(program.says("Janela de login aberta.", 100)) << program.output();
+        program.expectEndsOn(SIGTERM);
+    }
+    release = true;
+    holder.join();
+    EXPECT_EQ(countOf(*other, "select count(*) from DIARIOACOES where CHAVE starting with 'ATUALIZACAO TOTAIS'"), 0);
+    other->close();
+    // The next start does the work and comes up.
+    Program again(station, QString(), true);
+    EXPECT_TRUE(again.says("Janela de login aberta.")) << again.output();
+    EXPECT_EQ(countOf(*attachStation(database), "select count(*) from DIARIOACOES where CHAVE = 'ATUALIZACAO TOTAIS FEITO'"), 1);
 }
 
 // The signal arrives while a report is being read off the GUI thread (the current

@@ -1,4 +1,6 @@
 #include "db/NewRecord.h"
+#include "db/NewDatabase.h"
+#include "db/Schema.h"
 
 namespace newrecord {
 
@@ -14,9 +16,24 @@ bool taken(TLogon& logon, const Key& key)
     return !logon.run(lookSql(key), {key.value}).isEmpty();
 }
 
+bool hasUniqueKey(TLogon& logon, const QString& table, const QString& column)
+{
+    const schema::Index* key = schema::uniqueKeyOn(table, column);
+    return key && logon.hasIndex(QString::fromLatin1(key->name));
+}
+
+bool takeTurnWithoutKey(TLogon& logon, const QString& table, const QString& column)
+{
+    if (hasUniqueKey(logon, table, column))
+        return false;
+    newdb::takeTurnCreating(logon);
+    return true;
+}
+
 bool insert(TLogon& logon, const Key& key, const QString& insertSql, const Params& values)
 {
     return logon.action([&] {
+        takeTurnWithoutKey(logon, QString::fromLatin1(key.table), QString::fromLatin1(key.column));
         if (taken(logon, key))
             return false;
         try {

@@ -8,8 +8,10 @@
 // (Schema: UX_...), so two stations confirming the same new key at the same moment
 // do not both get it: the second one's insert waits for the first one's commit and
 // is turned away. An older database that still holds two rows under one key has no
-// unique key yet (the start-up upgrade adds it once they are gone): there the look
-// inside the action is the guard.
+// unique key yet (the start-up upgrade adds it once they are gone): there a look in
+// read committed does not see another station's insert not yet committed, so the
+// stations take turns (takeTurnWithoutKey) before they look: the later one waits for
+// the earlier one's commit, runs again, and its look finds that row.
 //
 //   logon.action([&] {
 //       if (!newrecord::insert(logon, {"PAGARQ", "DUPLICATA", number}, insertSql, values))
@@ -30,6 +32,16 @@ struct Key {
 
 // True when a row holds the key (read inside the caller's action when it runs in one).
 bool taken(TLogon& logon, const Key& key);
+
+// Whether the database has the unique key on that column (schema::uniqueKeyOn).
+bool hasUniqueKey(TLogon& logon, const QString& table, const QString& column);
+
+// Inside the caller's action, before its look for a key: where the database has no
+// unique key on that column yet (schema::uniqueKeyOn; an older database), holds the
+// row stations adding records take turns on (newdb::takeTurnCreating), so that two
+// stations adding under one value never both find it free. Nothing where the key is
+// there: it turns the later station away by itself. True when it took the turn.
+bool takeTurnWithoutKey(TLogon& logon, const QString& table, const QString& column);
 
 // Inserts the new record's row (`insertSql` with `values`) inside the caller's action,
 // or in an action of its own: false, with nothing inserted, when a row already holds

@@ -621,11 +621,11 @@ const std::vector<Index>& indexes()
         {"UX_DELICAD_CODIGO", "DELICAD", "CODIGO", true},
         {"IX_KITPROD_CODIGO", "KITPROD", "CODIGO"},
         {"IX_KITMASTER_CODIGO", "KITMASTER", "CODIGO"},
-        // one customer, staff member, product group and cost centre per code, the same way
+        // one customer, supplier, staff member, product group and cost centre per code, the same way
         {"UX_CLIENTES_CODIGO", "CLIENTES", "CODIGO", true},
         {"IX_CLIENTES_NOME", "CLIENTES", "NOME"},
         {"IX_CLIENTES_FONE", "CLIENTES", "FONE"},
-        {"IX_FORNECEDOR_CODIGO", "FORNECEDOR", "CODIGO"},
+        {"UX_FORNECEDOR_CODIGO", "FORNECEDOR", "CODIGO", true},
         {"IX_FORNECEDOR_NOME", "FORNECEDOR", "NOME"},
         {"UX_VENDEDOR_CODIGO", "VENDEDOR", "CODIGO", true},
         {"UX_TIPOS_CODIGO", "TIPOS", "CODIGO", true},
@@ -711,8 +711,18 @@ const std::vector<StandIn>& standInIndexes()
         {{"IX_VENDEDOR_CODIGO", "VENDEDOR", "CODIGO"}, "UX_VENDEDOR_CODIGO"},
         {{"IX_TIPOS_CODIGO", "TIPOS", "CODIGO"}, "UX_TIPOS_CODIGO"},
         {{"IX_CENTROCUSTO_CODIGO", "CENTROCUSTO", "CODIGO"}, "UX_CENTROCUSTO_CODIGO"},
+        {{"IX_FORNECEDOR_CODIGO", "FORNECEDOR", "CODIGO"}, "UX_FORNECEDOR_CODIGO"},
     };
     return all;
+}
+
+const Index* uniqueKeyOn(QStringView table, QStringView column)
+{
+    for (const Index& i : indexes())
+        if (i.unique && table.compare(QLatin1String(i.table), Qt::CaseInsensitive) == 0
+            && column.compare(QLatin1String(i.columns), Qt::CaseInsensitive) == 0)
+            return &i;
+    return nullptr;
 }
 
 const std::vector<const char*>& retiredIndexes()

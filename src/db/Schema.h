@@ -122,6 +122,9 @@ struct StandIn {
 };
 const std::vector<StandIn>& standInIndexes();
 
+// The unique key on one column of a table (UX_...), or null when the schema has none.
+const Index* uniqueKeyOn(QStringView table, QStringView column);
+
 // Indexes older databases have and no lookup needs: every row written into their
 // table would write a page of them too. The start-up upgrade drops them.
 const std::vector<const char*>& retiredIndexes();

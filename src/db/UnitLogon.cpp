@@ -124,9 +124,21 @@ TLogon::StartResult TLogon::DataModuleCreate()
     return StartResult::NotConnected;
 }
 
+bool TLogon::hasIndex(const QString& name)
+{
+    if (m_indexesFound.contains(name))
+        return true;
+    if (scalar(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ? AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0"),
+               {name}).isNull())
+        return false;
+    m_indexesFound.insert(name);
+    return true;
+}
+
 bool TLogon::connectTo(const QString& databaseName)
 {
     close();
+    m_indexesFound.clear();
     m_databaseName = databaseName;
     try {
         m_session->attach(databaseName, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));

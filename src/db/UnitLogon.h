@@ -49,6 +49,7 @@
 #include "db/DbError.h"
 #include "db/RowSet.h"
 
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -244,6 +245,11 @@ public:
     // a station that cannot prune leaves it to the next start.
     void pruneActionJournal();
 
+    // Whether the database has the index `name`, active (a unique key an older
+    // database may lack yet): asked of the catalogue until it is found, then known
+    // for the rest of the attachment.
+    bool hasIndex(const QString& name);
+
     // For tests: the optimizer's plan of a statement, as Firebird gives it.
     QString planOf(const QString& sql);
     // For tests: runs right before an action's commit request leaves this station.
@@ -278,6 +284,7 @@ private:
     int m_mostActionTries = 0;
     std::function<void()> m_beforeCommit;
     std::function<void(const QString&)> m_beforeStatement;
+    QSet<QString> m_indexesFound;     // hasIndex: indexes this attachment found
 };
 
 // Calculated fields of the shared table queries.

@@ -1,4 +1,5 @@
 #include "delivery/DeliveryOrders.h"
+#include "db/NewRecord.h"
 
 #include "core/WholeNumber.h"
 #include "core/uMensagem.h"
@@ -102,6 +103,8 @@ DeliveryOrders::Started DeliveryOrders::start(qint64 phone, const QDateTime& now
         Started s;
         RowSet customer = m_logon.run(S("select first 1 NOME from CLIENTES where CODIGO = ? order by ID"), {phone});
         const QString name = customer.next() ? customer.text(u"NOME").left(39) : QString();
+        // an older database without the telephone's unique key: stations starting take turns
+        newrecord::takeTurnWithoutKey(m_logon, S("DELIVERE"), S("FONE"));
         RowSet open = m_logon.run(S("select first 1 ID from DELIVERE where FONE = ? with lock"), {fone});
         if (open.next()) {
             s.orderId = open.integer(u"ID");

@@ -3,6 +3,7 @@
 
 #include "core/uMensagem.h"
 #include "core/uMensagemWindow.h"
+#include "db/NewRecord.h"
 #include "db/UnitLogon.h"
 #include "registers/RegisterCommon.h"
 #include "registers/RegisterSql.h"
@@ -163,6 +164,8 @@ void RecordRegister::save(const Record& edited)
     qint64 id = edited.id;
     try {
         registers::action(m_logon, [&] {
+            // an older database without the code's unique key: stations saving take turns
+            newrecord::takeTurnWithoutKey(m_logon, m_table, QStringLiteral("CODIGO"));
             const QVariant other = m_logon.scalar(
                 QStringLiteral("select first 1 ID from %1 where CODIGO = ? and ID <> ?").arg(m_table), {qint64(*code), id});
             if (!other.isNull())

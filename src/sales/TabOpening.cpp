@@ -3,6 +3,7 @@
 #include "core/AmountReader.h"
 #include "core/FormatFloat.h"
 #include "core/uMensagem.h"
+#include "db/NewRecord.h"
 #include "db/UnitLogon.h"
 
 #include <QDateTime>
@@ -36,10 +37,25 @@ TabOpening::Outcome TabOpening::open(const QString& key, TabHeader* header)
 {
     const QDateTime now = QDateTime::currentDateTime();
     Outcome outcome = Outcome::Created;
-    try {
+    const auto insert = [&] {
         m_logon.run(QStringLiteral("insert into cabmesa (id,mesa,cliente,taxa,couver,hora,data) "
                                    "values (GEN_ID(CABMESA,1),?,?,?,?,?,?)"),
                     {key, 0, QStringLiteral("N"), QStringLiteral("N"), now.time(), now.date()});
+    };
+    try {
+        if (newrecord::hasUniqueKey(m_logon, QStringLiteral("CABMESA"), QStringLiteral("MESA"))) {
+            insert();
+        } else {
+            // An older database without the tab key's unique key: stations opening take
+            // turns, and the later one finds the tab the earlier one opened.
+            m_logon.action([&] {
+                newrecord::takeTurnWithoutKey(m_logon, QStringLiteral("CABMESA"), QStringLiteral("MESA"));
+                if (find(key))
+                    outcome = Outcome::TakenUp;
+                else
+                    insert();
+            });
+        }
     } catch (const DbError&) {
         // another station opened it a moment ago: its tab is this one
         if (!find(key))

@@ -3,6 +3,7 @@
 #include "tabs/TabKey.h"
 #include "core/Globals.h"
 #include "core/uMensagem.h"
+#include "db/NewRecord.h"
 #include "db/UnitLogon.h"
 #include "platform/LineFile.h"
 #include "platform/StationPaths.h"
@@ -47,6 +48,7 @@ bool tabExists(TLogon& logon, const QString& tab)
 void openTab(TLogon& logon, const QString& tab, const QDateTime& when)
 {
     logon.action([&] {
+        newrecord::takeTurnWithoutKey(logon, QStringLiteral("CABMESA"), QStringLiteral("MESA"));
         if (tabExists(logon, tab))
             return;
         logon.run(QStringLiteral("insert into cabmesa (id,mesa,cliente,taxa,couver,hora,data) "

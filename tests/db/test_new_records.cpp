@@ -9,7 +9,10 @@
 #include "SeedValues.h"
 #include "TestStation.h"
 #include "db/NewRecord.h"
+#include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
+#include "StationPair.h"
+#include "delivery/DeliveryOrders.h"
 #include "delivery/DeliveryRegisters.h"
 #include "delivery/DeliveryText.h"
 #include "registers/CostCentreStore.h"
@@ -18,8 +21,13 @@
 #include "registers/ProductStore.h"
 #include "registers/RegisterCommon.h"
 #include "registers/StaffRegister.h"
+#include "registers/SupplierRegister.h"
+#include "sales/TabOpening.h"
 #include "stock/KitRegister.h"
 
+#include <QFile>
+#include <QDateTime>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -130,6 +138,27 @@ const std::vector<NewRecord>& registersOfNewRecords()
          product::text::codeTaken, S("select count(*) from TIPOS where CODIGO = 5"),
          S("select NOME from TIPOS where CODIGO = 5"), S("delete from TIPOS where CODIGO = 5"),
          S("insert into TIPOS (ID, CODIGO, NOME) values (GEN_ID(OUTROS,1), 5, ?)")},
+        {"supplier",
+         [](TLogon& l, const char* tag, ScriptedDialogs&) -> Write {
+             return [&l, tag] {
+                 SupplierRegister reg(l);
+                 Record r;
+                 r.values[S("CODIGO")] = S("11");
+                 r.values[S("NOME")] = S(tag);
+                 reg.save(r);
+             };
+         },
+         [](TLogon& l, const char* tag) {
+             SupplierRegister reg(l);
+             reg.open();
+             ASSERT_TRUE(reg.moveToCode(11));
+             Record r = reg.shown();
+             r.values[S("NOME")] = S(tag);
+             reg.save(r);
+         },
+         supplierText::codeTaken, S("select count(*) from FORNECEDOR where CODIGO = 11"),
+         S("select NOME from FORNECEDOR where CODIGO = 11"), S("delete from FORNECEDOR where CODIGO = 11"),
+         S("insert into FORNECEDOR (CODIGO, NOME) values (11, ?)")},
         {"cost centre",
          [](TLogon& l, const char* tag, ScriptedDialogs&) -> Write {
              return [&l, tag] { EXPECT_TRUE(CostCentreStore(l).confirm(S("5"), S(tag), 5)); };
@@ -144,11 +173,61 @@ const std::vector<NewRecord>& registersOfNewRecords()
 
 } // namespace
 
+namespace {
+
+// The unique keys a database made before them lacks, with the two rows under one
+// code that keep the start-up upgrade from making them (another code than the
+// tests' own).
+void asAnOlderDatabaseWithDuplicates(TLogon& l)
+{
+    for (const schema::Index& i : schema::indexes())
+        if (i.unique && l.hasIndex(S(i.name)))
+            l.run(S("drop index %1").arg(S(i.name)));
+    for (const char* sql : {"insert into CLIENTES (CODIGO, NOME) values (40, ?)",
+                            "insert into VENDEDOR (ID, CODIGO, NOME) values (1, 40, ?)",
+                            "insert into TIPOS (ID, CODIGO, NOME) values (GEN_ID(OUTROS,1), 40, ?)",
+                            "insert into CENTROCUSTO (ID, CODIGO, NOME) values (GEN_ID(CENTROCUSTO,1), 40, ?)",
+                            "insert into FORNECEDOR (CODIGO, NOME) values (40, ?)",
+                            "insert into DELICAD (ID, CODIGO, NOME) values (GEN_ID(DELICAD,1), 40, ?)",
+                            "insert into PRODUTOS (ID, CODIGO, NOME) values (GEN_ID(PRODUTOS,1), '000040', ?)",
+                            "insert into CABMESA (ID, MESA) values (GEN_ID(CABMESA,1), '000040')",
+                            "insert into DELIVERE (ID, FONE) values (GEN_ID(DELIVERE,1), '40')",
+                            "insert into PAGARQ (ID, DUPLICATA) values (GEN_ID(PAGARQ,1), 'X40')"}) {
+        const QString insert = S(sql);
+        for (const char* name : {"UM", "DOIS"})
+            l.run(insert, insert.contains(u'?') ? Params{S(name)} : Params{});
+    }
+    SchemaUpgrade upgrade(l);
+    upgrade.run();
+    for (const char* key : {"UX_CLIENTES_CODIGO", "UX_VENDEDOR_CODIGO", "UX_TIPOS_CODIGO", "UX_CENTROCUSTO_CODIGO",
+                            "UX_FORNECEDOR_CODIGO", "UX_DELICAD_CODIGO", "UX_PRODUTOS_CODIGO", "UX_CABMESA_MESA",
+                            "UX_DELIVERE_FONE", "UX_PAGARQ_DUPLICATA"})
+        EXPECT_EQ(count(l, S("select count(*) from rdb$indices where rdb$index_name = ?"), {S(key)}), 0) << key;
+}
+
+} // namespace
+
 TEST(NewRecords, TheSecondStationsNewRecordUnderTheSameCodeIsRefused)
 {
     TestStation st;
     ScriptedDialogs d;
-    for (const QString& db : twoStationDatabases(st, S("novos"))) {
+    std::vector<QString> databases = twoStationDatabases(st, S("novos"));
+    // and the same on an older database whose registers hold a code twice: no unique keys
+    {
+        TestStation older;
+        asAnOlderDatabaseWithDuplicates(older.logon());
+        older.logon().close();
+        const QString file = st.root() + S("/anterior.fdb");
+        ASSERT_TRUE(QFile::copy(older.databasePath(), file));
+        databases.push_back(file);
+        if (!TestServer::address().isEmpty()) {
+            const QString server = TestServer::newPath(S("novosanterior"));
+            ASSERT_TRUE(QFile::copy(older.databasePath(), server));
+            QFile(server).setPermissions(QFile(server).permissions() | QFileDevice::ReadOther | QFileDevice::WriteOther);
+            databases.push_back(TestServer::address() + QLatin1Char(':') + server);
+        }
+    }
+    for (const QString& db : databases) {
         SCOPED_TRACE(db.toStdString());
         for (const NewRecord& r : registersOfNewRecords()) {
             SCOPED_TRACE(r.name);
@@ -274,7 +353,7 @@ TEST(NewRecords, OnAnOlderDatabaseWithTwoRowsUnderOneCodeEveryRegisterStillRefus
     ScriptedDialogs d;
     TLogon& l = st.logon();
     for (const char* key : {"UX_PRODUTOS_CODIGO", "UX_DELICAD_CODIGO", "UX_CLIENTES_CODIGO", "UX_VENDEDOR_CODIGO",
-                            "UX_TIPOS_CODIGO", "UX_CENTROCUSTO_CODIGO"})
+                            "UX_TIPOS_CODIGO", "UX_CENTROCUSTO_CODIGO", "UX_FORNECEDOR_CODIGO"})
         l.run(S("drop index %1").arg(S(key)));
     // Each window begins its new record before the other station's rows come.
     std::vector<Write> writes;
@@ -292,5 +371,46 @@ TEST(NewRecords, OnAnOlderDatabaseWithTwoRowsUnderOneCodeEveryRegisterStillRefus
         SCOPED_TRACE(r.name);
         EXPECT_EQ(refusalOf(writes[i]), r.takenMessage);
         EXPECT_EQ(count(l, r.countSql), 2);
+    }
+}
+
+TEST(NewRecords, OnAnOlderDatabaseATableAndATelephoneOpenedAtOnceByTwoStationsAreOne)
+{
+    // Without the unique keys on a tab's key and on a delivery order's telephone, two
+    // stations opening the same table, or starting the same telephone's order, at
+    // one instant take turns: the later one finds the row of the earlier.
+    TestStation older;
+    asAnOlderDatabaseWithDuplicates(older.logon());
+    older.logon().close();
+    std::vector<QString> databases{older.databasePath()};
+    if (!TestServer::address().isEmpty()) {
+        const QString server = TestServer::newPath(S("abrirjuntas"));
+        ASSERT_TRUE(QFile::copy(older.databasePath(), server));
+        QFile(server).setPermissions(QFile(server).permissions() | QFileDevice::ReadOther | QFileDevice::WriteOther);
+        databases.push_back(TestServer::address() + QLatin1Char(':') + server);
+    }
+    for (const QString& db : databases) {
+        SCOPED_TRACE(db.toStdString());
+        auto a = attachStation(db, 5), b = attachStation(db, 5);
+        for (int round = 0; round < 5; ++round) {
+            const QString tab = S("00007%1").arg(round);
+            std::vector<TabOpening::Outcome> opened(2);
+            std::vector<DeliveryOrders::Started> started(2);
+            const qint64 phone = 555000 + round;
+            atOnce(
+                [&] {
+                    opened[0] = TabOpening(*a).open(tab);
+                    started[0] = DeliveryOrders(*a).start(phone, QDateTime::currentDateTime());
+                },
+                [&] {
+                    opened[1] = TabOpening(*b).open(tab);
+                    started[1] = DeliveryOrders(*b).start(phone, QDateTime::currentDateTime());
+                });
+            EXPECT_EQ(count(*a, S("select count(*) from CABMESA where MESA = ?"), {tab}), 1);
+            EXPECT_EQ(std::count(opened.begin(), opened.end(), TabOpening::Outcome::Created), 1);
+            EXPECT_EQ(count(*a, S("select count(*) from DELIVERE where FONE = ?"), {QString::number(phone)}), 1);
+            EXPECT_EQ(started[0].orderId, started[1].orderId);
+            EXPECT_EQ(int(started[0].created) + int(started[1].created), 1);
+        }
     }
 }

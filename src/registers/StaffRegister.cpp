@@ -10,6 +10,7 @@
 #include "registers/RegisterSql.h"
 #include "shell/Credentials.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -46,27 +47,53 @@ const std::vector<StaffRegister::Field>& StaffRegister::fields()
     return all;
 }
 
+namespace {
+
+// The current row of a select * of VENDEDOR, as the copy holds it.
+StaffRow rowOf(const RowSet& rs)
+{
+    StaffRow r;
+    r.id = rs.integer(u"ID");
+    for (const char* col : kAll)
+        r.original[QString::fromLatin1(col)] = rs.value(QString::fromLatin1(col));
+    r.values[QStringLiteral("CODIGO")] = rs.isNull(u"CODIGO") ? QString() : QString::number(rs.integer(u"CODIGO"));
+    for (const char* col : kText)
+        r.values[QString::fromLatin1(col)] = rs.text(QString::fromLatin1(col));
+    // the waiter's password is stored as a digest and never shown: a blank field keeps it
+    r.values[QString::fromLatin1(kPassword)].clear();
+    r.values[QStringLiteral("ADMISSAO")] = registers::dateText(rs.date(u"ADMISSAO"));
+    r.values[QStringLiteral("AFASTA")] = registers::dateText(rs.date(u"AFASTA"));
+    return r;
+}
+
+} // namespace
+
 void StaffRegister::load()
 {
     std::vector<StaffRow> rows;
     RowSet rs = m_logon.ExecSqlOnDataset(QStringLiteral("vendedor"), QStringLiteral("select * from vendedor order by codigo"),
                                          QStringLiteral("open"));
-    while (rs.next()) {
-        StaffRow r;
-        r.id = rs.integer(u"ID");
-        for (const char* col : kAll)
-            r.original[QString::fromLatin1(col)] = rs.value(QString::fromLatin1(col));
-        r.values[QStringLiteral("CODIGO")] = rs.isNull(u"CODIGO") ? QString() : QString::number(rs.integer(u"CODIGO"));
-        for (const char* col : kText)
-            r.values[QString::fromLatin1(col)] = rs.text(QString::fromLatin1(col));
-        // the waiter's password is stored as a digest and never shown: a blank field keeps it
-        r.values[QString::fromLatin1(kPassword)].clear();
-        r.values[QStringLiteral("ADMISSAO")] = registers::dateText(rs.date(u"ADMISSAO"));
-        r.values[QStringLiteral("AFASTA")] = registers::dateText(rs.date(u"AFASTA"));
-        rows.push_back(std::move(r));
-    }
+    while (rs.next())
+        rows.push_back(rowOf(rs));
     m_rows = std::move(rows);
     m_current = m_rows.empty() ? -1 : 0;
+}
+
+void StaffRegister::showHolderOf(qint64 code)
+{
+    RowSet rs = m_logon.run(QStringLiteral("select * from vendedor where codigo = ? order by id"), {code});
+    if (!rs.next())
+        return;
+    StaffRow holder = rowOf(rs);
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (m_rows[size_t(i)].id == holder.id) {
+            m_current = i;
+            return;
+        }
+    // In the list's order of codes, before the rows typed under the same code.
+    auto at = std::find_if(m_rows.begin(), m_rows.end(),
+                           [&](const StaffRow& r) { return r.value("CODIGO").toLongLong() >= code; });
+    m_current = int(m_rows.insert(at, std::move(holder)) - m_rows.begin());
 }
 
 const StaffRow* StaffRegister::currentRow() const
@@ -205,10 +232,13 @@ void StaffRegister::confirm()
             }
         });
     } catch (const EntryError&) {
-        if (conflict) {
-            load();   // the other station's rows, to confirm against
-            if (const int at = indexOfCode(takenCode); takenCode != 0 && at >= 0)
-                m_current = at;   // the staff member who holds the code now
+        if (takenCode != 0) {
+            // Only the new row's code was refused: every change stays pending, the
+            // refused row with it for the user to correct, and the list shows the
+            // staff member who holds the code now.
+            showHolderOf(takenCode);
+        } else if (conflict) {
+            load();   // another station changed a row: its rows, to confirm against
         }
         throw;
     }

@@ -56,9 +56,11 @@ public:
     // "&Confirmar": writes every pending change in one action. A typed waiter password
     // (CEP) is stored as its digest; a blank one keeps what the row held. A new row is
     // only inserted. Throws EntryError or DbError; then nothing is written and the
-    // changes stay pending, except when another station changed a row or registered a
-    // new row's code meanwhile: then the list is read again (on the staff member who
-    // holds that code) and the user confirms against it.
+    // changes stay pending. A new row's code another station registered meanwhile
+    // refuses it: the list then shows that station's staff member too, and moves to
+    // it, every change still pending (the refused row with them, to be corrected). A
+    // row another station changed meanwhile: the list is read again and the user
+    // confirms against it.
     void confirm();
 
     // Whether a row as read holds a waiter password (the field shows it blank).
@@ -68,6 +70,10 @@ public:
     bool remove();
 
 private:
+    // The staff member the database holds under `code`, put in the copy when it is not
+    // there, and made the current row.
+    void showHolderOf(qint64 code);
+
     TLogon& m_logon;
     std::vector<StaffRow> m_rows;
     int m_current = -1;

@@ -4,10 +4,12 @@
 #include "ScriptedDialogs.h"
 #include "TestStation.h"
 #include "db/DbError.h"
+#include "registers/ProductRules.h"
 #include "registers/UnitVendedor.h"
 #include "shell/Credentials.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +101,47 @@ TEST_F(StaffRegisterTest, ARowAnotherStationChangedIsNotOverwrittenAndTheUserIsT
     EXPECT_EQ(column("NOME", 7), QStringLiteral("BIA"));   // one action: nothing half-written
     w.chooseRow(0);
     EXPECT_EQ(w.field("NOME")->text(), QStringLiteral("DA OUTRA"));
+}
+
+TEST_F(StaffRegisterTest, ANewMemberUnderACodeAnotherStationTookIsRefusedAndEveryOtherChangeStaysPending)
+{
+    seeds::addStaff(st.logon(), 1, QStringLiteral("UM"));
+    seeds::addStaff(st.logon(), 2, QStringLiteral("DOIS"));
+    TFormVendedor w(st.logon());
+    type(w.field("FONE"), QStringLiteral("33334444"));   // member 1's telephone
+    type(w.codeField(), QStringLiteral("7"));
+    d.answerMessages({QStringLiteral("S")});
+    w.leaveCode();
+    type(w.field("NOME"), QStringLiteral("NOVO SETE"));
+    // Another station registers 7 first.
+    seeds::addStaff(st.logon(), 7, QStringLiteral("SETE DA OUTRA"));
+
+    EXPECT_FALSE(w.confirmStaff());
+    EXPECT_EQ(d.messageTexts().last(), product::text::codeTaken);
+    EXPECT_EQ(column("FONE", 1), QString());                      // nothing written
+    EXPECT_EQ(column("NOME", 7), QStringLiteral("SETE DA OUTRA"));
+    // The list is on the member who holds 7 now; the telephone typed and the refused
+    // member are still there, pending.
+    ASSERT_NE(w.staff().currentRow(), nullptr);
+    EXPECT_EQ(w.staff().currentRow()->value("NOME"), QStringLiteral("SETE DA OUTRA"));
+    EXPECT_EQ(w.field("NOME")->text(), QStringLiteral("SETE DA OUTRA"));
+    EXPECT_TRUE(w.staff().hasPendingChanges());
+    const auto& rows = w.staff().rows();
+    const auto named = [&](const char* name) {
+        return std::find_if(rows.begin(), rows.end(), [&](const StaffRow& r) { return r.value("NOME") == QLatin1String(name); });
+    };
+    ASSERT_NE(named("NOVO SETE"), rows.end());
+    EXPECT_EQ(named("NOVO SETE")->state, StaffRow::State::New);
+    ASSERT_NE(named("UM"), rows.end());
+    EXPECT_EQ(named("UM")->value("FONE"), QStringLiteral("33334444"));
+
+    // The refused member taken out of the copy, the telephone is written.
+    w.chooseRow(int(named("NOVO SETE") - rows.begin()));
+    d.answerMessages({QStringLiteral("S")});
+    w.deleteStaff();
+    ASSERT_TRUE(w.confirmStaff());
+    EXPECT_EQ(column("FONE", 1), QStringLiteral("33334444"));
+    EXPECT_EQ(st.count(QStringLiteral("select count(*) from VENDEDOR where CODIGO = 7")), 1);
 }
 
 TEST_F(StaffRegisterTest, DeletingAsksAndRemovesOnlyTheChosenStaffMember)

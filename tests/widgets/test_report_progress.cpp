@@ -480,6 +480,48 @@ TEST_F(ReportProgressTest, TheRowsAReadingNotesAreWalkedWhileItStillRuns)
     }
 }
 
+// Rows noted off the GUI thread are walked a slice per turn of the wait, the window
+// answering between slices: a walk that ends its slice at every row walks each row
+// in a turn of its own, never all that were noted so far at once.
+TEST_F(ReportProgressTest, TheRowsNotedMeanwhileAreWalkedASlicePerTurn)
+{
+    constexpr qint64 kRows = 30;
+    QWidget window;
+    window.show();
+    ReportProgress run(&window, nullptr, nullptr);
+    qint64 turns = 0;
+    QTimer clock;
+    clock.setInterval(0);
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++turns; });
+    clock.start();
+    std::vector<qint64> turnOfRow;
+    ReadingLatch walkedAll;
+    const report::RowWalk own = [&](qint64 recNo, qint64 count) {
+        turnOfRow.push_back(turns);
+        run.step(int(recNo * 100 / count));
+        if (recNo == kRows)
+            walkedAll.set(1);
+    };
+    const auto outcome = run.run(
+        [&] {
+            run.readWalking(
+                st.logon(),
+                [&](TLogon&, const report::RowWalk& note) {
+                    // all noted at once, then the reading goes on until they are walked
+                    for (qint64 i = 1; i <= kRows; ++i)
+                        note(i, kRows);
+                    walkedAll.waitFor([](int v) { return v > 0; });
+                    return 0;
+                },
+                own);
+        },
+        [](const std::function<void()>& work) { work(); return true; });
+    EXPECT_EQ(outcome, ReportProgress::Outcome::Done);
+    ASSERT_EQ(turnOfRow.size(), size_t(kRows));
+    EXPECT_EQ(std::adjacent_find(turnOfRow.begin(), turnOfRow.end()), turnOfRow.end())
+        << "two rows were walked in one turn of the wait";
+}
+
 // A report of many pages is laid out with the window answering between slices of
 // rows: the same pages, bands and total as laid out at once, and a close during the
 // layout stops it.

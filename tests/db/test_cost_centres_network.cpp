@@ -1,6 +1,7 @@
 // Cost centres and the network setup.
 #include "RegisterSeeds.h"
 #include "ScriptedDialogs.h"
+#include "ProgramExit.h"
 #include "TestStation.h"
 #include "db/DbError.h"
 #include "platform/LineFile.h"
@@ -97,6 +98,7 @@ TEST(NetworkSetup, TheShownAddressComesFromTheStationThenTheFile)
 
 TEST(NetworkSetup, ConfirmingAsServerWritesTheServerItselfAndEndsTheProgram)
 {
+    ProgramExitUndone undone;   // the rest of the binary's loops run as before
     TestStation st;
     ScriptedDialogs d;
     TFormSetupRede w;
@@ -110,6 +112,7 @@ TEST(NetworkSetup, ConfirmingAsServerWritesTheServerItselfAndEndsTheProgram)
 
 TEST(NetworkSetup, ATerminalWritesTheTypedAddressOrRefusesOneTheStartWouldDrop)
 {
+    ProgramExitUndone undone;
     TestStation st;
     struct Case { const char* label; QString address; bool written; };
     const Case cases[] = {

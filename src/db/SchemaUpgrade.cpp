@@ -151,8 +151,21 @@ void SchemaUpgrade::tell(const QString& what, int percent)
         m_progress(what, percent);
 }
 
+bool SchemaUpgrade::hasWork()
+{
+    readCatalogue();
+    m_alone = true;
+    m_lookedNothing = !plan();
+    return !m_lookedNothing;
+}
+
 void SchemaUpgrade::run()
 {
+    if (m_lookedNothing) {
+        cleanUp();
+        newdb::ensureCashShiftRow(m_logon);
+        return;
+    }
     struct Starting {
         TLogon& logon;
         explicit Starting(TLogon& l) : logon(l) { markStarting(logon, true); }
@@ -325,16 +338,21 @@ void SchemaUpgrade::readCatalogue()
     // The sources of the stock totals' triggers, to be compared with the program's.
     QString ours;
     Params names;
-    for (const schema::Trigger& t : schema::triggers()) {
+    for (const schema::Trigger& t : schema::triggers())
         ours += ours.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        names.append(QString::fromLatin1(t.name));
-    }
+    for (int twice = 0; twice < 2; ++twice)
+        for (const schema::Trigger& t : schema::triggers())
+            names.append(QString::fromLatin1(t.name));
+    // (read as text with the rest of the row: a source longer than any of the program's
+    // differs from them, whatever follows)
     q = m_logon.run(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), IIF(RDB$TRIGGER_NAME IN (%1), "
-                                   "CAST(RDB$TRIGGER_SOURCE AS VARCHAR(8000)), NULL) "
+                                   "CAST(SUBSTRING(RDB$TRIGGER_SOURCE FROM 1 FOR 8000) AS VARCHAR(8000)), NULL), "
+                                   "IIF(RDB$TRIGGER_NAME IN (%1), CHAR_LENGTH(RDB$TRIGGER_SOURCE), 0) "
                                    "FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0").arg(ours),
                     names);
     while (q.next())
-        m_triggers[q.value(0).toString()] = q.value(1).toString().trimmed();
+        m_triggers[q.value(0).toString()] =
+            q.value(2).toLongLong() > 8000 ? QStringLiteral("...") : q.value(1).toString().trimmed();
     q = m_logon.run(QStringLiteral(
         "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
     while (q.next())
@@ -575,25 +593,14 @@ void SchemaUpgrade::replaceTotals(const std::vector<std::pair<QString, const sch
     if (m_planning) {
         m_planned << alters;
     } else {
+        std::vector<std::pair<QString, QString>> named;
+        for (const auto& [t, col] : columns)
+            named.emplace_back(t, QString::fromLatin1(col->name));
         m_logon.action([&] {
-            // the program's triggers that name the columns, dropped and made again inside
-            std::vector<const schema::Trigger*> writers;
-            for (const auto& [t, col] : columns) {
-                RowSet dependent = m_logon.run(QStringLiteral(
-                    "SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME) FROM RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = ? "
-                    "AND RDB$FIELD_NAME = ? AND RDB$DEPENDENT_TYPE = 2"), {t, QString::fromLatin1(col->name)});
-                while (dependent.next())
-                    for (const schema::Trigger& trigger : schema::triggers())
-                        if (dependent.value(0).toString() == QLatin1String(trigger.name)
-                            && std::find(writers.begin(), writers.end(), &trigger) == writers.end())
-                            writers.push_back(&trigger);
-            }
-            for (const schema::Trigger* w : writers)
-                m_logon.run(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(w->name)));
-            for (const QString& sql : alters)
-                m_logon.run(sql);
-            for (const schema::Trigger* w : writers)
-                m_logon.run(w->sql);
+            withTriggersOff(named, [&] {
+                for (const QString& sql : alters)
+                    m_logon.run(sql);
+            });
             upgrademarks::setTotals(m_logon, upgrademarks::Totals::ToFill);
         });
         m_executed << alters;
@@ -604,6 +611,28 @@ void SchemaUpgrade::replaceTotals(const std::vector<std::pair<QString, const sch
         m_columns[t].erase(c + kExactSuffix);
         m_columns[t][c] = ColumnInfo{8, kInt64, int(col - def.columns.data()), scaleOf(col->type)};
     }
+}
+
+void SchemaUpgrade::withTriggersOff(const std::vector<std::pair<QString, QString>>& columns,
+                                    const std::function<void()>& change)
+{
+    // the program's triggers that name the columns: a column a trigger names cannot go
+    std::vector<const schema::Trigger*> writers;
+    for (const auto& [t, c] : columns) {
+        RowSet dependent = m_logon.run(QStringLiteral(
+            "SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME) FROM RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = ? "
+            "AND RDB$FIELD_NAME = ? AND RDB$DEPENDENT_TYPE = 2"), {t, c});
+        while (dependent.next())
+            for (const schema::Trigger& trigger : schema::triggers())
+                if (dependent.value(0).toString() == QLatin1String(trigger.name)
+                    && std::find(writers.begin(), writers.end(), &trigger) == writers.end())
+                    writers.push_back(&trigger);
+    }
+    for (const schema::Trigger* w : writers)
+        m_logon.run(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(w->name)));
+    change();
+    for (const schema::Trigger* w : writers)
+        m_logon.run(w->sql);
 }
 
 void SchemaUpgrade::replaceColumn(const QString& t, const QString& c, const char* type)
@@ -649,21 +678,10 @@ void SchemaUpgrade::replaceColumn(const QString& t, const QString& c, const char
                     {t, c, places});
                 if (integerOf(stillOld) == 0)
                     return false;
-                // the program's triggers that name the column
-                std::vector<const schema::Trigger*> writers;
-                RowSet dependent = m_logon.run(QStringLiteral(
-                    "SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME) FROM RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = ? "
-                    "AND RDB$FIELD_NAME = ? AND RDB$DEPENDENT_TYPE = 2"), {t, c});
-                while (dependent.next())
-                    for (const schema::Trigger& trigger : schema::triggers())
-                        if (dependent.value(0).toString() == QLatin1String(trigger.name))
-                            writers.push_back(&trigger);
-                for (const schema::Trigger* w : writers)
-                    m_logon.run(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(w->name)));
-                for (const QString& sql : steps)
-                    m_logon.run(sql);
-                for (const schema::Trigger* w : writers)
-                    m_logon.run(w->sql);
+                withTriggersOff({{t, c}}, [&] {
+                    for (const QString& sql : steps)
+                        m_logon.run(sql);
+                });
                 return true;
             });
             if (!replaced) {

@@ -71,6 +71,10 @@ public:
     // The whole start-up upgrade (above), clean-up first. Errors of the table steps
     // raise UpgradeFailed; those of the widenings and the added columns are swallowed.
     void run();
+    // Only the first look of run(): whether the database has anything to change or
+    // fill. When it has nothing, run() afterwards does only the clean-up (an ordinary
+    // start looks once).
+    bool hasWork();
 
     // Told of what takes long (waiting for another station's upgrade, the copy, the
     // fill of the stock totals): what it does and how far it is, in percent. The
@@ -145,6 +149,10 @@ private:
     bool needsReplacing(const QString& table, const schema::Column& column) const;
     void replaceColumn(const QString& table, const QString& column, const char* type);
     void replaceTotals(const std::vector<std::pair<QString, const schema::Column*>>& columns);
+    // Inside an action: `change`, with the program's triggers that name any of the
+    // columns (table, column) dropped before it and made again after it, in the same
+    // transaction, so that no commit ever sees them missing.
+    void withTriggersOff(const std::vector<std::pair<QString, QString>>& columns, const std::function<void()>& change);
     void refineUnitCosts();             // NUMERIC(15,3) unit costs to NUMERIC(18,6), in place
     void addIndexes();                  // last: indexes missing on tables that have their columns
     bool holdsDuplicates(const QString& table, const QString& column);
@@ -172,6 +180,7 @@ private:
     bool m_fillDue = false;                  // the plan would fill the stock totals
     bool m_totalsChanged = false;            // this run changes the totals' structure: they are filled again
     bool m_alone = true;
+    bool m_lookedNothing = false;            // hasWork() found nothing to do
     UpgradeLock* m_lock = nullptr;
     std::vector<qint64> m_ownAttachments;
     QString m_copy;

@@ -60,15 +60,24 @@ int removeUnfinishedSaves()
     return removed;
 }
 
+namespace {
+
+void upToDate(SchemaUpgrade& upgrade, TLogon& logon)
+{
+    upgrade.run();
+    passwords::convertStored(logon);
+    logon.pruneActionJournal();
+    ledgertotals::foldWhenMany(logon, 0);
+}
+
+} // namespace
+
 void bringDatabaseUpToDate(TLogon& logon, const Progress& progress, const std::vector<qint64>& ownAttachments)
 {
     SchemaUpgrade upgrade(logon);
     upgrade.setProgress(progress);
     upgrade.setOwnAttachments(ownAttachments);
-    upgrade.run();
-    passwords::convertStored(logon);
-    logon.pruneActionJournal();
-    ledgertotals::foldWhenMany(logon, 0);
+    upToDate(upgrade, logon);
 }
 
 namespace {
@@ -78,6 +87,15 @@ struct Stopped {};
 
 bool bringDatabaseUpToDateOffThread(TLogon& station, const Progress& progress)
 {
+    // An ordinary start, with nothing to change or fill, runs here as it always has:
+    // one look at the catalogue, no attachment more.
+    {
+        SchemaUpgrade look(station);
+        if (!look.hasWork()) {
+            upToDate(look, station);
+            return true;
+        }
+    }
     // The data module's own attachment waits, touching nothing: it is no station at
     // work for another station's upgrade, nor for this one's.
     SchemaUpgrade::markStarting(station, true);

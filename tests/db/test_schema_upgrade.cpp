@@ -67,6 +67,18 @@ TEST(SchemaUpgrade, NewDatabaseNeedsNothingAndPaysOneCatalogueRead)
     u.run();
     EXPECT_TRUE(u.executed().isEmpty()) << u.executed().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(u.catalogueReads(), 1);
+    EXPECT_TRUE(u.copyMade().isEmpty());
+    EXPECT_EQ(columnsOf(st.logon()), before);
+
+    // The version before the upgrade's marks left its totals unmarked: they are filled
+    // once, which changes no structure, so no copy is made.
+    st.logon().run(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (1, '000001', 'CERVEJA')"));
+    st.logon().run(QStringLiteral("DELETE FROM DIARIOACOES WHERE CHAVE STARTING WITH 'ATUALIZACAO TOTAIS'"));
+    SchemaUpgrade unmarked(st.logon());
+    unmarked.run();
+    EXPECT_TRUE(unmarked.executed().isEmpty()) << unmarked.executed().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(unmarked.copyMade().isEmpty());
+    EXPECT_EQ(st.count(QStringLiteral("SELECT COUNT(*) FROM DIARIOACOES WHERE CHAVE = 'ATUALIZACAO TOTAIS FEITO'")), 1);
     EXPECT_EQ(columnsOf(st.logon()), before);
 }
 

@@ -1,0 +1,130 @@
+// Upgrade benchmark: on the generated year of business, as the version before the
+// upgrade's marks left it (the stock totals' exit value to six places, no marks),
+// the first start after the update, step by step as its window tells them: the copy
+// of the database, the change of the totals' columns and their fill from the
+// ledger's rows, with the round trips of the start; then the next start of that
+// database (nothing to change), and one raw round trip of the same run. On the
+// station's file, then on the test server when SABREL22_TEST_SERVER names one.
+//
+//   bench_upgrade
+#include "BenchClock.h"
+#include "BenchRawClient.h"
+#include "BenchYear.h"
+#include "db/DatabaseCopy.h"
+#include "db/LedgerTotals.h"
+#include "db/Schema.h"
+#include "db/SchemaUpgrade.h"
+#include "db/UnitLogon.h"
+#include "platform/FirebirdEnv.h"
+#include "shell/Startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+// As the version before the marks left the year: the three tables of the monthly
+// totals with the exit value to six places, filled, with their keys and indexes.
+void asThePreviousVersion(TLogon& l)
+{
+    l.run(QStringLiteral("DELETE FROM DIARIOACOES WHERE CHAVE STARTING WITH 'ATUALIZACAO '"));
+    l.action([&] {
+        l.run(QStringLiteral("DROP TRIGGER ESTFIC_TOTAIS"));
+        for (const char* t : {"ESTMES", "ESTANO", "ESTMESNOVO"})
+            l.run(QStringLiteral("ALTER TABLE %1 DROP VALORSAIDA, ADD VALORSAIDA NUMERIC(18,6), ALTER VALORSAIDA POSITION 7")
+                      .arg(QLatin1String(t)));
+        for (const schema::Trigger& t : schema::triggers())
+            if (QLatin1String(t.table) == QLatin1String("ESTFIC"))
+                l.run(t.sql);
+    });
+    ledgertotals::rebuild(l);
+    l.run(QStringLiteral("DELETE FROM DIARIOACOES WHERE CHAVE STARTING WITH 'ATUALIZACAO '"));
+}
+
+void measure(const char* where, const QString& database)
+{
+    {
+        TLogon l;
+        if (!l.connectTo(database)) {
+            std::fprintf(stderr, "%s\n", qPrintable(l.lastError()));
+            return;
+        }
+        asThePreviousVersion(l);
+    }
+    TLogon l;
+    l.connectTo(database);
+    const qint64 tripsBefore = l.roundTrips();
+    std::map<QString, double> spent;   // what the window told -> ms until the next thing it told
+    QString last;
+    double lastAt = monotonicMs();
+    const double started = lastAt;
+    startup::bringDatabaseUpToDate(l, [&](const QString& what, int) {
+        const double now = monotonicMs();
+        if (what != last) {
+            if (!last.isEmpty())
+                spent[last] += now - lastAt;
+            last = what;
+            lastAt = now;
+        }
+    });
+    const double whole = monotonicMs() - started;
+    if (!last.isEmpty())
+        spent[last] += monotonicMs() - lastAt;
+    const qint64 trips = l.roundTrips() - tripsBefore;
+    std::printf("%s: primeira partida depois da atualização: %.0f ms, %lld idas e voltas ao banco\n", where, whole,
+                (long long)trips);
+    for (const auto& [what, ms] : spent)
+        std::printf("    %-72s %8.0f ms\n", qPrintable(what), ms);
+    std::printf("    totais conferem com o movimento: %s\n", ledgertotals::differences(l).empty() ? "sim" : "NÃO");
+
+    std::vector<double> next;
+    qint64 nextTrips = 0;
+    for (int i = 0; i < 9; ++i) {
+        TLogon again;
+        again.connectTo(database);
+        const qint64 before = again.roundTrips();
+        const double t = monotonicMs();
+        startup::bringDatabaseUpToDate(again);
+        next.push_back(monotonicMs() - t);
+        nextTrips = again.roundTrips() - before;
+    }
+    std::printf("%s: a partida seguinte (nada a mudar): mediana %.1f ms, %lld idas e voltas ao banco\n", where,
+                median(next), (long long)nextTrips);
+    std::printf("%s: uma ida e volta do cliente do Firebird: %.1f µs\n", where, rawRoundTripUs(database.toUtf8()));
+    // the copy the start made, beside the database
+    const QFileInfo file(dbcopy::placeOf(database).path);
+    for (const QFileInfo& copy : file.dir().entryInfoList({file.completeBaseName() + QStringLiteral("-antes-da-atualizacao-*")}))
+        QFile::remove(copy.filePath());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    prepareFirebirdEnvironment();
+    QCoreApplication app(argc, argv);
+    try {
+        const benchyear::Facts& y = benchyear::year();
+        std::printf("o ano gerado: %lld linhas no movimento do estoque, %lld produtos\n", (long long)y.counts.ledger,
+                    (long long)y.counts.products);
+        const QString local = benchyear::copyOfYear(QStringLiteral("atualizacao"));
+        measure("embutido", local);
+        QFile::remove(local);
+        const QString server = benchyear::copyOfYearOnServer(QStringLiteral("atualizacao"));
+        if (server.isEmpty()) {
+            std::printf("servidor: sem servidor (defina SABREL22_TEST_SERVER e SABREL22_TEST_SERVER_DIR)\n");
+        } else {
+            measure("servidor local", server);
+            benchyear::removeServerCopy(server);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

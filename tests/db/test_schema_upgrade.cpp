@@ -4,6 +4,7 @@
 #include "TestStation.h"
 #include "app/StationInstall.h"
 #include "db/DatabaseCopy.h"
+#include "db/LedgerTotals.h"
 #include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
 #include "shell/Startup.h"
@@ -211,6 +212,10 @@ TEST(SchemaUpgrade, StationsStartingTogetherTakeTurnsAndMakeOneCopyBetweenThem)
         {
             auto seed = attachStation(db);
             seed->run(QStringLiteral("INSERT INTO SANGRIA (ID, VALOR) VALUES (1, ?)"), {*Decimal::parseSql(u"12.34")});
+            for (const char* out : {"2", "0.5"})
+                seed->run(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, ENTRADA, SAIDA, VALOR) "
+                                         "VALUES (GEN_ID(ESTFIC,1), '000001', CURRENT_DATE, 10, ?, 4)"),
+                          {*Decimal::parseSql(QString::fromLatin1(out))});
         }
         std::vector<std::unique_ptr<TLogon>> stations;
         std::vector<std::unique_ptr<SchemaUpgrade>> upgrades;
@@ -245,6 +250,7 @@ TEST(SchemaUpgrade, StationsStartingTogetherTakeTurnsAndMakeOneCopyBetweenThem)
         // other station at work too, the values exact.
         EXPECT_EQ(decimalOf(stations[0]->scalar(QStringLiteral("SELECT VALOR FROM SANGRIA"))), *Decimal::parseSql(u"12.34"));
         EXPECT_TRUE(typeIn(*stations[0], "SANGRIA", "VALOR").startsWith(QLatin1String("16 18,2")));
+        EXPECT_TRUE(ledgertotals::differences(*stations[0]).empty());
         SchemaUpgrade again(*stations[0]);
         again.run();
         EXPECT_TRUE(again.executed().isEmpty()) << again.executed().join(QLatin1Char('\n')).toStdString();

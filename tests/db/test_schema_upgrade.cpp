@@ -601,6 +601,9 @@ TEST(SchemaUpgrade, AStartThatCannotFinishSaysWhatFailedAndWhereTheCopyIsWhichTh
             EXPECT_TRUE(refused.text.startsWith(QStringLiteral("Há 1 conexão ao banco de dados"))) << refused.text.toStdString();
             EXPECT_EQ(integerOf(l->scalar(restoreSql("SELECT COUNT(*) FROM SANGRIA"))), 2);
         }
+        // A copy that cannot be written is an error, not a copy.
+        EXPECT_THROW(dbcopy::backup(db, QStringLiteral("/nao-existe/pasta/copia.fbk")), DbError);
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/nao-existe/pasta/copia.fbk.parcial")));
         // A file that is no copy changes nothing.
         const QString notACopy = dbcopy::placeOf(db).path + QStringLiteral(".txt");
         {

@@ -181,7 +181,7 @@ namespace {
 void asAnOlderDatabaseWithDuplicates(TLogon& l)
 {
     for (const schema::Index& i : schema::indexes())
-        if (i.unique && l.hasIndex(S(i.name)))
+        if (i.unique)
             l.run(S("drop index %1").arg(S(i.name)));
     for (const char* sql : {"insert into CLIENTES (CODIGO, NOME) values (40, ?)",
                             "insert into VENDEDOR (ID, CODIGO, NOME) values (1, 40, ?)",

@@ -187,6 +187,17 @@ TEST(StationInstall, CompanyIsAskedForWhatTheOptionsDidNotGive)
     EXPECT_FALSE(install::parseArguments({"sabrel22-instalar", "--cor", "azul"}).error.isEmpty());
     EXPECT_FALSE(install::parseArguments({"sabrel22-instalar", "a.fdb", "b.fdb"}).error.isEmpty());
     EXPECT_FALSE(install::parseArguments({"sabrel22-instalar", "--empresa"}).error.isEmpty());
+    // Putting a copy back: the copy, then the database; nothing else with it.
+    const install::Options restore =
+        install::parseArguments({"sabrel22-instalar", "--restaurar-copia", "/db/X-antes.fbk", "10.0.0.2:/db/X.FDB"});
+    EXPECT_TRUE(restore.error.isEmpty()) << restore.error.toStdString();
+    EXPECT_EQ(restore.restoreCopy, "/db/X-antes.fbk");
+    EXPECT_EQ(restore.database, "10.0.0.2:/db/X.FDB");
+    EXPECT_FALSE(install::parseArguments({"sabrel22-instalar", "--restaurar-copia"}).error.isEmpty());
+    EXPECT_FALSE(install::parseArguments({"sabrel22-instalar", "--restaurar-copia", "a.fbk", "--recalcular-totais"})
+                     .error.isEmpty());
+    EXPECT_FALSE(install::parseArguments({"sabrel22-instalar", "--restaurar-copia", "a.fbk", "--empresa", "X"})
+                     .error.isEmpty());
 }
 
 // What the installation was given heads the receipts and reports from the first

@@ -3,9 +3,7 @@
 #include "db/FbFailure.h"
 #include "db/UnitLogon.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <ibase.h>
 

@@ -20,14 +20,16 @@
 //   so stations starting at the same moment go one at a time, and looks again.
 // - Work that another station could miss is done only when no other station is
 //   attached (the monitoring tables; stations that are starting and waiting for the
-//   turn do not count, as they have not touched the tables yet): a column dropped or
-//   given another name or type (FLOAT amounts made exact, unit costs given six
-//   places, the exit value given nine), and an index dropped. An attachment that
-//   wrote through a table keeps its own picture of it: its next write through a
-//   trigger on a column dropped meanwhile fails. Otherwise the start comes up on the
-//   database as it stands and leaves that work to a later start. Tables, columns,
-//   indexes and generators added, and a trigger made or changed, reach every
-//   attachment and are done at once.
+//   turn do not count, as they have not touched the tables yet): a column dropped,
+//   given another name, or given a number's other kind or places (FLOAT amounts made
+//   exact, unit costs given six places, the exit value given nine), and an index
+//   dropped. An attachment that wrote through a table keeps its own picture of it:
+//   its next write through a trigger on a column dropped meanwhile fails, and a
+//   statement it prepared before reads a number with the places it had. Otherwise
+//   the start comes up on the database as it stands and leaves that work to a later
+//   start. Tables, columns, indexes and generators added, a text column widened (as
+//   the stations always did at every start) and a trigger made or changed reach
+//   every attachment and are done at once.
 // - Before its first change of the structure of a database that holds data, it makes
 //   a copy with Firebird's own backup, beside the database (db/DatabaseCopy), and
 //   tells the progress window. A start with nothing to change makes none.

@@ -272,7 +272,6 @@ Restored restoreCopy(const QString& database, const QString& copy)
         }
     }
     // The copy made into a new database first: one that cannot be read changes nothing.
-    const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString restoring = place.path + QStringLiteral(".restaurando");
     const QString restoringName = place.host.isEmpty() ? restoring : place.host + QLatin1Char(':') + restoring;
     if (place.host.isEmpty())
@@ -287,9 +286,7 @@ Restored restoreCopy(const QString& database, const QString& copy)
     QString kept;
     if (place.host.isEmpty()) {
         // A station's own file: the database as it was takes another name, the copy its name.
-        const int dot = int(place.path.lastIndexOf(QLatin1Char('.')));
-        kept = (dot > place.path.lastIndexOf(QLatin1Char('/')) ? place.path.left(dot) : place.path)
-               + QStringLiteral("-substituido-") + stamp + QStringLiteral(".fdb");
+        kept = dbcopy::beside(place.path, QStringLiteral("substituido"), now, QStringLiteral("fdb"));
         if (QFileInfo::exists(place.path) && !QFile::rename(place.path, kept))
             throw DbError(QStringLiteral("O banco de dados %1 não pôde ser renomeado para %2.").arg(place.path, kept));
         if (!QFile::rename(restoring, place.path))
@@ -297,8 +294,7 @@ Restored restoreCopy(const QString& database, const QString& copy)
                                          "o banco como estava está em %3.").arg(restoring, place.path, kept));
     } else {
         // On a server: the database as it was kept as a copy, then made again from the copy.
-        kept = dbcopy::copyBeforeUpgrade(place.path, now).replace(QStringLiteral("-antes-da-atualizacao-"),
-                                                                  QStringLiteral("-antes-de-restaurar-"));
+        kept = dbcopy::beside(place.path, QStringLiteral("antes-de-restaurar"), now, QStringLiteral("fbk"));
         dbcopy::backup(database, kept);
         dbcopy::restore(copy, database, true);
         dbcopy::drop(restoringName);

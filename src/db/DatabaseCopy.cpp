@@ -1,6 +1,7 @@
 #include "db/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "db/FbFailure.h"
+#include "db/FirebirdSession.h"
 #include "db/UnitLogon.h"
 
 #include <QFile>
@@ -21,15 +22,20 @@ Place placeOf(const QString& databaseName)
     return {m.captured(1), m.captured(1) + QStringLiteral(":service_mgr"), m.captured(2)};
 }
 
-QString copyBeforeUpgrade(const QString& databasePath, const QDateTime& when)
+QString beside(const QString& databasePath, const QString& what, const QDateTime& when, const QString& extension)
 {
     const int slash = int(databasePath.lastIndexOf(QLatin1Char('/')));
     const QString folder = databasePath.left(slash + 1);
     QString name = databasePath.mid(slash + 1);
     if (const int dot = int(name.lastIndexOf(QLatin1Char('.'))); dot > 0)
         name.truncate(dot);
-    return folder + name + QStringLiteral("-antes-da-atualizacao-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"))
-           + QStringLiteral(".fbk");
+    return QStringLiteral("%1%2-%3-%4.%5")
+        .arg(folder, name, what, when.toString(QStringLiteral("yyyyMMdd-HHmmss")), extension);
+}
+
+QString copyBeforeUpgrade(const QString& databasePath, const QDateTime& when)
+{
+    return beside(databasePath, QStringLiteral("antes-da-atualizacao"), when, QStringLiteral("fbk"));
 }
 
 namespace {
@@ -146,30 +152,9 @@ void restore(const QString& copyPath, const QString& databaseName, bool replace,
 
 void drop(const QString& databaseName)
 {
-    ThrowStatusWrapper st(fbMaster()->getStatus());
-    IXpbBuilder* dpb = nullptr;
-    IProvider* provider = nullptr;
-    try {
-        dpb = fbMaster()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, TLogon::kUser);
-        dpb->insertString(&st, isc_dpb_password, TLogon::kPassword);
-        provider = fbMaster()->getDispatcher();
-        const QByteArray name = databaseName.toUtf8();
-        IAttachment* attachment =
-            provider->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        attachment->dropDatabase(&st);
-        provider->release();
-        dpb->dispose();
-        st.dispose();
-    } catch (const FbException& e) {
-        FbFailure f(e);
-        if (provider)
-            provider->release();
-        if (dpb)
-            dpb->dispose();
-        st.dispose();
-        throw DbError(f.codes, f.text);
-    }
+    FirebirdSession session;
+    session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+    session.dropDatabase();
 }
 
 } // namespace dbcopy

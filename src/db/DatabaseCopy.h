@@ -21,6 +21,10 @@ struct Place {
 };
 Place placeOf(const QString& databaseName);
 
+// A file beside the database, named after it, what it is and when it was made:
+// "<name>-<what>-<yyyyMMdd-HHmmss>.<extension>".
+QString beside(const QString& databasePath, const QString& what, const QDateTime& when, const QString& extension);
+
 // The copy a start makes before it changes a database's structure: beside the
 // database, "<name>-antes-da-atualizacao-<yyyyMMdd-HHmmss>.fbk".
 QString copyBeforeUpgrade(const QString& databasePath, const QDateTime& when);

@@ -300,7 +300,7 @@ void FirebirdSession::attach(const QString& databaseName, const QString& user, c
     }
 }
 
-void FirebirdSession::detach()
+void FirebirdSession::dropTransactions()
 {
     m_statements.clear();
     CheckStatusWrapper st(master()->getStatus());
@@ -313,6 +313,13 @@ void FirebirdSession::detach()
             *tx = nullptr;
         }
     }
+    st.dispose();
+}
+
+void FirebirdSession::detach()
+{
+    dropTransactions();
+    CheckStatusWrapper st(master()->getStatus());
     if (m_attachment) {
         const std::lock_guard<std::mutex> hold(m_attachmentGuard);
         m_attachment->detach(&st);
@@ -321,6 +328,24 @@ void FirebirdSession::detach()
         m_attachment = nullptr;
     }
     st.dispose();
+}
+
+void FirebirdSession::dropDatabase()
+{
+    if (!m_attachment)
+        throw DbError(connectionLostMessage());
+    dropTransactions();
+    ThrowStatusWrapper st(master()->getStatus());
+    try {
+        const std::lock_guard<std::mutex> hold(m_attachmentGuard);
+        m_attachment->dropDatabase(&st);   // releases the attachment when done
+        m_attachment = nullptr;
+        st.dispose();
+    } catch (const FbException& e) {
+        FbFailure f(e);
+        st.dispose();
+        throw DbError(f.codes, f.text);
+    }
 }
 
 void FirebirdSession::cancelOperation()

@@ -30,6 +30,9 @@ public:
     // Attaches (throws DbError on failure); detach() lets go of everything.
     void attach(const QString& databaseName, const QString& user, const QString& password);
     void detach();
+    // Drops the attached database and lets go of everything (a copy restored aside).
+    // Throws DbError.
+    void dropDatabase();
     bool attached() const { return m_attachment != nullptr; }
     // From any thread: the statement this attachment runs now stops with an error
     // (Firebird's "operation was cancelled"); nothing when none runs. The one call
@@ -79,6 +82,7 @@ private:
     RowSet execute(const std::shared_ptr<Prepared>& p, const QString& sql, const Params& params,
                    Firebird::ITransaction* tx, bool countRows);
     Firebird::ITransaction* readTransaction();
+    void dropTransactions();   // every statement and transaction let go (rolled back)
     Firebird::ITransaction* start(TxKind kind, int lockTimeoutSeconds);
     [[noreturn]] void fail(const class FbFailure& f, const QString& sql);
 

@@ -69,8 +69,7 @@ void seedInstallation(TLogon& logon, const Company& company)
         // the cash shift's one row, closed: the first opening has a row to hold
         logon.run(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
         // the start-up upgrade's turn, and the stock totals: filled (there are no rows)
-        logon.run(QStringLiteral("INSERT INTO DIARIOACOES (CHAVE, DATA) VALUES (?, NULL)"),
-                  {QString::fromLatin1(upgrademarks::kTurnKey)});
+        logon.run(QString::fromLatin1(upgrademarks::kWriteMark), {QString::fromLatin1(upgrademarks::kTurnKey)});
         upgrademarks::setTotals(logon, upgrademarks::Totals::Filled);
     });
 }

@@ -151,37 +151,36 @@ void SchemaUpgrade::tell(const QString& what, int percent)
         m_progress(what, percent);
 }
 
-bool SchemaUpgrade::hasWork()
+bool SchemaUpgrade::look()
 {
     readCatalogue();
     m_alone = true;
-    m_lookedNothing = !plan();
+    return plan();
+}
+
+bool SchemaUpgrade::hasWork()
+{
+    m_lookedNothing = !look();
     return !m_lookedNothing;
 }
 
 void SchemaUpgrade::run()
 {
-    if (m_lookedNothing) {
-        cleanUp();
-        newdb::ensureCashShiftRow(m_logon);
-        return;
+    bool inTurn = false;
+    if (!m_lookedNothing) {
+        struct Starting {
+            TLogon& logon;
+            explicit Starting(TLogon& l) : logon(l) { markStarting(logon, true); }
+            ~Starting() { markStarting(logon, false); }
+        } starting(m_logon);
+        // Work to do: one station at a time, and the picture taken again once it is
+        // this one's turn (the station before may have done it all).
+        inTurn = look();
+        if (inTurn)
+            runInTurn();
     }
-    struct Starting {
-        TLogon& logon;
-        explicit Starting(TLogon& l) : logon(l) { markStarting(logon, true); }
-        ~Starting() { markStarting(logon, false); }
-    } starting(m_logon);
-
-    readCatalogue();
-    m_alone = true;
-    if (!plan()) {
+    if (!inTurn)
         cleanUp();
-        newdb::ensureCashShiftRow(m_logon);
-        return;
-    }
-    // Work to do: one station at a time, and the picture taken again once it is this
-    // one's turn (the station before may have done it all).
-    runInTurn();
     // (after the turn: on a database older than the upgrade's marks, the turn holds
     // the row this takes turns on)
     newdb::ensureCashShiftRow(m_logon);
@@ -338,17 +337,16 @@ void SchemaUpgrade::readCatalogue()
     // The sources of the stock totals' triggers, to be compared with the program's.
     QString ours;
     Params names;
-    for (const schema::Trigger& t : schema::triggers())
+    for (const schema::Trigger& t : schema::triggers()) {
         ours += ours.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-    for (int twice = 0; twice < 2; ++twice)
-        for (const schema::Trigger& t : schema::triggers())
-            names.append(QString::fromLatin1(t.name));
+        names.append(QString::fromLatin1(t.name));
+    }
     // (read as text with the rest of the row: a source longer than any of the program's
     // differs from them, whatever follows)
-    q = m_logon.run(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), IIF(RDB$TRIGGER_NAME IN (%1), "
-                                   "CAST(SUBSTRING(RDB$TRIGGER_SOURCE FROM 1 FOR 8000) AS VARCHAR(8000)), NULL), "
-                                   "IIF(RDB$TRIGGER_NAME IN (%1), CHAR_LENGTH(RDB$TRIGGER_SOURCE), 0) "
-                                   "FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0").arg(ours),
+    q = m_logon.run(QStringLiteral("SELECT TRIM(NOME), IIF(NOSSO, CAST(SUBSTRING(FONTE FROM 1 FOR 8000) AS VARCHAR(8000)), "
+                                   "NULL), IIF(NOSSO, CHAR_LENGTH(FONTE), 0) FROM (SELECT RDB$TRIGGER_NAME AS NOME, "
+                                   "RDB$TRIGGER_SOURCE AS FONTE, RDB$TRIGGER_NAME IN (%1) AS NOSSO FROM RDB$TRIGGERS "
+                                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0)").arg(ours),
                     names);
     while (q.next())
         m_triggers[q.value(0).toString()] =
@@ -763,8 +761,7 @@ void SchemaUpgrade::changeTotals(const QString& sql)
 
 void SchemaUpgrade::keepLedgerTotals()
 {
-    for (const char* t : {"ESTMES", "ESTANO", "ESTAGORA", "ESTMESNOVO", "ESTCAIXA", "ESTCAIXAVEND", "ESTCAIXANOVO",
-                          "RECCAIXA", "RECCAIXANOVO"})
+    for (const char* t : ledgertotals::keptTables())
         createUpgradeTable(t);
     // Shift totals made before they kept their first row's cost gain it.
     for (const char* t : {"ESTCAIXA", "ESTCAIXAVEND"}) {

@@ -127,6 +127,9 @@ private:
     // Runs the steps without changing anything, noting what they would change; true
     // when there is anything to do.
     bool plan();
+    // The catalogue read and the steps planned as if no other station were attached:
+    // true when there is anything to do.
+    bool look();
     void applySteps();
     bool hasTable(const QString& t) const { return m_columns.count(t) != 0; }
     bool hasColumn(const QString& t, const QString& c) const;

@@ -68,6 +68,5 @@ void UpgradeLock::makeTurnRow()
 {
     if (!m_onInstallRow)
         return;
-    m_session->run(QStringLiteral("INSERT INTO DIARIOACOES (CHAVE, DATA) VALUES (?, NULL)"),
-                   {QString::fromLatin1(upgrademarks::kTurnKey)});
+    m_session->run(QString::fromLatin1(upgrademarks::kWriteMark), {QString::fromLatin1(upgrademarks::kTurnKey)});
 }

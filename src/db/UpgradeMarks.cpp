@@ -37,7 +37,7 @@ void setTotals(TLogon& logon, Totals state)
         // one mark: the one there takes the new state (held, so two writers take turns)
         if (logon.exec(QStringLiteral("UPDATE DIARIOACOES SET CHAVE = ? WHERE CHAVE STARTING WITH ? AND DATA IS NULL"),
                        {keyOf(state), kTotals}) == 0)
-            logon.run(QStringLiteral("INSERT INTO DIARIOACOES (CHAVE, DATA) VALUES (?, NULL)"), {keyOf(state)});
+            logon.run(QString::fromLatin1(kWriteMark), {keyOf(state)});
     });
 }
 

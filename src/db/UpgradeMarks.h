@@ -13,6 +13,8 @@ namespace upgrademarks {
 // The key of the row the stations bringing a database up to date take turns on
 // (db/UpgradeLock).
 inline constexpr const char* kTurnKey = "ATUALIZACAO TRAVA";
+// A mark written, its key bound: a key without a date, which the pruning keeps.
+inline constexpr const char* kWriteMark = "INSERT INTO DIARIOACOES (CHAVE, DATA) VALUES (?, NULL)";
 
 // The totals kept beside the stock ledger (db/LedgerTotals):
 enum class Totals {

@@ -220,12 +220,8 @@ TEST(NewRecords, TheSecondStationsNewRecordUnderTheSameCodeIsRefused)
         const QString file = st.root() + S("/anterior.fdb");
         ASSERT_TRUE(QFile::copy(older.databasePath(), file));
         databases.push_back(file);
-        if (!TestServer::address().isEmpty()) {
-            const QString server = TestServer::newPath(S("novosanterior"));
-            ASSERT_TRUE(QFile::copy(older.databasePath(), server));
-            QFile(server).setPermissions(QFile(server).permissions() | QFileDevice::ReadOther | QFileDevice::WriteOther);
-            databases.push_back(TestServer::address() + QLatin1Char(':') + server);
-        }
+        if (!TestServer::address().isEmpty())
+            databases.push_back(TestServer::copyOfFile(older.databasePath(), S("novosanterior")));
     }
     for (const QString& db : databases) {
         SCOPED_TRACE(db.toStdString());
@@ -383,12 +379,8 @@ TEST(NewRecords, OnAnOlderDatabaseATableAndATelephoneOpenedAtOnceByTwoStationsAr
     asAnOlderDatabaseWithDuplicates(older.logon());
     older.logon().close();
     std::vector<QString> databases{older.databasePath()};
-    if (!TestServer::address().isEmpty()) {
-        const QString server = TestServer::newPath(S("abrirjuntas"));
-        ASSERT_TRUE(QFile::copy(older.databasePath(), server));
-        QFile(server).setPermissions(QFile(server).permissions() | QFileDevice::ReadOther | QFileDevice::WriteOther);
-        databases.push_back(TestServer::address() + QLatin1Char(':') + server);
-    }
+    if (!TestServer::address().isEmpty())
+        databases.push_back(TestServer::copyOfFile(older.databasePath(), S("abrirjuntas")));
     for (const QString& db : databases) {
         SCOPED_TRACE(db.toStdString());
         auto a = attachStation(db, 5), b = attachStation(db, 5);

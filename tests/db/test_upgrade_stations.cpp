@@ -49,12 +49,8 @@ TEST(UpgradeWithStationsAtWork, EveryRowAStationWritesWhileAnotherStartsIsInTheT
     l.close();
     // the same older database on the server, when there is one
     std::vector<QString> databases{st.databasePath()};
-    if (!TestServer::address().isEmpty()) {
-        const QString file = TestServer::newPath(S("emtrabalho"));
-        ASSERT_TRUE(QFile::copy(st.databasePath(), file));
-        QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::ReadOther | QFileDevice::WriteOther);
-        databases.push_back(TestServer::address() + QLatin1Char(':') + file);
-    }
+    if (!TestServer::address().isEmpty())
+        databases.push_back(TestServer::copyOfFile(st.databasePath(), S("emtrabalho")));
     for (const QString& db : databases) {
         SCOPED_TRACE(db.toStdString());
         // A station at work since before the update: it has written through the ledger.

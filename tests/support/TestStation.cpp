@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <stdexcept>
 #include <QFileInfo>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -121,6 +122,15 @@ QString TestServer::newPath(const QString& name)
     const QString dir = qEnvironmentVariable("SABREL22_TEST_SERVER_DIR", QStringLiteral("/tmp"));
     return dir + QLatin1Char('/') + name + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::Id128).left(12)
            + QStringLiteral(".fdb");
+}
+
+QString TestServer::copyOfFile(const QString& file, const QString& name)
+{
+    const QString path = newPath(name);
+    if (!QFile::copy(file, path))
+        throw std::runtime_error("the database could not be copied to the server's folder");
+    QFile(path).setPermissions(QFile(path).permissions() | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    return address() + QLatin1Char(':') + path;
 }
 
 QString TestServer::createDatabase(const QString& name)

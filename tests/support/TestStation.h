@@ -59,6 +59,10 @@ struct TestServer {
     static QString address();
     // A path on the server for a new database (not made), in the folder it writes.
     static QString newPath(const QString& name);
+    // A copy of a database file of this machine (closed) on the server, which its user
+    // may write; returns the name stations attach with ("host:path"). Throws
+    // std::runtime_error when the file cannot be copied.
+    static QString copyOfFile(const QString& file, const QString& name);
     // Creates a new installation's database on the server; returns the path on the server.
     static QString createDatabase(const QString& name);
     // Where a test of several stations runs: a new installation on the server

@@ -352,9 +352,40 @@ void rebuild(TLogon& logon, bool othersAttached)
 
 namespace {
 
+// The places the kept exit values hold: nine, or six where the totals were made by a
+// version before nine and no start has had the database to itself since.
+int exitValuePlaces(TLogon& logon)
+{
+    return int(integerOf(logon.scalar(S(
+        "SELECT COALESCE(MIN(-f.RDB$FIELD_SCALE), 9) FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f "
+        "ON r.RDB$FIELD_SOURCE = f.RDB$FIELD_NAME WHERE r.RDB$FIELD_NAME = 'VALORSAIDA' "
+        "AND r.RDB$RELATION_NAME IN ('ESTMES', 'ESTANO', 'ESTMESNOVO')"))));
+}
+
+// Whether a period's kept totals are its rows' at the places kept. With fewer places
+// than a row's exit value has (its quantity's three and its unit cost's six), each
+// value kept was rounded once: a row's line as its trigger wrote it, or a month as a
+// fill summed it (a year: twelve of them), and the rows' own sum once as it is read,
+// so kept and rows part by half a unit of the last place kept for each of those.
+bool sameAtPlaces(const MonthTotals& kept, const MonthTotals& rows, int places, qint64 periods)
+{
+    if (places >= 9 || kept.outValue == rows.outValue)
+        return kept == rows;
+    MonthTotals asRows = kept;
+    asRows.outValue = rows.outValue;
+    if (!(asRows == rows))
+        return false;
+    qint64 unit = 1;   // of the last place kept, in millionths (Decimal's own)
+    for (int p = places; p < Decimal::kScale; ++p)
+        unit *= 10;
+    const qint64 roundings = std::max(kept.rows, rows.rows) + periods + 1;
+    return (kept.outValue - rows.outValue).abs() <= Decimal::fromRaw((roundings * unit + 1) / 2);
+}
+
 std::vector<Difference> compare(TLogon& logon)
 {
     std::vector<Difference> out;
+    const int places = exitValuePlaces(logon);
     {
         const ByMonth kept = read(logon, kKept);
         const ByMonth rows = read(logon, kFromRows);
@@ -374,7 +405,7 @@ std::vector<Difference> compare(TLogon& logon)
             return d;
         };
         // Each period (a month, or a year) whose kept totals differ from its rows'.
-        const auto compareEach = [&](const ByMonth& asKept, const ByMonth& fromRows) {
+        const auto compareEach = [&](const ByMonth& asKept, const ByMonth& fromRows, qint64 periods) {
             auto k = asKept.cbegin();
             auto w = fromRows.cbegin();
             while (k != asKept.cend() || w != fromRows.cend()) {
@@ -385,21 +416,22 @@ std::vector<Difference> compare(TLogon& logon)
                     ++differs(w->first.first).months;
                     ++w;
                 } else {
-                    if (!(k->second == w->second))
+                    if (!sameAtPlaces(k->second, w->second, places, periods))
                         ++differs(k->first.first).months;
                     ++k;
                     ++w;
                 }
             }
         };
-        compareEach(kept, rows);
+        compareEach(kept, rows, 1);
         // The years as kept against the rows' months added up per year.
         // (added up in the database, as the kept years are: a value of nine places is
         // rounded once, not once per month)
         compareEach(read(logon, kKeptYears),
                     read(logon, S("SELECT CODIGO, MES / 100 AS MES, SUM(ENTRADA) AS ENTRADA, SUM(SAIDA) AS SAIDA, "
                                   "SUM(LINHAS) AS LINHAS, SUM(VENDAS) AS VENDAS, SUM(VALORSAIDA) AS VALORSAIDA, "
-                                  "MIN(PRIMEIRO) AS PRIMEIRO FROM (%1) GROUP BY CODIGO, MES / 100").arg(kFromRows)));
+                                  "MIN(PRIMEIRO) AS PRIMEIRO FROM (%1) GROUP BY CODIGO, MES / 100").arg(kFromRows)),
+                    12);
         for (const auto& [key, t] : rows) {
             MonthTotals& n = rowsNow[key.first];
             n.in += t.in;

@@ -318,7 +318,11 @@ TEST(LedgerTotalsUpgrade, TotalsKeptWithSixPlacesOfExitValueTakeNineInPlaceOnThe
     for (const Row& r : kFineExits)
         addRow(l, r);
     ledgertotals::fold(l);
-    ASSERT_FALSE(ledgertotals::differences(l).empty());   // each row's value was rounded
+    // Each row's exit value was kept rounded to six places: the kept totals are not the
+    // rows' nine-place sum, yet they are the rows' at the places kept, and the repair
+    // names nothing.
+    EXPECT_EQ(st.count(S("select count(*) from ESTMES where CODIGO = 'A1' and MES = 202403 and VALORSAIDA = 6.0075")), 1);
+    EXPECT_TRUE(ledgertotals::differences(l).empty());
     l.close();
     ASSERT_TRUE(l.connectTo(st.databasePath())) << l.lastError().toStdString();
 
@@ -418,4 +422,38 @@ TEST(LedgerTotalsRepair, TheRepairCommandListsTheProductsWhoseTotalsDifferedAndR
     EXPECT_TRUE(lines[3].startsWith(S("C1             "))) << lines[3].toStdString();
     EXPECT_TRUE(lines[3].simplified().endsWith(S("5,000 5,000 1 0"))) << lines[3].toStdString();
     EXPECT_TRUE(ledgertotals::differences(l).empty());
+}
+
+TEST(LedgerTotalsRepair, OnTotalsKeptWithSixPlacesTheRepairNamesOnlyTotalsThatAreWrongAtThosePlaces)
+{
+    // A database whose kept exit values hold six places (no start has had it to
+    // itself since the version before nine): each row's value was rounded once as it
+    // was kept, ten of them in one month part from the rows' nine-place sum by five
+    // millionths, and still agree at the places kept. Only a total really wrong is
+    // named, and the repair, which keeps six places, leaves nothing to name.
+    TestStation st;
+    TLogon& l = st.logon();
+    asThePreviousVersionLeftIt(l);
+    for (const Row& r : kFineExits)
+        addRow(l, r);
+    for (int day = 1; day <= 10; ++day)
+        addRow(l, {"C2", QDate(2024, 4, day), nullptr, "0.5", "4.004999"});
+    ledgertotals::fold(l);
+    EXPECT_EQ(st.count(S("select count(*) from ESTMES where CODIGO = 'C2' and VALORSAIDA = 20.025")), 1);
+    EXPECT_TRUE(ledgertotals::differences(l).empty());
+
+    l.run(S("update ESTMES set VALORSAIDA = VALORSAIDA + 0.01 where CODIGO = 'B1' and MES = 202403"));
+    const std::vector<ledgertotals::Difference> wrong = ledgertotals::differences(l);
+    ASSERT_EQ(wrong.size(), 1u);
+    EXPECT_EQ(wrong[0].code, S("B1"));
+    EXPECT_EQ(wrong[0].months, 1);   // the month; its year is kept apart and right
+
+    const std::vector<ledgertotals::Difference> repaired = ledgertotals::recalculate(l);
+    ASSERT_EQ(repaired.size(), 1u);
+    EXPECT_EQ(repaired[0].code, S("B1"));
+    EXPECT_TRUE(ledgertotals::differences(l).empty());
+    EXPECT_EQ(st.count(S("select f.rdb$field_scale from rdb$relation_fields r join rdb$fields f "
+                         "on f.rdb$field_name = r.rdb$field_source where r.rdb$relation_name = 'ESTMES' "
+                         "and r.rdb$field_name = 'VALORSAIDA'")),
+              -6);
 }

@@ -1,6 +1,13 @@
 #include "delivery/DeliveryCustomer.h"
 
+#include "db/NewRecord.h"
 #include "db/UnitLogon.h"
+
+bool DeliveryCustomers::addByTelephone(qint64 phone)
+{
+    return newrecord::insert(m_logon, {"CLIENTES", "CODIGO", phone},
+                             QStringLiteral("insert into CLIENTES (ID, CODIGO) values (GEN_ID(CLIENTE,1), ?)"), {phone});
+}
 
 std::optional<DeliveryCustomerData> DeliveryCustomers::read(qint64 code)
 {

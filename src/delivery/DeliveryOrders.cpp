@@ -5,6 +5,7 @@
 #include "core/uMensagem.h"
 #include "db/UnitLogon.h"
 #include "delivery/DeliveryAmount.h"
+#include "delivery/DeliveryCustomer.h"
 #include "delivery/DeliveryText.h"
 
 namespace {
@@ -101,10 +102,12 @@ DeliveryOrders::Started DeliveryOrders::start(qint64 phone, const QDateTime& now
     const QString fone = QString::number(phone);
     return m_logon.action([&] {
         Started s;
+        // An older database without the customers' or the orders' unique key: stations
+        // adding a customer or starting an order take turns, before any look or row held.
+        newrecord::takeTurnWithoutKey(m_logon, S("CLIENTES"), S("CODIGO"));
+        newrecord::takeTurnWithoutKey(m_logon, S("DELIVERE"), S("FONE"));
         RowSet customer = m_logon.run(S("select first 1 NOME from CLIENTES where CODIGO = ? order by ID"), {phone});
         const QString name = customer.next() ? customer.text(u"NOME").left(39) : QString();
-        // an older database without the telephone's unique key: stations starting take turns
-        newrecord::takeTurnWithoutKey(m_logon, S("DELIVERE"), S("FONE"));
         RowSet open = m_logon.run(S("select first 1 ID from DELIVERE where FONE = ? with lock"), {fone});
         if (open.next()) {
             s.orderId = open.integer(u"ID");
@@ -127,12 +130,9 @@ DeliveryOrders::Started DeliveryOrders::start(qint64 phone, const QDateTime& now
                 s.orderId = theirs.integer(u"ID");
             }
         }
-        // The order's row is held now: one station at a time gets here for this
-        // telephone, and only the first creates its customer.
-        if (m_logon.scalar(S("select first 1 1 from CLIENTES where CODIGO = ?"), {phone}).isNull()) {
-            m_logon.run(S("insert into CLIENTES (ID, CODIGO) values (GEN_ID(CLIENTE,1), ?)"), {phone});
-            s.newCustomer = true;
-        }
+        // The telephone's customer as every window adds one: the customer register, the
+        // single-screen order or another desk adding it at this moment make one.
+        s.newCustomer = DeliveryCustomers(m_logon).addByTelephone(phone);
         return s;
     });
 }

@@ -2,7 +2,6 @@
 
 #include "core/FormatFloat.h"
 #include "core/uMensagem.h"
-#include "db/NewDatabase.h"
 #include "db/SqlBatches.h"
 #include "db/UnitLogon.h"
 #include "delivery/DeliveryOrders.h"
@@ -141,12 +140,9 @@ DeliveryCustomerData SingleOrders::customer(qint64 phone)
         // and address come from the screen.
         if (std::optional<DeliveryCustomerData> c = customers.read(phone))
             return *c;
-        // Stations registering one telephone at once take turns, and the second finds
-        // the first's (the unique key on the code would refuse it otherwise).
-        newdb::takeTurnCreating(m_logon);
-        if (std::optional<DeliveryCustomerData> c = customers.read(phone))
-            return *c;
-        m_logon.run(S("insert into CLIENTES (ID, CODIGO) values (GEN_ID(CLIENTE,1), ?)"), {phone});
+        // Stations registering one telephone at once, by any window, make one customer:
+        // the later one finds the first's.
+        customers.addByTelephone(phone);
         return *customers.read(phone);
     });
 }

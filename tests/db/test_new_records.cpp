@@ -14,6 +14,7 @@
 #include "StationPair.h"
 #include "delivery/DeliveryOrders.h"
 #include "delivery/DeliveryRegisters.h"
+#include "delivery/SingleOrder.h"
 #include "delivery/DeliveryText.h"
 #include "registers/CostCentreStore.h"
 #include "registers/CustomerRegister.h"
@@ -404,5 +405,78 @@ TEST(NewRecords, OnAnOlderDatabaseATableAndATelephoneOpenedAtOnceByTwoStationsAr
             EXPECT_EQ(started[0].orderId, started[1].orderId);
             EXPECT_EQ(int(started[0].created) + int(started[1].created), 1);
         }
+    }
+}
+
+TEST(NewRecords, OnAnOlderDatabaseEveryWindowThatAddsACustomerByTelephoneAddsOne)
+{
+    // Most older installations hold a customer twice under one telephone and no
+    // telephone twice among the open orders: the customers' unique key is missing, the
+    // orders' one is there. One station adds the telephone's customer and has not
+    // committed yet when another adds the same telephone by another window (the
+    // customer register, the single-screen order, the delivery desk): the later one
+    // waits, and finds the first one's customer.
+    TestStation older;
+    TLogon& o = older.logon();
+    for (const schema::Index& i : schema::indexes())
+        if (i.unique)
+            o.run(S("drop index %1").arg(S(i.name)));
+    for (const char* name : {"UM", "DOIS"})
+        o.run(S("insert into CLIENTES (CODIGO, NOME) values (40, ?)"), {S(name)});
+    SchemaUpgrade(o).run();
+    ASSERT_FALSE(newrecord::hasUniqueKey(o, S("CLIENTES"), S("CODIGO")));
+    ASSERT_TRUE(newrecord::hasUniqueKey(o, S("DELIVERE"), S("FONE")));
+    o.close();
+    std::vector<QString> databases{older.databasePath()};
+    if (!TestServer::address().isEmpty())
+        databases.push_back(TestServer::copyOfFile(older.databasePath(), S("clientefone")));
+
+    using Adds = std::function<void(TLogon&, qint64 phone)>;
+    const std::vector<std::pair<const char*, Adds>> windows = {
+        {"customer register",
+         [](TLogon& l, qint64 phone) {
+             Customer c;
+             c.values[S("CODIGO")] = QString::number(phone);
+             c.values[S("NOME")] = S("CADASTRO");
+             try {
+                 CustomerRegister(l).save(c);
+             } catch (const EntryError&) {
+                 // refused: the telephone's customer is there
+             }
+         }},
+        {"single-screen order", [](TLogon& l, qint64 phone) { SingleOrders(l).customer(phone); }},
+        {"delivery desk", [](TLogon& l, qint64 phone) { DeliveryOrders(l).start(phone, QDateTime::currentDateTime()); }},
+    };
+    for (const QString& db : databases) {
+        SCOPED_TRACE(db.toStdString());
+        auto a = attachStation(db, 5), b = attachStation(db, 5);
+        qint64 phone = 5551200;
+        for (const auto& [firstName, first] : windows)
+            for (const auto& [laterName, later] : windows) {
+                if (std::string(firstName) == laterName)
+                    continue;
+                SCOPED_TRACE(std::string(firstName) + " then " + laterName);
+                ++phone;
+                std::atomic<bool> added{false}, laterGoing{false};
+                std::thread one([&] {
+                    a->action([&] {
+                        first(*a, phone);
+                        added = true;
+                        while (!laterGoing)
+                            std::this_thread::yield();
+                        // the later station is looking now, before this one commits
+                        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                    });
+                });
+                while (!added)
+                    std::this_thread::yield();
+                std::thread two([&] {
+                    laterGoing = true;
+                    later(*b, phone);
+                });
+                one.join();
+                two.join();
+                EXPECT_EQ(count(*a, S("select count(*) from CLIENTES where CODIGO = ?"), {phone}), 1);
+            }
     }
 }

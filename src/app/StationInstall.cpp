@@ -1,7 +1,6 @@
 #include "app/StationInstall.h"
 
 #include "core/FormatFloat.h"
-#include "db/DatabaseCopy.h"
 #include "db/LedgerTotals.h"
 #include "db/SchemaUpgrade.h"
 #include "db/UnitLogon.h"
@@ -10,9 +9,6 @@
 #include "printing/SetComSettings.h"
 
 #include <QCommandLineParser>
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace install {
@@ -245,62 +241,6 @@ std::optional<newdb::Company> askCompany(const Options& options, QTextStream& in
         }
     }
     return company;
-}
-
-Restored restoreCopy(const QString& database, const QString& copy)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const dbcopy::Place place = dbcopy::placeOf(database);
-    // Nobody on it: the stations' program closed.
-    {
-        TLogon logon;
-        if (logon.connectTo(database)) {
-            const qint64 others = logon.action([&] {
-                return integerOf(logon.scalar(QStringLiteral(
-                    "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
-                    "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION")));
-            });
-            if (others > 0)
-                return {false, QStringLiteral("Há %1 %2 ao banco de dados %3: feche o programa em todas as estações "
-                                              "antes de restaurar a cópia. Nada foi alterado.")
-                                   .arg(others)
-                                   .arg(others == 1 ? QStringLiteral("conexão") : QStringLiteral("conexões"), database)};
-        } else if (place.host.isEmpty() && QFileInfo::exists(database)) {
-            return {false, QStringLiteral("O banco de dados %1 não pôde ser aberto (%2): se o programa está aberto "
-                                          "nesta estação, feche-o antes de restaurar a cópia. Nada foi alterado.")
-                               .arg(database, logon.lastError())};
-        }
-    }
-    // The copy made into a new database first: one that cannot be read changes nothing.
-    const QString restoring = place.path + QStringLiteral(".restaurando");
-    const QString restoringName = place.host.isEmpty() ? restoring : place.host + QLatin1Char(':') + restoring;
-    if (place.host.isEmpty())
-        QFile::remove(restoring);
-    try {
-        dbcopy::restore(copy, restoringName, false);
-    } catch (const DbError& e) {
-        if (place.host.isEmpty())
-            QFile::remove(restoring);
-        return {false, QStringLiteral("A cópia %1 não pôde ser restaurada: %2\nNada foi alterado.").arg(copy, e.message())};
-    }
-    QString kept;
-    if (place.host.isEmpty()) {
-        // A station's own file: the database as it was takes another name, the copy its name.
-        kept = dbcopy::beside(place.path, QStringLiteral("substituido"), now, QStringLiteral("fdb"));
-        if (QFileInfo::exists(place.path) && !QFile::rename(place.path, kept))
-            throw DbError(QStringLiteral("O banco de dados %1 não pôde ser renomeado para %2.").arg(place.path, kept));
-        if (!QFile::rename(restoring, place.path))
-            throw DbError(QStringLiteral("A cópia restaurada %1 não pôde tomar o lugar do banco de dados %2; "
-                                         "o banco como estava está em %3.").arg(restoring, place.path, kept));
-    } else {
-        // On a server: the database as it was kept as a copy, then made again from the copy.
-        kept = dbcopy::beside(place.path, QStringLiteral("antes-de-restaurar"), now, QStringLiteral("fbk"));
-        dbcopy::backup(database, kept);
-        dbcopy::restore(copy, database, true);
-        dbcopy::drop(restoringName);
-    }
-    return {true, QStringLiteral("Cópia restaurada: %1 voltou a ser o banco de dados %2.\n"
-                                 "O banco como estava ficou guardado em %3.").arg(copy, database, kept)};
 }
 
 void updateCompany(TLogon& logon, const Options& options)

@@ -60,20 +60,6 @@ std::optional<newdb::Company> askCompany(const Options& options, QTextStream& in
 // Throws DbError.
 QString recalculateTotals(TLogon& logon);
 
-// What putting a copy back gave: the report it prints, and whether it was done.
-struct Restored {
-    bool done = false;
-    QString text;
-};
-// Puts the copy `copy` (made by a start before it changed the database, or by
-// Firebird's backup; a path on the database's machine) back as the database
-// `database`. Refused, with nothing changed, while another attachment is on the
-// database (a station still running the program). The copy is first made into a new
-// database beside it, so a copy that cannot be read changes nothing. The database as
-// it was is kept beside it: on a station's own file under another name, on a
-// server as a copy of its own. Throws DbError for what failed after that.
-Restored restoreCopy(const QString& database, const QString& copy);
-
 // Writes the given options' values (checked by wrongOption) into the company row
 // of an installed database. Throws DbError.
 void updateCompany(TLogon& logon, const Options& options);

@@ -3,6 +3,7 @@
 // installation needs and the restaurant's name, address, city and state.
 // The options are in app/StationInstall.h (sabrel22-instalar --ajuda).
 #include "app/StationInstall.h"
+#include "db/CopyRestore.h"
 #include "db/DbError.h"
 #include "db/UnitLogon.h"
 #include "platform/FirebirdEnv.h"
@@ -60,6 +61,20 @@ int main(int argc, char* argv[])
     // Named once the settings made the station's folders: "vavoz" and "Vavoz" are one.
     const bool local = options.database.isEmpty();
     const QString database = local ? TLogon::databaseNameFor(QString()) : options.database;
+    // Putting a copy back looks at the database itself, with nothing of this
+    // process attached to it: an attachment here would be one more station.
+    if (!options.restoreCopy.isEmpty()) {
+        try {
+            const dbcopy::Restored r = dbcopy::restoreCopy(database, options.restoreCopy,
+                                                           [&](const QString& step) { out << step << Qt::endl; });
+            (r.done ? out : err) << r.text << Qt::endl;
+            return r.done ? 0 : 1;
+        } catch (const DbError& e) {
+            err << QStringLiteral("Erro ao restaurar a cópia: %1").arg(e.message()) << Qt::endl;
+            return 1;
+        }
+    }
+
     // A server's database exists when it can be attached.
     TLogon logon;
     bool exists = false;
@@ -68,17 +83,6 @@ int main(int argc, char* argv[])
         exists = QFileInfo::exists(database);
     } else {
         exists = logon.connectTo(database);
-    }
-
-    if (!options.restoreCopy.isEmpty()) {
-        try {
-            const install::Restored r = install::restoreCopy(database, options.restoreCopy);
-            (r.done ? out : err) << r.text << Qt::endl;
-            return r.done ? 0 : 1;
-        } catch (const DbError& e) {
-            err << QStringLiteral("Erro ao restaurar a cópia: %1").arg(e.message()) << Qt::endl;
-            return 1;
-        }
     }
 
     if (options.recalculateTotals) {

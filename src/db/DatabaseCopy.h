@@ -4,6 +4,12 @@
 // does the work, so it goes the same way for a station's own file (the embedded
 // engine) and for a database on a server of the network (that server, with the
 // copy on the server's disk, beside the database).
+//
+// The service does not say how it ended when the copy it reads is cut short: it
+// stops, leaves a half-made database shut down, and reports nothing. A copy made
+// counts only when the engine said it wrote it to the end, and a database made
+// from a copy only when the engine said it reached the end and the database opens
+// online with the program's tables (wholeDatabase).
 
 #include <QDateTime>
 #include <QString>
@@ -18,12 +24,20 @@ struct Place {
     QString host;       // empty for a local file
     QString service;
     QString path;
+    // The name another file of that machine is attached by ("host:path", or the path).
+    QString nameOf(const QString& otherPath) const;
 };
 Place placeOf(const QString& databaseName);
 
 // A file beside the database, named after it, what it is and when it was made:
-// "<name>-<what>-<yyyyMMdd-HHmmss>.<extension>".
-QString beside(const QString& databasePath, const QString& what, const QDateTime& when, const QString& extension);
+// "<name>-<what>-<yyyyMMdd-HHmmss>.<extension>" (with `milliseconds`,
+// "...-HHmmss-zzz.<extension>": a name no other of its kind takes where nobody can
+// look whether a file is there, on a server's disk).
+QString beside(const QString& databasePath, const QString& what, const QDateTime& when, const QString& extension,
+               bool milliseconds = false);
+// The same, for a station's own file: the first of "<name>...", "<name>...-2",
+// "<name>...-3"... that no file has.
+QString besideUnused(const QString& databasePath, const QString& what, const QDateTime& when, const QString& extension);
 
 // The copy a start makes before it changes a database's structure: beside the
 // database, "<name>-antes-da-atualizacao-<yyyyMMdd-HHmmss>.fbk".
@@ -34,14 +48,39 @@ QString copyBeforeUpgrade(const QString& databasePath, const QDateTime& when);
 using Lines = std::function<void(const QString& line)>;
 
 // Makes the copy `copyPath` (a path on the database's machine) of the database.
-// Throws DbError, and leaves no copy under that name when it fails on a local file.
-void backup(const QString& databaseName, const QString& copyPath, const Lines& lines = {});
+// Throws DbError, and leaves no copy under that name when it fails on a local file;
+// a local copy never takes the place of a file already there (the name then gains
+// "-2", "-3"...). Returns the copy's path.
+QString backup(const QString& databaseName, const QString& copyPath, const Lines& lines = {});
 
 // Makes the database `databaseName` from the copy `copyPath`: a new file, or, with
-// `replace`, over the database there (which must have no attachment). Throws DbError.
+// `replace`, over the database there (which must have no attachment). Throws DbError,
+// also when the engine stopped before the end of the copy. A local restore reads
+// nothing from this process's input and writes nothing on its output (the engine
+// would ask there for the next volume of a copy cut short).
 void restore(const QString& copyPath, const QString& databaseName, bool replace, const Lines& lines = {});
+
+// What is wrong with a database made from a copy: empty when it opens online and
+// holds every table of the program's installation; otherwise the reason, in words.
+QString wholeDatabase(const QString& databaseName);
 
 // Drops the database `databaseName` (a copy restored aside). Throws DbError.
 void drop(const QString& databaseName);
+
+// The database closed to every station through the service manager, refused (with
+// nothing changed) while any station is attached: Single still lets one
+// attachment in (the backup's), Full none (a restore may still replace it). Throws
+// DbError.
+enum class Closed { Single, Full };
+void shutDown(const QString& databaseName, Closed how);
+// Open to the stations again. Throws DbError.
+void bringOnline(const QString& databaseName);
+
+// What the database's header page says, read by the engine without attaching.
+struct Header {
+    bool shutDown = false;
+    qint64 nextTransaction = -1;
+};
+Header header(const QString& databaseName);
 
 } // namespace dbcopy

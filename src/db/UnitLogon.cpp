@@ -141,7 +141,7 @@ bool TLogon::connectTo(const QString& databaseName)
     m_indexesFound.clear();
     m_databaseName = databaseName;
     try {
-        m_session->attach(databaseName, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+        attachOpen(databaseName);
     } catch (const DbError& e) {
         m_lastError = e.message();
         return false;
@@ -178,9 +178,23 @@ FirebirdSession& TLogon::session()
     if (!m_session->attached()) {
         if (m_databaseName.isEmpty())
             throw DbError(QStringLiteral("Sem conexão com o banco de dados."));
-        m_session->attach(m_databaseName, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+        attachOpen(m_databaseName);
     }
     return *m_session;
+}
+
+void TLogon::attachOpen(const QString& databaseName)
+{
+    m_session->attach(databaseName, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+    // Shut down, the database lets in one attachment at most (the one a copy being
+    // put back needs): a station does not take it.
+    RowSet mode = m_session->run(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"), {});
+    if (mode.next() && mode.value(0).toInt() != 0) {
+        m_session->detach();
+        throw DbError(QStringLiteral("O banco de dados %1 está fechado às estações: uma cópia dele está sendo "
+                                     "restaurada. Tente de novo em alguns minutos; se a restauração foi "
+                                     "interrompida, faça-a de novo.").arg(databaseName));
+    }
 }
 
 qint64 TLogon::roundTrips() const

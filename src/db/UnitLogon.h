@@ -129,7 +129,10 @@ public:
     static QString databaseNameFor(const QString& serverAddress);
 
     // Attaches to a database name ("path" embedded, "host:path" server).
-    // Returns false and keeps lastError() on failure.
+    // Returns false and keeps lastError() on failure. A database shut down to the
+    // stations (a copy of it being put back, db/CopyRestore) is let go at once, before
+    // anything is written, and so is it when the data module attaches again after a
+    // lost connection.
     bool connectTo(const QString& databaseName);
     bool isOpen() const;
     QString lastError() const { return m_lastError; }
@@ -258,6 +261,7 @@ public:
     void setBeforeStatement(std::function<void(const QString& sql)> hook) { m_beforeStatement = std::move(hook); }
 
 private:
+    void attachOpen(const QString& databaseName);
     enum class KeyFound { Yes, No, NotYet };
     RowSet runStatement(const QString& sql, const Params& params, bool countRows);
     void runAction(const std::function<void()>& work);

@@ -2,7 +2,7 @@
 #include "OlderDatabase.h"
 #include "StationPair.h"
 #include "TestStation.h"
-#include "app/StationInstall.h"
+#include "db/CopyRestore.h"
 #include "db/DatabaseCopy.h"
 #include "db/LedgerTotals.h"
 #include "db/Schema.h"
@@ -596,7 +596,7 @@ TEST(SchemaUpgrade, AStartThatCannotFinishSaysWhatFailedAndWhereTheCopyIsWhichTh
             l->run(restoreSql("INSERT INTO SANGRIA (ID, VALOR) VALUES (2, 5)"));
 
             // Refused while a station is attached, nothing changed.
-            const install::Restored refused = install::restoreCopy(db, copy);
+            const dbcopy::Restored refused = dbcopy::restoreCopy(db, copy);
             EXPECT_FALSE(refused.done);
             EXPECT_TRUE(refused.text.startsWith(QStringLiteral("Há 1 conexão ao banco de dados"))) << refused.text.toStdString();
             EXPECT_EQ(integerOf(l->scalar(restoreSql("SELECT COUNT(*) FROM SANGRIA"))), 2);
@@ -611,14 +611,14 @@ TEST(SchemaUpgrade, AStartThatCannotFinishSaysWhatFailedAndWhereTheCopyIsWhichTh
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("nada");
         }
-        const install::Restored bad = install::restoreCopy(db, notACopy);
+        const dbcopy::Restored bad = dbcopy::restoreCopy(db, notACopy);
         EXPECT_FALSE(bad.done);
         EXPECT_TRUE(bad.text.contains(QStringLiteral("não pôde ser restaurada"))) << bad.text.toStdString();
         EXPECT_EQ(integerOf(attachStation(db)->scalar(restoreSql("SELECT COUNT(*) FROM SANGRIA"))), 2);
 
         // With every station closed, the copy is the database again, as it was before
         // the start; the database as it was is kept beside it.
-        const install::Restored restored = install::restoreCopy(db, copy);
+        const dbcopy::Restored restored = dbcopy::restoreCopy(db, copy);
         ASSERT_TRUE(restored.done) << restored.text.toStdString();
         const QString kept = restored.text.section(QStringLiteral("guardado em "), 1).chopped(1);
         EXPECT_TRUE(QFile::exists(kept)) << restored.text.toStdString();

@@ -1,0 +1,336 @@
+#include "db/CopyRestore.h"
+#include "db/DatabaseCopy.h"
+#include "db/DbError.h"
+#include "db/FirebirdSession.h"
+#include "db/UnitLogon.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+
+namespace dbcopy {
+
+namespace {
+
+// Firebird's "database ... shutdown": the database is closed to new attachments.
+constexpr long kShutdownCode = 335544528;
+// "object DATABASE is in use": the server has the database open for a station it is
+// turning away.
+constexpr long kInUseCode = 335544453;
+// The backup's own: "expected backup description record" (the file is no copy) and
+// "cannot open backup file".
+constexpr long kNotACopyCode = 336330797;
+constexpr long kCannotOpenCode = 336330817;
+
+// How long a restore waits for the server to finish one a restore cut short left
+// running, and how often it looks.
+constexpr int kLeftoverWaitSeconds = 30 * 60;
+
+QString nothingChanged(const QString& text)
+{
+    return text + QStringLiteral("\nNada foi alterado.");
+}
+
+QString attachedText(qint64 others, const QString& database)
+{
+    return QStringLiteral("Há %1 %2 ao banco de dados %3: feche o programa em todas as estações antes de "
+                          "restaurar a cópia. Nada foi alterado.")
+        .arg(others)
+        .arg(others == 1 ? QStringLiteral("conexão") : QStringLiteral("conexões"), database);
+}
+
+QString openedMeanwhileText(const QString& database)
+{
+    return nothingChanged(QStringLiteral("Uma estação abriu o banco de dados %1 durante a restauração: feche o "
+                                         "programa em todas as estações e restaure a cópia de novo.").arg(database));
+}
+
+// Swaps two local files' names in one step (the file system permitting; else through
+// a third name). False when it could not.
+bool swapFiles(const QString& a, const QString& b)
+{
+    const QByteArray x = QFile::encodeName(a), y = QFile::encodeName(b);
+    if (::renameat2(AT_FDCWD, x.constData(), AT_FDCWD, y.constData(), RENAME_EXCHANGE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    const QString third = a + QStringLiteral(".troca");
+    return QFile::rename(a, third) && QFile::rename(b, a) && QFile::rename(third, b);
+}
+
+// Until the database at `name` is neither shut down nor held by a restore the server
+// is still finishing (one a restore cut short left running): one a cut restore left
+// closed is opened again, one a restore is still making is waited for. With
+// `dropIt`, what is there is dropped instead (a leftover made aside). Returns whether
+// a database is there.
+bool settle(const QString& name, bool dropIt, const std::function<void(const QString&)>& said)
+{
+    bool told = false;
+    const QDeadlineTimer deadline(qint64(kLeftoverWaitSeconds) * 1000);
+    for (;;) {
+        try {
+            const Header h = header(name);
+            if (!dropIt && !h.shutDown)
+                return true;
+        } catch (const DbError&) {
+            return false;   // no database there
+        }
+        try {
+            // Refused only while a restore holds it: opening needs the database to
+            // itself, and a dropped one needs an attachment.
+            if (dropIt) {
+                drop(name);
+                return false;
+            }
+            bringOnline(name);
+            continue;
+        } catch (const DbError&) {
+        }
+        if (deadline.hasExpired())
+            return true;   // what is there now is for the next step to refuse
+        if (!told && said) {
+            said(QStringLiteral("Aguardando o servidor terminar uma restauração anterior de %1...").arg(name));
+            told = true;
+        }
+        QThread::sleep(1);
+    }
+}
+
+// A step of the server's swap retried for a moment: a station that opens the
+// database while it is shut down is turned away at once, and may hold it, or have the
+// server look at it, that instant.
+template <typename Step>
+void withRetries(const Step& step)
+{
+    for (int attempt = 0;; ++attempt) {
+        try {
+            step();
+            return;
+        } catch (const DbError& e) {
+            if (attempt >= 4 || !(e.hasCode(kShutdownCode) || e.hasCode(kInUseCode)))
+                throw;
+        }
+        QThread::msleep(300);
+    }
+}
+
+// Why the engine could not read a copy, in words.
+QString unreadable(const DbError& e, const Place& place)
+{
+    if (e.codes().empty())
+        return e.message();   // ours: the copy cut short
+    if (e.hasCode(kNotACopyCode))
+        return QStringLiteral("o arquivo não é uma cópia do banco de dados");
+    if (e.hasCode(kCannotOpenCode))
+        return place.host.isEmpty() ? QStringLiteral("o arquivo não existe ou não pode ser lido")
+                                    : QStringLiteral("o arquivo não existe no servidor %1, ou o servidor não pode "
+                                                     "lê-lo").arg(place.host);
+    return QStringLiteral("o Firebird não conseguiu lê-la (%1)").arg(e.message());
+}
+
+// The copy made into a new database beside the one it replaces; empty when it is
+// whole, otherwise what is wrong with it.
+QString trial(const Place& place, const QString& copy, const QString& aside,
+              const std::function<void(const QString&)>& said)
+{
+    const QString asideName = place.nameOf(aside);
+    if (place.host.isEmpty())
+        QFile::remove(aside);
+    else
+        settle(asideName, true, said);
+    QString wrong;
+    try {
+        restore(copy, asideName, !place.host.isEmpty());
+        wrong = wholeDatabase(asideName);
+    } catch (const DbError& e) {
+        wrong = unreadable(e, place);
+    }
+    if (!wrong.isEmpty()) {
+        if (place.host.isEmpty()) {
+            QFile::remove(aside);
+        } else {
+            try {
+                drop(asideName);
+            } catch (const DbError&) {
+                // the next restore replaces it
+            }
+        }
+    }
+    return wrong;
+}
+
+QString doneText(const QString& copy, const QString& database, const QString& kept)
+{
+    QString text = QStringLiteral("Cópia restaurada: %1 voltou a ser o banco de dados %2.").arg(copy, database);
+    if (!kept.isEmpty())
+        text += QStringLiteral("\nO banco como estava ficou guardado em %1.").arg(kept);
+    return text;
+}
+
+Restored onStationFile(const Place& place, const QString& database, const QString& copy,
+                       const std::function<void(const QString&)>& said)
+{
+    const QString path = place.path;
+    if (!QFileInfo::exists(copy))
+        return {false, nothingChanged(QStringLiteral("A cópia %1 não existe.").arg(copy))};
+    // From this look to the swap the database is held by an attachment of this
+    // process: the embedded engine lets no other process open it meanwhile.
+    FirebirdSession guard;
+    const bool exists = QFileInfo::exists(path);
+    if (exists) {
+        try {
+            guard.attach(path, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+        } catch (const DbError& e) {
+            return {false, QStringLiteral("O banco de dados %1 não pôde ser aberto (%2): se o programa está aberto "
+                                          "nesta estação, feche-o antes de restaurar a cópia. Nada foi alterado.")
+                               .arg(database, e.message())};
+        }
+        RowSet on = guard.run(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+            "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION), "
+            "(SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION) "
+            "FROM RDB$DATABASE"), {});
+        on.next();
+        if (const qint64 others = integerOf(on.value(0)); others > 0)
+            return {false, attachedText(others, database)};
+        if (!on.value(1).isNull())
+            return {false, nothingChanged(QStringLiteral(
+                               "O banco de dados %1 está aberto por um servidor Firebird desta máquina: feche o "
+                               "programa em todas as estações e restaure a cópia pelo servidor (servidor:%1).")
+                                              .arg(path))};
+    }
+    const QString aside = path + QStringLiteral(".restaurando");
+    if (said)
+        said(QStringLiteral("Conferindo a cópia %1...").arg(copy));
+    if (const QString wrong = trial(place, copy, aside, said); !wrong.isEmpty())
+        return {false, nothingChanged(QStringLiteral("A cópia %1 não pôde ser restaurada: %2.").arg(copy, wrong))};
+    if (!exists) {
+        if (!QFile::rename(aside, path))
+            throw DbError(QStringLiteral("A cópia restaurada %1 não pôde tomar o lugar do banco de dados %2.")
+                              .arg(aside, path));
+        return {true, doneText(copy, database, QString())};
+    }
+    // The restored file takes the kept name, then the two names are swapped in one
+    // step: the database's path never lacks a database, and the one there before
+    // keeps the name that says what it is.
+    const QString kept = besideUnused(path, QStringLiteral("substituido"), QDateTime::currentDateTime(), QStringLiteral("fdb"));
+    if (!QFile::rename(aside, kept)) {
+        QFile::remove(aside);
+        return {false, nothingChanged(QStringLiteral("O arquivo %1 não pôde ser gravado.").arg(kept))};
+    }
+    if (!swapFiles(kept, path)) {
+        QFile::remove(kept);
+        return {false, nothingChanged(QStringLiteral("A cópia restaurada não pôde tomar o lugar do banco de dados %1.")
+                                          .arg(path))};
+    }
+    guard.detach();
+    return {true, doneText(copy, database, kept)};
+}
+
+Restored onServer(const Place& place, const QString& database, const QString& copy,
+                  const std::function<void(const QString&)>& said)
+{
+    // A database a restore cut short left closed is opened again, or waited for
+    // while the server goes on with that restore.
+    const bool exists = settle(database, false, said);
+    if (exists) {
+        FirebirdSession look;
+        try {
+            look.attach(database, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+        } catch (const DbError& e) {
+            return {false, nothingChanged(QStringLiteral("O banco de dados %1 não pôde ser aberto (%2).")
+                                              .arg(database, e.message()))};
+        }
+        RowSet on = look.run(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                                            "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"), {});
+        on.next();
+        const qint64 others = integerOf(on.value(0));
+        look.detach();
+        if (others > 0)
+            return {false, attachedText(others, database)};
+    }
+    const QString aside = place.path + QStringLiteral(".restaurando");
+    if (said)
+        said(QStringLiteral("Conferindo a cópia %1...").arg(copy));
+    if (const QString wrong = trial(place, copy, aside, said); !wrong.isEmpty())
+        return {false, nothingChanged(QStringLiteral("A cópia %1 não pôde ser restaurada: %2.").arg(copy, wrong))};
+    try {
+        drop(place.nameOf(aside));   // whole: it was only to know
+    } catch (const DbError&) {
+        // the next restore replaces it
+    }
+    if (!exists) {
+        if (said)
+            said(QStringLiteral("Restaurando a cópia em %1...").arg(database));
+        restore(copy, database, false);
+        if (const QString wrong = wholeDatabase(database); !wrong.isEmpty())
+            throw DbError(QStringLiteral("A cópia não pôde ser restaurada em %1: %2.").arg(database, wrong));
+        return {true, doneText(copy, database, QString())};
+    }
+
+    // Closed to the stations (refused while one is attached), copied as it is now,
+    // then closed to every attachment: nothing a station wrote can be missing from
+    // the copy of the database as it was. Whatever refuses on the way opens it again.
+    try {
+        shutDown(database, Closed::Single);
+    } catch (const DbError&) {
+        return {false, openedMeanwhileText(database)};
+    }
+    const QString kept = beside(place.path, QStringLiteral("antes-de-restaurar"), QDateTime::currentDateTime(),
+                                QStringLiteral("fbk"), true);
+    const auto reopen = [&] {
+        try {
+            bringOnline(database);
+        } catch (const DbError&) {
+            // it stays closed: the next restore, or a start, finds it so
+        }
+    };
+    try {
+        if (said)
+            said(QStringLiteral("Guardando o banco de dados como estava em %1...").arg(kept));
+        withRetries([&] { backup(database, kept); });
+        // No transaction between the end of that copy and the closing: a station that
+        // got in and wrote meanwhile would be missing from it.
+        const qint64 before = header(database).nextTransaction;
+        withRetries([&] { shutDown(database, Closed::Full); });
+        if (header(database).nextTransaction != before) {
+            reopen();
+            return {false, openedMeanwhileText(database)};
+        }
+    } catch (const DbError& e) {
+        reopen();
+        if (e.hasCode(kShutdownCode))
+            return {false, openedMeanwhileText(database)};
+        return {false, nothingChanged(QStringLiteral("O banco de dados %1 não pôde ser copiado antes da restauração: %2")
+                                          .arg(database, e.message()))};
+    }
+    if (said)
+        said(QStringLiteral("Restaurando a cópia em %1...").arg(database));
+    QString wrong;
+    try {
+        withRetries([&] { restore(copy, database, true); });
+        wrong = wholeDatabase(database);
+    } catch (const DbError& e) {
+        wrong = e.message();
+    }
+    if (!wrong.isEmpty())
+        throw DbError(QStringLiteral("A cópia não pôde ser restaurada sobre o banco de dados %1: %2.\n"
+                                     "O banco como estava ficou guardado em %3 (no servidor %4).")
+                          .arg(database, wrong, kept, place.host));
+    return {true, doneText(copy, database, kept)};
+}
+
+} // namespace
+
+Restored restoreCopy(const QString& database, const QString& copy, const std::function<void(const QString&)>& said)
+{
+    const Place place = placeOf(database);
+    return place.host.isEmpty() ? onStationFile(place, database, copy, said) : onServer(place, database, copy, said);
+}
+
+} // namespace dbcopy

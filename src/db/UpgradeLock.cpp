@@ -35,25 +35,44 @@ void UpgradeLock::take(const std::function<void()>& waiting)
                                {QString::fromLatin1(kStartingMark)});
     id.next();
     m_attachmentId = integerOf(id.value(0));
+    const Params turnKey{QString::fromLatin1(upgrademarks::kTurnKey)};
+    const auto hasJournal = [&] {
+        return !m_session
+                    ->run(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'DIARIOACOES' "
+                                         "AND RDB$FIELD_NAME = 'CHAVE'"), {})
+                    .isEmpty();
+    };
     for (;;) {
         m_session->beginWrite(kTryWait);
         try {
-            const bool hasTurnRow =
-                !m_session
-                     ->run(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'DIARIOACOES' "
-                                          "AND RDB$FIELD_NAME = 'CHAVE'"), {})
-                     .isEmpty()
-                && !m_session
-                        ->run(QStringLiteral("SELECT CHAVE FROM DIARIOACOES WHERE CHAVE = ? WITH LOCK"),
-                              {QString::fromLatin1(upgrademarks::kTurnKey)})
-                        .isEmpty();
-            if (hasTurnRow) {
-                m_onInstallRow = false;
-            } else {
+            if (!hasJournal()) {
                 m_session->run(QStringLiteral("SELECT ID FROM GERAID WITH LOCK"), {});
-                m_onInstallRow = true;
+                if (!hasJournal()) {
+                    m_onInstallRow = true;
+                    return;
+                }
+                // the start that held it made the journal meanwhile: its key is the turn now
+                m_session->rollbackWrite();
+                continue;
             }
-            return;
+            if (!m_session->run(QStringLiteral("SELECT CHAVE FROM DIARIOACOES WHERE CHAVE = ? WITH LOCK"), turnKey)
+                     .isEmpty()) {
+                m_onInstallRow = false;
+                return;
+            }
+            // A database of the version before the turn's key: the key written first,
+            // on its own (a row of the journal, no change of structure), then held.
+            m_session->rollbackWrite();
+            try {
+                m_session->run(QString::fromLatin1(upgrademarks::kWriteMark), turnKey);
+                continue;
+            } catch (const DbError& e) {
+                if (e.isDuplicateKey())
+                    continue;   // another station starting wrote it a moment ago
+                if (!e.isConflict())
+                    throw;
+                // written by a start that still holds it: its turn
+            }
         } catch (const DbError& e) {
             m_session->rollbackWrite();
             if (!e.isConflict())
@@ -66,7 +85,8 @@ void UpgradeLock::take(const std::function<void()>& waiting)
 
 void UpgradeLock::makeTurnRow()
 {
-    if (!m_onInstallRow)
+    if (!m_onInstallRow || m_turnRowMade)
         return;
     m_session->run(QString::fromLatin1(upgrademarks::kWriteMark), {QString::fromLatin1(upgrademarks::kTurnKey)});
+    m_turnRowMade = true;
 }

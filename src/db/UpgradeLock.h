@@ -5,12 +5,15 @@
 // they make no copy of the database and no change of their own.
 //
 // The turn is a row held by a transaction of an attachment of its own for as long as
-// the upgrade runs: the action journal's key "ATUALIZACAO TRAVA", which no other work
-// touches. A database without it (made before it, or before the journal) holds the
-// turn on GERAID's one row until the upgrade has the journal; the key is written
-// then, by the turn's transaction, so the stations waiting meanwhile see it once the
-// turn is let go. A station killed while it holds the turn lets it go with its
-// attachment.
+// the upgrade runs: the action journal's key "ATUALIZACAO TRAVA", which no business
+// action touches, so a station at work never waits for another station's start. A
+// database of the version before that key has the key written first (a row of the
+// journal, no change of its structure). Only a database older than the journal holds
+// the turn on GERAID's one row, until the upgrade has made the journal (the key is
+// written then, by the turn's transaction, so the stations waiting meanwhile see it
+// once the turn is let go): no station at work there takes that row, as the programs
+// that do all keep the journal. A station killed while it holds the turn lets it go
+// with its attachment.
 
 #include <QString>
 #include <functional>
@@ -46,4 +49,5 @@ private:
     QString m_databaseName;
     qint64 m_attachmentId = 0;
     bool m_onInstallRow = false;
+    bool m_turnRowMade = false;
 };

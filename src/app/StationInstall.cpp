@@ -3,6 +3,7 @@
 #include "core/FormatFloat.h"
 #include "db/LedgerTotals.h"
 #include "db/SchemaUpgrade.h"
+#include "shell/Startup.h"
 #include "db/UnitLogon.h"
 #include "platform/StationPaths.h"
 #include "platform/Win1252.h"
@@ -115,6 +116,8 @@ QString recalculateTotals(TLogon& logon)
     const std::vector<ledgertotals::Difference> differed = ledgertotals::recalculate(logon);
     QString text;
     QTextStream out(&text);
+    if (!upgrade.notDone().isEmpty())
+        out << startup::notDoneText(upgrade.notDone()) << Qt::endl;
     if (differed.empty()) {
         out << QStringLiteral("Totais do estoque recalculados: os de todos os produtos conferiam com o movimento.")
             << Qt::endl;

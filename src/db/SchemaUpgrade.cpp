@@ -7,10 +7,15 @@
 #include "db/UpgradeLock.h"
 #include "db/UpgradeMarks.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
-#include <algorithm>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -69,6 +74,42 @@ QString failureText(const DbError& e)
     if (const QString sql = e.sql().section(QLatin1Char('\n'), 0, 0).simplified(); !sql.isEmpty())
         text += QStringLiteral(" (em: %1)").arg(sql.left(120));
     return text;
+}
+
+// A word of a command line as a shell reads it back: as it is when it holds nothing
+// the shell would take apart, otherwise between single quotes.
+QString shellWord(const QString& word)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:@%+=,-]+$"));
+    if (plain.match(word).hasMatch())
+        return word;
+    return QLatin1Char('\'') + QString(word).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+// The command that puts the copy back, as a station types it: the installer beside
+// the program when it is there (an installation in a folder of its own), otherwise by
+// its name.
+QString restoreCommand(const QString& copy, const QString& databaseName)
+{
+    QString installer = QStringLiteral("sabrel22-instalar");
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + installer;
+        if (QFileInfo(beside).isExecutable())
+            installer = beside;
+    }
+    return QStringList{shellWord(installer), QStringLiteral("--restaurar-copia"), shellWord(copy), shellWord(databaseName)}
+        .join(QLatin1Char(' '));
+}
+
+// Tables named in one look for data: a statement takes a few hundred at most.
+constexpr qsizetype kTablesPerLook = 100;
+
+// The largest magnitude an exact type takes from a binary one (the conversion goes
+// through three places on the way, exactValueSql).
+double largestExact(const char* type)
+{
+    const int places = -scaleOf(type);
+    return std::min(9.2e15, 9.2e18 / std::pow(10.0, places));
 }
 
 const schema::Table& tableDef(const char* name)
@@ -199,24 +240,72 @@ void SchemaUpgrade::runInTurn()
     m_alone = noOtherStation(lock.attachmentId());
     const bool work = plan();
     cleanUp();
-    if (work) {
-        readCatalogue();
+    if (!work)
+        return;
+    readCatalogue();
+    try {
+        // A change of the structure of a database that holds data waits for the copy
+        // of this update: the one an earlier start of it made, or one made now.
         if (!m_planned.isEmpty() && holdsData())
-            makeCopy();
-        try {
-            applySteps();
-        } catch (const DbError& e) {
-            if (m_copy.isEmpty())
-                throw UpgradeFailed(QStringLiteral("Não foi possível atualizar o banco de dados: %1").arg(failureText(e)),
-                                    m_copy);
-            throw UpgradeFailed(
-                QStringLiteral("Não foi possível atualizar o banco de dados: %1\n"
-                               "Uma cópia do banco, feita antes desta atualização, está em %2.\n"
-                               "Para voltar a ela, com o programa fechado em todas as estações:\n"
-                               "sabrel22-instalar --restaurar-copia %3 %4")
-                    .arg(failureText(e), copyPlace(m_logon.databaseName(), m_copy), m_copy, m_logon.databaseName()),
-                m_copy);
+            copyOnce();
+        applySteps();
+    } catch (const UpgradeFailed&) {
+        throw;
+    } catch (const DbError& e) {
+        if (m_updateCopy.isEmpty())
+            throw UpgradeFailed(QStringLiteral("Não foi possível atualizar o banco de dados: %1").arg(failureText(e)),
+                                QString());
+        throw UpgradeFailed(
+            QStringLiteral("Não foi possível atualizar o banco de dados: %1\n"
+                           "Uma cópia do banco, feita antes desta atualização, está em %2.\n"
+                           "Para voltar a ela, com o programa fechado em todas as estações:\n"
+                           "%3")
+                .arg(failureText(e), copyPlace(m_logon.databaseName(), m_updateCopy),
+                     restoreCommand(m_updateCopy, m_logon.databaseName())),
+            m_updateCopy);
+    }
+}
+
+QString SchemaUpgrade::update()
+{
+    // Everything the upgrade's changes of structure are made from: a new version with
+    // changes of its own is another update.
+    static const QString id = [] {
+        QByteArray text;
+        for (const schema::Table& t : schema::tables()) {
+            text += QByteArray("T ") + t.name;
+            for (const schema::Column& c : t.columns)
+                text += QByteArray(" ") + c.name + ' ' + c.type + (c.notNull ? " NN" : "");
+            text += '\n';
         }
+        for (const schema::Index& i : schema::indexes())
+            text += QByteArray("I ") + i.name + ' ' + i.table + ' ' + i.columns + (i.unique ? " U" : "") + '\n';
+        for (const schema::StandIn& i : schema::standInIndexes())
+            text += QByteArray("S ") + i.index.name + ' ' + i.index.columns + ' ' + i.until + '\n';
+        for (const char* r : schema::retiredIndexes())
+            text += QByteArray("R ") + r + '\n';
+        for (const schema::Trigger& t : schema::triggers())
+            text += QByteArray("G ") + t.name + ' ' + t.sql.toUtf8() + '\n';
+        return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().toUpper().left(5));
+    }();
+    return id;
+}
+
+bool SchemaUpgrade::skipped(const QString& step) const
+{
+    return upgrademarks::notDone(m_marks, update(), step);
+}
+
+void SchemaUpgrade::couldNotDo(const QString& step, const QString& why)
+{
+    if (m_planning)
+        return;
+    // Said once: the later starts of this update leave it as it is.
+    m_notDone << QStringLiteral("%1: %2").arg(step, why);
+    try {
+        upgrademarks::setNotDone(m_logon, update(), step);
+    } catch (const DbError&) {
+        // unmarked, the next start tries it once more
     }
 }
 
@@ -275,20 +364,56 @@ bool SchemaUpgrade::holdsData()
     for (const auto& [table, columns] : m_columns)
         if (table != QLatin1String("GERAID"))
             any << QStringLiteral("EXISTS (SELECT 1 FROM \"%1\")").arg(QString(table).replace(u'"', QStringLiteral("\"\"")));
-    return !any.isEmpty()
-           && !m_logon.run(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE ") + any.join(QStringLiteral(" OR "))).isEmpty();
+    for (qsizetype i = 0; i < any.size(); i += kTablesPerLook)
+        if (!m_logon.run(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE ") + any.mid(i, kTablesPerLook).join(QStringLiteral(" OR ")))
+                 .isEmpty())
+            return true;
+    return false;
 }
 
-void SchemaUpgrade::makeCopy()
+void SchemaUpgrade::copyOnce()
+{
+    const QString path = dbcopy::placeOf(m_logon.databaseName()).path;
+    if (const std::optional<QDateTime> when = upgrademarks::copyMade(m_marks, update())) {
+        m_updateCopy = dbcopy::copyBeforeUpgrade(path, *when);
+        return;
+    }
+    const QDateTime when = QDateTime::currentDateTime();
+    makeCopy(when);
+    m_updateCopy = m_copy;
+    // Marked at once (the journal made first where a database has none), before any
+    // other change: a start of this update that comes later names this copy.
+    ensureJournal();
+    upgrademarks::setCopyMade(m_logon, update(), when);
+}
+
+void SchemaUpgrade::ensureJournal()
+{
+    createUpgradeTable("DIARIOACOES");
+    // A database without the turn's key has its turn held on GERAID until now.
+    if (m_lock && !m_planning)
+        m_lock->makeTurnRow();
+}
+
+void SchemaUpgrade::makeCopy(const QDateTime& when)
 {
     const QString what = QStringLiteral("Fazendo uma cópia do banco de dados antes de atualizá-lo...");
     tell(what, 0);
-    const QString copy = dbcopy::copyBeforeUpgrade(dbcopy::placeOf(m_logon.databaseName()).path,
-                                                   QDateTime::currentDateTime());
+    const dbcopy::Place place = dbcopy::placeOf(m_logon.databaseName());
+    const QString copy = dbcopy::copyBeforeUpgrade(place.path, when);
+    if (place.host.isEmpty()) {
+        // What a station killed while it made its copy left: this file is this
+        // station's alone, and no other copy is being made of it now.
+        const QFileInfo db(place.path);
+        const QString pattern = QStringLiteral("%1-antes-da-atualizacao-*.fbk*.parcial").arg(db.completeBaseName());
+        for (const QString& leftover : QDir(db.absolutePath()).entryList({pattern}, QDir::Files))
+            QFile::remove(db.absolutePath() + QLatin1Char('/') + leftover);
+    }
     const int tables = std::max<int>(1, int(m_columns.size()));
     int written = 0;
+    QString made;
     try {
-        dbcopy::backup(m_logon.databaseName(), copy, [&](const QString& line) {
+        made = dbcopy::backup(m_logon.databaseName(), copy, [&](const QString& line) {
             if (line.contains(QLatin1String("writing data for table")))
                 ++written;
             tell(what, std::min(99, written * 100 / tables));
@@ -299,7 +424,7 @@ void SchemaUpgrade::makeCopy()
                                 .arg(failureText(e)),
                             QString());
     }
-    m_copy = copy;
+    m_copy = made;
     tell(what, 100);
 }
 
@@ -355,6 +480,9 @@ void SchemaUpgrade::readCatalogue()
         "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
     while (q.next())
         m_indexes.insert(q.value(0).toString());
+    // What the upgrade has done and could not do (a database older than the journal has no marks).
+    m_marks = hasColumn(QStringLiteral("DIARIOACOES"), QStringLiteral("CHAVE")) ? upgrademarks::read(m_logon)
+                                                                               : QStringList();
 }
 
 bool SchemaUpgrade::hasColumn(const QString& t, const QString& c) const
@@ -449,14 +577,15 @@ void SchemaUpgrade::widen()
         const int now = lengthOf(t, c);
         // A missing column, or one already as wide or wider, is left alone (the
         // database would refuse to shorten it anyway).
-        if (!hasColumn(t, c) || now >= width)
+        const QString sql = QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE %3").arg(t, c, QString::fromLatin1(def->type));
+        if (!hasColumn(t, c) || now >= width || skipped(sql))
             continue;
         try {
-            ddl(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE %3").arg(t, c, QString::fromLatin1(def->type)),
-                [&] { return lengthOf(t, c) >= width; });
+            ddl(sql, [&] { return lengthOf(t, c) >= width; });
             m_columns[t][c].length = width;
-        } catch (const DbError&) {
-            // ignored: the column keeps its width
+        } catch (const DbError& e) {
+            // the column keeps its width
+            couldNotDo(sql, e.message());
         }
     }
 }
@@ -468,12 +597,15 @@ bool SchemaUpgrade::addColumns()
         if (!hasTable(t) || hasColumn(t, c))
             continue;   // a table still missing gets its columns once it exists
         const schema::Column* def = schema::findColumn(tableDef(a.table), c);
+        const QString sql = QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t, c, QString::fromLatin1(def->type));
+        if (skipped(sql))
+            continue;
         try {
-            ddl(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t, c, QString::fromLatin1(def->type)),
-                [&] { return hasColumn(t, c); });
+            ddl(sql, [&] { return hasColumn(t, c); });
             m_columns[t][c] = ColumnInfo{varcharWidth(def->type), schema::isExactNumber(*def) ? kInt64 : 0,
                                          int(m_columns[t].size()), scaleOf(def->type)};
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            couldNotDo(sql, e.message());
             return false;   // the rest waits for the next start
         }
     }
@@ -482,6 +614,8 @@ bool SchemaUpgrade::addColumns()
 
 void SchemaUpgrade::applySteps()
 {
+    // The action journal first: every later step keeps its marks there.
+    ensureJournal();
     const size_t tablesBefore = m_columns.size();
 
     createUpgradeTable("ACOMBALCAO");                        // step 2
@@ -499,11 +633,6 @@ void SchemaUpgrade::applySteps()
         widen();
         addColumns();
     }
-    // The action journal first: every later step keeps its marks there. A database
-    // without the turn's key has its turn held on GERAID until now.
-    createUpgradeTable("DIARIOACOES");
-    if (m_lock && !m_planning)
-        m_lock->makeTurnRow();
     createUpgradeTable("DELIFIC");
     replaceColumns();
     refineUnitCosts();
@@ -546,23 +675,63 @@ void SchemaUpgrade::replaceColumns()
                 totals.emplace_back(t, &col);
                 continue;
             }
+            const QString c = QString::fromLatin1(col.name);
+            const QString step = QStringLiteral("%1.%2 como %3").arg(t, c, QString::fromLatin1(col.type));
+            if (skipped(step))
+                continue;
             try {
-                replaceColumn(t, QString::fromLatin1(col.name), col.type);
-            } catch (const DbError&) {
-                // The column stays as it is (values it cannot hold, another station
-                // converting it at the same moment): the next start looks again.
+                replaceColumn(t, c, col.type);
+            } catch (const DbError& e) {
+                // The column stays as it is: values it cannot hold, or an object of the
+                // restaurant's own that names it. (Another station converting it at the
+                // same moment has made it exact: the catalogue says so.)
                 readCatalogue();
+                if (!needsReplacing(t, col))
+                    continue;
+                const QString why = whyNotExact(t, c, col.type, e);
+                if (hasColumn(t, c + kExactSuffix)) {
+                    try {
+                        ddl(QStringLiteral("ALTER TABLE %1 DROP %2").arg(t, c + kExactSuffix),
+                            [&] { return !hasColumn(t, c + kExactSuffix); });
+                        m_columns[t].erase(c + kExactSuffix);
+                    } catch (const DbError&) {
+                        // left for the next update
+                    }
+                }
+                couldNotDo(step, why);
             }
         }
     }
     if (totals.empty())
         return;
+    QStringList named;
+    for (const auto& [t, col] : totals)
+        named << QStringLiteral("%1.%2").arg(t, QString::fromLatin1(col->name));
+    const QString step = QStringLiteral("%1 refeitos").arg(named.join(QStringLiteral(", ")));
+    if (skipped(step))
+        return;
     try {
         replaceTotals(totals);
-    } catch (const DbError&) {
-        // kept as they are, and filled as they are: the next start looks again
+    } catch (const DbError& e) {
+        // kept as they are, and filled as they are
         readCatalogue();
+        couldNotDo(step, e.message());
     }
+}
+
+QString SchemaUpgrade::whyNotExact(const QString& t, const QString& c, const char* type, const DbError& e)
+{
+    try {
+        // (read as text: the program reads no binary number this large)
+        RowSet big = m_logon.run(QStringLiteral("SELECT FIRST 1 CAST(%2 AS VARCHAR(40)) FROM %1 "
+                                                "WHERE ABS(%2) >= CAST(CAST(? AS VARCHAR(30)) AS DOUBLE PRECISION)").arg(t, c),
+                                 {QString::number(largestExact(type), 'g', 17)});
+        if (big.next())
+            return QStringLiteral("o valor %1 não cabe nele; a coluna continua como estava")
+                .arg(QString::number(big.value(0).toString().trimmed().toDouble(), 'g', 6).toUpper());
+    } catch (const DbError&) {
+    }
+    return failureText(e);
 }
 
 void SchemaUpgrade::replaceTotals(const std::vector<std::pair<QString, const schema::Column*>>& columns)
@@ -723,12 +892,15 @@ void SchemaUpgrade::refineUnitCosts()
             const ColumnInfo* now = columnInfo(t, c);
             if (!schema::isFinerUnitCost(col) || !now || now->type != kInt64 || now->scale <= places)
                 continue;
+            const QString sql = QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE %3").arg(t, c, QString::fromLatin1(col.type));
+            if (skipped(sql))
+                continue;
             try {
-                ddl(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE %3").arg(t, c, QString::fromLatin1(col.type)),
-                    [&] { const ColumnInfo* i = columnInfo(t, c); return i && i->scale <= places; });
+                ddl(sql, [&] { const ColumnInfo* i = columnInfo(t, c); return i && i->scale <= places; });
                 m_columns[t][c].scale = places;
-            } catch (const DbError&) {
-                // the column keeps its three places until the next start
+            } catch (const DbError& e) {
+                // the column keeps its three places
+                couldNotDo(sql, e.message());
             }
         }
     }
@@ -789,7 +961,7 @@ void SchemaUpgrade::keepLedgerTotals()
     // again by a start with none.
     const upgrademarks::Totals state = m_totalsChanged || m_madeNow.count(QStringLiteral("DIARIOACOES"))
                                            ? upgrademarks::Totals::ToFill
-                                           : upgrademarks::totals(m_logon);
+                                           : upgrademarks::totals(m_marks);
     const bool due = state == upgrademarks::Totals::ToFill
                      || (state == upgrademarks::Totals::FilledWithOthers && m_alone);
     if (!due)
@@ -820,11 +992,15 @@ void SchemaUpgrade::addIndexes()
         // A unique key waits, without trying, until no two rows share a value.
         if (i.unique && !m_madeNow.count(t) && holdsDuplicates(t, QString::fromLatin1(i.columns)))
             continue;
+        const QString sql = schema::createIndexSql(i);
+        if (skipped(sql))
+            continue;
         try {
-            ddl(schema::createIndexSql(i), [&] { return m_indexes.count(name) != 0; });
+            ddl(sql, [&] { return m_indexes.count(name) != 0; });
             m_indexes.insert(name);
-        } catch (const DbError&) {
-            // a lookup without its index is slower, never wrong: the next start tries again
+        } catch (const DbError& e) {
+            // a lookup without its index is slower, never wrong
+            couldNotDo(sql, e.message());
         }
     }
     dropSpareIndexes();
@@ -849,30 +1025,36 @@ void SchemaUpgrade::dropSpareIndexes()
     // it has ready: made only with none attached.
     for (const char* retired : schema::retiredIndexes()) {
         const QString name = QString::fromLatin1(retired);
-        if (!m_indexes.count(name) || !m_alone)
+        const QString sql = QStringLiteral("DROP INDEX %1").arg(name);
+        if (!m_indexes.count(name) || !m_alone || skipped(sql))
             continue;
         try {
-            ddl(QStringLiteral("DROP INDEX %1").arg(name), [&] { return m_indexes.count(name) == 0; });
+            ddl(sql, [&] { return m_indexes.count(name) == 0; });
             m_indexes.erase(name);
-        } catch (const DbError&) {
-            // the next start tries again
+        } catch (const DbError& e) {
+            couldNotDo(sql, e.message());
         }
     }
     for (const schema::StandIn& s : schema::standInIndexes()) {
         const schema::Index& i = s.index;
         const QString name = QString::fromLatin1(i.name), t = QString::fromLatin1(i.table);
         const bool keyThere = m_indexes.count(QString::fromLatin1(s.until)) != 0;
+        QString sql;
+        if (keyThere && m_indexes.count(name) && m_alone)
+            sql = QStringLiteral("DROP INDEX %1").arg(name);
+        else if (!keyThere && !m_indexes.count(name) && hasColumn(t, QString::fromLatin1(i.columns)))
+            sql = schema::createIndexSql(i);
+        if (sql.isEmpty() || skipped(sql))
+            continue;
         try {
-            if (keyThere && m_indexes.count(name) && m_alone) {
-                ddl(QStringLiteral("DROP INDEX %1").arg(name), [&] { return m_indexes.count(name) == 0; });
-                m_indexes.erase(name);
-            } else if (!keyThere && !m_indexes.count(name) && hasColumn(t, QString::fromLatin1(i.columns))) {
-                ddl(schema::createIndexSql(i), [&] { return m_indexes.count(name) != 0; });
+            ddl(sql, [&] { return (m_indexes.count(name) != 0) == sql.startsWith(QLatin1String("CREATE")); });
+            if (sql.startsWith(QLatin1String("CREATE")))
                 m_indexes.insert(name);
-            }
-        } catch (const DbError&) {
-            // one index more or less costs a write or a lookup a little time, never a
-            // figure: the next start tries again
+            else
+                m_indexes.erase(name);
+        } catch (const DbError& e) {
+            // one index more or less costs a write or a lookup a little time, never a figure
+            couldNotDo(sql, e.message());
         }
     }
 }

@@ -32,7 +32,13 @@
 //   every attachment and are done at once.
 // - Before its first change of the structure of a database that holds data, it makes
 //   a copy with Firebird's own backup, beside the database (db/DatabaseCopy), and
-//   tells the progress window. A start with nothing to change makes none.
+//   tells the progress window; the copy is marked at once as this update's, so every
+//   later start of the update (stations starting together, a start after a failed
+//   one) names that copy and makes none. A start with nothing to change makes none.
+// - A step that cannot be done (a value the column's exact type cannot hold, an
+//   object of the restaurant's own in the way) leaves the database as it stands: the
+//   start says once what it could not do and why (notDone()), marks it, and the later
+//   starts of this update leave it alone, at an ordinary start's cost.
 // - Each step's state is kept by the transaction that does it: a change of a column
 //   with its copy, drop and new name in one transaction, a trigger changed with the
 //   mark that the totals must be filled again, and the fill of the totals with the
@@ -42,6 +48,7 @@
 
 #include "db/DbError.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -106,6 +113,12 @@ public:
     // The copy this run made before its changes (a path on the database's machine);
     // empty when it made none.
     QString copyMade() const { return m_copy; }
+    // What this run could not do, and why, a line each (told once: the later starts of
+    // this update leave those steps alone).
+    const QStringList& notDone() const { return m_notDone; }
+    // This program's update: a short digest of the schema it brings a database to,
+    // which the upgrade's marks of one update carry.
+    static QString update();
     // Whether this run found no other station attached (when it had work to weigh).
     bool wasAlone() const { return m_alone; }
 
@@ -142,7 +155,14 @@ private:
     bool noOtherStation(qint64 lockAttachment);
     qint64 othersAtWork(qint64 lockAttachment);
     bool holdsData();
-    void makeCopy();
+    // The copy of this update before its first change: the one an earlier start of it
+    // made (its mark), or one made now and marked.
+    void copyOnce();
+    void makeCopy(const QDateTime& when);
+    void ensureJournal();               // the action journal, where the marks are kept
+    bool skipped(const QString& step) const;   // a step this update could not do before
+    void couldNotDo(const QString& step, const QString& why);
+    QString whyNotExact(const QString& table, const QString& column, const char* type, const DbError& e);
     void tell(const QString& what, int percent);
 
     void widen();                       // step 3
@@ -189,6 +209,9 @@ private:
     UpgradeLock* m_lock = nullptr;
     std::vector<qint64> m_ownAttachments;
     QString m_copy;
+    QString m_updateCopy;                    // the copy of this update: made now, or by an earlier start
+    QStringList m_marks;                     // the upgrade's marks, read with the catalogue
+    QStringList m_notDone;
     int m_catalogueReads = 0;
     std::function<void(const QString&, int)> m_progress;
 };

@@ -62,9 +62,11 @@ int removeUnfinishedSaves()
 
 namespace {
 
-void upToDate(SchemaUpgrade& upgrade, TLogon& logon)
+void upToDate(SchemaUpgrade& upgrade, TLogon& logon, QStringList* notDone)
 {
     upgrade.run();
+    if (notDone)
+        *notDone << upgrade.notDone();
     passwords::convertStored(logon);
     logon.pruneActionJournal();
     ledgertotals::foldWhenMany(logon, 0);
@@ -72,12 +74,21 @@ void upToDate(SchemaUpgrade& upgrade, TLogon& logon)
 
 } // namespace
 
-void bringDatabaseUpToDate(TLogon& logon, const Progress& progress, const std::vector<qint64>& ownAttachments)
+void bringDatabaseUpToDate(TLogon& logon, const Progress& progress, const std::vector<qint64>& ownAttachments,
+                           QStringList* notDone)
 {
     SchemaUpgrade upgrade(logon);
     upgrade.setProgress(progress);
     upgrade.setOwnAttachments(ownAttachments);
-    upToDate(upgrade, logon);
+    upToDate(upgrade, logon, notDone);
+}
+
+QString notDoneText(const QStringList& notDone)
+{
+    return QStringLiteral("A atualização do banco de dados não pôde fazer:\n%1\n"
+                          "O programa funciona com o banco de dados como está; a próxima versão do programa "
+                          "tenta de novo.")
+        .arg(QStringLiteral("- ") + notDone.join(QStringLiteral("\n- ")));
 }
 
 namespace {
@@ -85,14 +96,14 @@ namespace {
 struct Stopped {};
 }
 
-bool bringDatabaseUpToDateOffThread(TLogon& station, const Progress& progress)
+bool bringDatabaseUpToDateOffThread(TLogon& station, const Progress& progress, QStringList* notDone)
 {
     // An ordinary start, with nothing to change or fill, runs here as it always has:
     // one look at the catalogue, no attachment more.
     {
         SchemaUpgrade look(station);
         if (!look.hasWork()) {
-            upToDate(look, station);
+            upToDate(look, station, notDone);
             return true;
         }
     }
@@ -109,6 +120,7 @@ bool bringDatabaseUpToDateOffThread(TLogon& station, const Progress& progress)
     std::mutex guard;
     TLogon* working = nullptr;
     std::exception_ptr failure;
+    QStringList told;
     QEventLoop loop;
     std::thread worker([&] {
         try {
@@ -138,7 +150,7 @@ bool bringDatabaseUpToDateOffThread(TLogon& station, const Progress& progress)
                         QMetaObject::invokeMethod(&loop, [&progress, what, percent] { progress(what, percent); },
                                                   Qt::QueuedConnection);
                 },
-                {stationAttachment});
+                {stationAttachment}, &told);
         } catch (const Stopped&) {
         } catch (...) {
             failure = std::current_exception();
@@ -161,6 +173,8 @@ bool bringDatabaseUpToDateOffThread(TLogon& station, const Progress& progress)
     QCoreApplication::sendPostedEvents(&loop);
     if (failure)
         std::rethrow_exception(failure);
+    if (notDone)
+        *notDone << told;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The start-up work the main window runs before the login, as plain functions.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -23,10 +24,13 @@ QString condensedOnCode();
 // the copy made before a change, the fill of the stock totals): what it does and how
 // far it is, in percent. `ownAttachments`: this station's other attachments, which
 // are no other station. Throws DbError on an unguarded failure (UpgradeFailed: what
-// failed and where the copy made before it is).
+// failed and where the copy made before it is). `notDone` gains what the upgrade could
+// not do and why (told once: the later starts leave those steps alone).
 using Progress = std::function<void(const QString& what, int percent)>;
 void bringDatabaseUpToDate(TLogon& logon, const Progress& progress = {},
-                           const std::vector<qint64>& ownAttachments = {});
+                           const std::vector<qint64>& ownAttachments = {}, QStringList* notDone = nullptr);
+// What the start tells of those steps.
+QString notDoneText(const QStringList& notDone);
 
 // The same for the station's data module, done off the GUI thread on an attachment
 // of its own while the GUI thread goes on (the start's window shows the progress,
@@ -35,7 +39,7 @@ void bringDatabaseUpToDate(TLogon& logon, const Progress& progress = {},
 // program was asked to end meanwhile, which stops it (the statement running is
 // cancelled and rolled back: the next start finishes the work). Throws what the
 // upgrade threw.
-bool bringDatabaseUpToDateOffThread(TLogon& station, const Progress& progress);
+bool bringDatabaseUpToDateOffThread(TLogon& station, const Progress& progress, QStringList* notDone = nullptr);
 
 // Removes what settings saves cut short (a power failure, a killed program) left
 // beside the station's settings files. Run at start, once this copy holds the

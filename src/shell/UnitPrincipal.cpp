@@ -83,6 +83,7 @@ bool TPrincipal::FormCreate()
         // A start that brings an older database up to date says what it does while it
         // works (waiting for another station, the copy made first, the totals' fill).
         std::unique_ptr<QProgressDialog> progress;
+        QStringList notDone;
         const bool upToDate = startup::bringDatabaseUpToDateOffThread(m_logon, [&](const QString& what, int percent) {
             if (!progress) {
                 progress = std::make_unique<QProgressDialog>(what, QString(), 0, 100, this);
@@ -93,10 +94,13 @@ bool TPrincipal::FormCreate()
             }
             progress->setLabelText(what);
             progress->setValue(percent);
-        });
+        }, &notDone);
         progress.reset();
         if (!upToDate)
             return false;   // the program is ending
+        if (!notDone.isEmpty())
+            dialogs().message(QStringLiteral("ATENÇÃO"), startup::notDoneText(notDone), QStringLiteral("1"),
+                              QStringLiteral("alerta"));
         const int cadastros = ribbon::tabs().indexOf(QStringLiteral("Cadastros"));
         if (cadastros >= 0)
             ui->ribbonTabs->setCurrentIndex(cadastros);

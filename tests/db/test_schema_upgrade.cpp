@@ -9,7 +9,9 @@
 #include "db/SchemaUpgrade.h"
 #include "shell/Startup.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -627,4 +629,178 @@ TEST(SchemaUpgrade, AStartThatCannotFinishSaysWhatFailedAndWhereTheCopyIsWhichTh
         EXPECT_EQ(decimalOf(l->scalar(restoreSql("SELECT VALOR FROM SANGRIA"))), *Decimal::parseSql(u"12.34"));
         EXPECT_TRUE(typeIn(*l, "SANGRIA", "VALOR").startsWith(QLatin1String("10 ")));   // FLOAT, as before the start
     }
+}
+
+namespace {
+
+// The copies a start made beside a database (on this machine: the test server runs here).
+QStringList copiesBeside(const QString& db)
+{
+    const QFileInfo file(dbcopy::placeOf(db).path);
+    return QDir(file.absolutePath())
+        .entryList({file.completeBaseName() + QStringLiteral("-antes-da-atualizacao-*.fbk")}, QDir::Files);
+}
+
+// An older database holding data whose upgrade stops on a table it cannot make (a
+// procedure has its name).
+void olderWithAnObstacle(const QString& db)
+{
+    createOlderDatabase(db);
+    auto l = attachStation(db);
+    l->run(restoreSql("INSERT INTO SANGRIA (ID, VALOR) VALUES (1, 12.34)"));
+    l->run(restoreSql("CREATE PROCEDURE DELIFIC AS BEGIN END"));
+}
+
+} // namespace
+
+TEST(SchemaUpgrade, StationsStartingTogetherOnADatabaseTheyCannotUpgradeNameOneCopyOfItAsItWas)
+{
+    TestStation st;
+    std::vector<QString> databases{st.root() + QStringLiteral("/juntas.fdb")};
+    if (!TestServer::address().isEmpty())
+        databases.push_back(TestServer::address() + QLatin1Char(':') + TestServer::newPath(QStringLiteral("juntasfalha")));
+    for (const QString& db : databases) {
+        SCOPED_TRACE(db.toStdString());
+        olderWithAnObstacle(db);
+        std::vector<std::unique_ptr<TLogon>> stations;
+        std::vector<std::unique_ptr<SchemaUpgrade>> upgrades;
+        for (int i = 0; i < 3; ++i) {
+            stations.push_back(attachStation(db, 5));
+            SchemaUpgrade::markStarting(*stations.back(), true);
+            upgrades.push_back(std::make_unique<SchemaUpgrade>(*stations.back()));
+        }
+        std::vector<QString> named(4);
+        const auto start = [&](int i) {
+            try {
+                upgrades[size_t(i)]->run();
+            } catch (const UpgradeFailed& e) {
+                named[size_t(i)] = e.copy();
+            }
+        };
+        atOnce([&] { start(0); },
+               [&] {
+                   std::thread third([&] { start(2); });
+                   start(1);
+                   third.join();
+               });
+        // One copy, made by one of them, named by all three.
+        int made = 0;
+        for (const auto& u : upgrades)
+            made += u->copyMade().isEmpty() ? 0 : 1;
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(copiesBeside(db).size(), 1) << copiesBeside(db).join(QLatin1Char(' ')).toStdString();
+        ASSERT_FALSE(named[0].isEmpty());
+        EXPECT_EQ(named[1], named[0]);
+        EXPECT_EQ(named[2], named[0]);
+        // A start that comes later, on the same update, names it too and makes none.
+        SchemaUpgrade later(*stations[0]);
+        try {
+            later.run();
+            ADD_FAILURE() << "the later start went on";
+        } catch (const UpgradeFailed& e) {
+            EXPECT_EQ(e.copy(), named[0]);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Uma cópia do banco, feita antes desta atualização, está em ")))
+                << e.message().toStdString();
+        }
+        EXPECT_TRUE(later.copyMade().isEmpty());
+        EXPECT_EQ(copiesBeside(db).size(), 1);
+        // That copy is the database as it was before any change of the update.
+        const dbcopy::Place place = dbcopy::placeOf(db);
+        const QString aside = place.nameOf(place.path + QStringLiteral(".conferir"));
+        dbcopy::restore(named[0], aside, false);
+        auto was = attachStation(aside);
+        EXPECT_EQ(integerOf(was->scalar(restoreSql("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN "
+                                                   "('DIARIOACOES', 'ACOMBALCAO', 'CENTROCUSTO')"))), 0);
+        EXPECT_EQ(integerOf(was->scalar(restoreSql("SELECT COUNT(*) FROM SANGRIA"))), 1);
+    }
+}
+
+TEST(SchemaUpgrade, ACopyIsNeverWrittenOverAFileThere)
+{
+    TestStation st;
+    const QString copy = st.root() + QStringLiteral("/copia.fbk");
+    const QString first = dbcopy::backup(st.databasePath(), copy);
+    EXPECT_EQ(first, copy);
+    const qint64 size = QFileInfo(copy).size();
+    {
+        QFile other(copy);
+        ASSERT_TRUE(other.open(QIODevice::Append));
+        other.write("o que estava");
+    }
+    const QString second = dbcopy::backup(st.databasePath(), copy);
+    EXPECT_EQ(second, st.root() + QStringLiteral("/copia-2.fbk"));
+    EXPECT_EQ(QFileInfo(copy).size(), size + 12);
+    EXPECT_TRUE(QFile::exists(second));
+}
+
+TEST(SchemaUpgrade, AStepThatCannotBeDoneIsToldOnceAndLaterStartsCostAnOrdinaryStart)
+{
+    // What an ordinary start costs: a database with nothing to change (the second
+    // start of an attachment, its statements ready).
+    qint64 ordinary = 0;
+    {
+        TestStation fresh;
+        SchemaUpgrade(fresh.logon()).run();
+        SchemaUpgrade u(fresh.logon());
+        const qint64 before = fresh.logon().roundTrips();
+        u.run();
+        ordinary = fresh.logon().roundTrips() - before;
+    }
+    // An older database whose FLOAT amount holds a value its exact type cannot hold,
+    // and what a station killed while it made its copy left beside it.
+    TestStation st;
+    useOlderDatabase(st, {QStringLiteral("DESPESA")});
+    TLogon& l = st.logon();
+    l.run(restoreSql("INSERT INTO SANGRIA (ID, VALOR) VALUES (1, 1E30)"));
+    l.run(restoreSql("INSERT INTO SANGRIA (ID, VALOR) VALUES (2, 12.34)"));
+    l.run(restoreSql("INSERT INTO DESPESA (ID, VALOR) VALUES (1, 150000.01)"));
+    const QFileInfo file(st.databasePath());
+    const QString leftover = file.absolutePath() + QLatin1Char('/') + file.completeBaseName()
+                             + QStringLiteral("-antes-da-atualizacao-20240101-120000.fbk.parcial");
+    {
+        QFile f(leftover);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("cortada");
+    }
+
+    SchemaUpgrade first(l);
+    first.run();
+    EXPECT_FALSE(first.copyMade().isEmpty());
+    EXPECT_FALSE(QFile::exists(leftover));
+    ASSERT_EQ(first.notDone().size(), 1) << first.notDone().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(first.notDone().at(0).startsWith(QStringLiteral("SANGRIA.VALOR como NUMERIC(18,2): o valor 1E+30 não cabe")))
+        << first.notDone().at(0).toStdString();
+    EXPECT_TRUE(startup::notDoneText(first.notDone()).contains(first.notDone().at(0)));
+    // The column stays as it was, with nothing of the attempt left; the rest is done.
+    EXPECT_TRUE(typeIn(l, "SANGRIA", "VALOR").startsWith(QLatin1String("10 ")));
+    EXPECT_TRUE(typeIn(l, "SANGRIA", "VALOR_EXATO").isEmpty());
+    EXPECT_TRUE(typeIn(l, "DESPESA", "VALOR").startsWith(QLatin1String("16 18,2")));
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        SchemaUpgrade next(l);
+        const qint64 before = l.roundTrips();
+        next.run();
+        if (start > 0)
+            EXPECT_EQ(l.roundTrips() - before, ordinary);
+        EXPECT_EQ(next.catalogueReads(), 1);
+        EXPECT_TRUE(next.executed().isEmpty()) << next.executed().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(next.copyMade().isEmpty());
+        EXPECT_TRUE(next.notDone().isEmpty());
+    }
+    EXPECT_EQ(copiesBeside(st.databasePath()).size(), 1);
+}
+
+TEST(SchemaUpgrade, ADatabaseWithHundredsOfTablesIsLookedAtForDataAFewAtATime)
+{
+    TestStation st;
+    useOlderDatabase(st);
+    TLogon& l = st.logon();
+    for (int i = 1; i <= 300; ++i)
+        l.run(QStringLiteral("CREATE TABLE ZZ_DA_CASA_%1 (A INTEGER)").arg(i, 3, 10, QLatin1Char('0')));
+    l.run(restoreSql("INSERT INTO ZZ_DA_CASA_300 (A) VALUES (1)"));   // the only data
+    SchemaUpgrade u(l);
+    u.run();
+    EXPECT_FALSE(u.copyMade().isEmpty());
+    EXPECT_FALSE(u.executed().isEmpty());
 }

@@ -6,7 +6,7 @@
 //   sabrel22-instalar [--empresa NOME] [--endereco ENDEREÇO] [--cidade CIDADE]
 //                     [--estado UF] [DATABASE]
 //   sabrel22-instalar --recalcular-totais [DATABASE]
-//   sabrel22-instalar --restaurar-copia COPIA [DATABASE]
+//   sabrel22-instalar --restaurar-copia COPIA [DATABASE]      (db/CopyRestore)
 //
 // DATABASE is a database file or "host:path" on a server; without it, the local
 // database of the station of $SABREL22_ESTACAO (or the default root).

@@ -3,15 +3,13 @@
 #include "db/DbError.h"
 #include "db/FirebirdSession.h"
 #include "db/UnitLogon.h"
+#include "platform/WholeFile.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <cerrno>
-#include <fcntl.h>
-#include <stdio.h>
 
 namespace dbcopy {
 
@@ -48,19 +46,6 @@ QString openedMeanwhileText(const QString& database)
 {
     return nothingChanged(QStringLiteral("Uma estação abriu o banco de dados %1 durante a restauração: feche o "
                                          "programa em todas as estações e restaure a cópia de novo.").arg(database));
-}
-
-// Swaps two local files' names in one step (the file system permitting; else through
-// a third name). False when it could not.
-bool swapFiles(const QString& a, const QString& b)
-{
-    const QByteArray x = QFile::encodeName(a), y = QFile::encodeName(b);
-    if (::renameat2(AT_FDCWD, x.constData(), AT_FDCWD, y.constData(), RENAME_EXCHANGE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    const QString third = a + QStringLiteral(".troca");
-    return QFile::rename(a, third) && QFile::rename(b, a) && QFile::rename(third, b);
 }
 
 // Until the database at `name` is neither shut down nor held by a restore the server
@@ -223,7 +208,7 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
         QFile::remove(aside);
         return {false, nothingChanged(QStringLiteral("O arquivo %1 não pôde ser gravado.").arg(kept))};
     }
-    if (!swapFiles(kept, path)) {
+    if (!wholefile::swapNames(kept, path)) {
         QFile::remove(kept);
         return {false, nothingChanged(QStringLiteral("A cópia restaurada não pôde tomar o lugar do banco de dados %1.")
                                           .arg(path))};

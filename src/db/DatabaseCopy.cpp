@@ -5,6 +5,7 @@
 #include "db/UnitLogon.h"
 
 #include "db/Schema.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +18,6 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <stdio.h>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -201,21 +201,6 @@ void runToTheEnd(const QString& service, const std::function<void(IXpbBuilder*, 
 const QLatin1String kBackupEnded("closing file, committing, and finishing");
 const QLatin1String kRestoreEnded("finishing, closing, and going home");
 
-// Gives a local file its name, never over a file already there. False when it could not.
-bool renameNoReplace(const QString& from, const QString& to)
-{
-    const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // a file system that cannot promise it: a link is never made over a file
-    if (::link(f.constData(), t.constData()) != 0)
-        return false;
-    ::unlink(f.constData());
-    return true;
-}
-
 } // namespace
 
 QString backup(const QString& databaseName, const QString& copyPath, const Lines& lines)
@@ -245,7 +230,7 @@ QString backup(const QString& databaseName, const QString& copyPath, const Lines
         return copyPath;
     QString name = copyPath;
     const QString stem = copyPath.endsWith(QLatin1String(".fbk")) ? copyPath.chopped(4) : copyPath;
-    for (int n = 2; !renameNoReplace(writing, name); ++n) {
+    for (int n = 2; !wholefile::renameNoReplace(writing, name); ++n) {
         if (errno != EEXIST || n > 99) {
             QFile::remove(writing);
             throw DbError(QStringLiteral("A cópia do banco de dados não pôde ser gravada em %1.").arg(copyPath));

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -98,6 +99,31 @@ int removeLeftovers(const QString& folder)
             ++removed;
     }
     return removed;
+}
+
+bool renameNoReplace(const QString& from, const QString& to)
+{
+    const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // a file system that cannot promise it: a link is never made over a file
+    if (::link(f.constData(), t.constData()) != 0)
+        return false;
+    ::unlink(f.constData());
+    return true;
+}
+
+bool swapNames(const QString& a, const QString& b)
+{
+    const QByteArray x = QFile::encodeName(a), y = QFile::encodeName(b);
+    if (::renameat2(AT_FDCWD, x.constData(), AT_FDCWD, y.constData(), RENAME_EXCHANGE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    const QString third = a + QStringLiteral(".troca");
+    return QFile::rename(a, third) && QFile::rename(b, a) && QFile::rename(third, b);
 }
 
 } // namespace wholefile

@@ -31,4 +31,11 @@ void write(const QString& path, const std::function<bool(QIODevice&)>& writer);
 // station can be running (its start). Returns how many it removed.
 int removeLeftovers(const QString& folder);
 
+// Gives the file `from` the name `to`, never over a file already there: false, with
+// errno EEXIST, when one is; false when it could not.
+bool renameNoReplace(const QString& from, const QString& to);
+// Swaps two files' names in one step, so that neither name ever lacks a file (through
+// a third name on a file system that cannot). False when it could not.
+bool swapNames(const QString& a, const QString& b);
+
 } // namespace wholefile

@@ -81,19 +81,13 @@ std::vector<QString> databasesOf(TestStation& st, const char* serverName)
 // Where a database's own files are, on this machine (the test server runs here).
 QString pathOf(const QString& database) { return dbcopy::placeOf(database).path; }
 
-// An older database holding data (SANGRIA 1 of 12,34 and customer 77), whose upgrade
-// stops at a table it cannot make (a procedure has its name): the start fails, after
-// its copy, and says so.
+// The start of an older database holding data (and customer 77) whose upgrade stops
+// after its copy: it fails and says so.
 UpgradeFailed failedStart(const QString& db)
 {
     QFile::remove(db);
-    createOlderDatabase(db);
-    {
-        auto l = attachStation(db);
-        l->run(S("INSERT INTO SANGRIA (ID, VALOR) VALUES (1, 12.34)"));
-        l->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (77, 'ANTES')"));
-        l->run(S("CREATE PROCEDURE DELIFIC AS BEGIN END"));
-    }
+    createOlderDatabaseWithAnObstacle(db);
+    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (77, 'ANTES')"));
     auto l = attachStation(db);
     SchemaUpgrade u(*l);
     try {

@@ -562,17 +562,9 @@ TEST(SchemaUpgrade, AStartThatCannotFinishSaysWhatFailedAndWhereTheCopyIsWhichTh
     // An older database holding data, where a table the upgrade makes cannot be made
     // (its name is a procedure's): the copy is made, the start stops and says so.
     TestStation st;
-    std::vector<QString> databases{st.root() + QStringLiteral("/falha.fdb")};
-    if (!TestServer::address().isEmpty())
-        databases.push_back(TestServer::address() + QLatin1Char(':') + TestServer::newPath(QStringLiteral("falha")));
-    for (const QString& db : databases) {
+    for (const QString& db : newDatabaseNames(st, QStringLiteral("falha"))) {
         SCOPED_TRACE(db.toStdString());
-        createOlderDatabase(db);
-        {
-            auto l = attachStation(db);
-            l->run(restoreSql("INSERT INTO SANGRIA (ID, VALOR) VALUES (1, 12.34)"));
-            l->run(restoreSql("CREATE PROCEDURE DELIFIC AS BEGIN END"));
-        }
+        createOlderDatabaseWithAnObstacle(db);
         QString copy;
         {
             auto l = attachStation(db);
@@ -641,27 +633,14 @@ QStringList copiesBeside(const QString& db)
         .entryList({file.completeBaseName() + QStringLiteral("-antes-da-atualizacao-*.fbk")}, QDir::Files);
 }
 
-// An older database holding data whose upgrade stops on a table it cannot make (a
-// procedure has its name).
-void olderWithAnObstacle(const QString& db)
-{
-    createOlderDatabase(db);
-    auto l = attachStation(db);
-    l->run(restoreSql("INSERT INTO SANGRIA (ID, VALOR) VALUES (1, 12.34)"));
-    l->run(restoreSql("CREATE PROCEDURE DELIFIC AS BEGIN END"));
-}
-
 } // namespace
 
 TEST(SchemaUpgrade, StationsStartingTogetherOnADatabaseTheyCannotUpgradeNameOneCopyOfItAsItWas)
 {
     TestStation st;
-    std::vector<QString> databases{st.root() + QStringLiteral("/juntas.fdb")};
-    if (!TestServer::address().isEmpty())
-        databases.push_back(TestServer::address() + QLatin1Char(':') + TestServer::newPath(QStringLiteral("juntasfalha")));
-    for (const QString& db : databases) {
+    for (const QString& db : newDatabaseNames(st, QStringLiteral("juntasfalha"))) {
         SCOPED_TRACE(db.toStdString());
-        olderWithAnObstacle(db);
+        createOlderDatabaseWithAnObstacle(db);
         std::vector<std::unique_ptr<TLogon>> stations;
         std::vector<std::unique_ptr<SchemaUpgrade>> upgrades;
         for (int i = 0; i < 3; ++i) {

@@ -46,6 +46,16 @@ void createOlderDatabase(const QString& path, const QStringList& presentUpgradeT
     logon.close();
 }
 
+void createOlderDatabaseWithAnObstacle(const QString& path)
+{
+    createOlderDatabase(path);
+    TLogon logon;
+    if (!logon.connectTo(path))
+        throw DbError(logon.lastError());
+    logon.run(QStringLiteral("INSERT INTO SANGRIA (ID, VALOR) VALUES (1, 12.34)"));
+    logon.run(QStringLiteral("CREATE PROCEDURE DELIFIC AS BEGIN END"));
+}
+
 void asThePreviousVersionLeftIt(TLogon& logon)
 {
     logon.run(QStringLiteral("DELETE FROM DIARIOACOES WHERE CHAVE STARTING WITH 'ATUALIZACAO '"));

@@ -10,6 +10,11 @@ class TLogon;
 
 void createOlderDatabase(const QString& path, const QStringList& presentUpgradeTables = {});
 
+// An older database holding data (a withdrawal of 12,34) whose start-up upgrade
+// stops at a table it cannot make, after its copy: a procedure has that table's name
+// (DELIFIC).
+void createOlderDatabaseWithAnObstacle(const QString& path);
+
 // A database as the version before the upgrade's marks left it, made from a new
 // installation's database (connected to `logon`): no upgrade's marks, and the stock
 // totals kept with the exit value (VALORSAIDA of ESTMES, ESTANO and ESTMESNOVO) to

@@ -164,3 +164,11 @@ std::vector<QString> twoStationDatabases(TestStation& st, const QString& serverN
         dbs.push_back(TestServer::address() + QLatin1Char(':') + TestServer::createDatabase(serverName));
     return dbs;
 }
+
+std::vector<QString> newDatabaseNames(TestStation& st, const QString& name)
+{
+    std::vector<QString> dbs{st.root() + QLatin1Char('/') + name + QStringLiteral(".fdb")};
+    if (!TestServer::address().isEmpty())
+        dbs.push_back(TestServer::address() + QLatin1Char(':') + TestServer::newPath(name));
+    return dbs;
+}

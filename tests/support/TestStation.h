@@ -52,6 +52,10 @@ std::unique_ptr<TLogon> attachStation(const QString& database, int lockTimeout =
 // database on the test server (named after `serverName`) when there is one.
 std::vector<QString> twoStationDatabases(TestStation& st, const QString& serverName);
 
+// The names of the databases a test makes itself: a file in the station's root, and one
+// on the test server when there is one; neither is made.
+std::vector<QString> newDatabaseNames(TestStation& st, const QString& name);
+
 // A database on the test Firebird server, when .ci/run started one
 // (SABREL22_TEST_SERVER = its address, SABREL22_TEST_SERVER_DIR = a folder the
 // server can write). Empty address: no server here.

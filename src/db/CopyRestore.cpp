@@ -275,24 +275,29 @@ Restored onServer(const Place& place, const QString& database, const QString& co
             // it stays closed: the next restore, or a start, finds it so
         }
     };
+    bool keptMade = false;
+    // (the copy made now, when the restore refuses after it: a file of its own, which may go)
+    const auto refusedAfterCopy = [&](const QString& text) {
+        reopen();
+        return Restored{false, keptMade ? text + QStringLiteral("\nA cópia %1, feita agora, pode ser apagada.").arg(kept)
+                                         : text};
+    };
     try {
         if (said)
             said(QStringLiteral("Guardando o banco de dados como estava em %1...").arg(kept));
         withRetries([&] { backup(database, kept); });
+        keptMade = true;
         // No transaction between the end of that copy and the closing: a station that
         // got in and wrote meanwhile would be missing from it.
         const qint64 before = header(database).nextTransaction;
         withRetries([&] { shutDown(database, Closed::Full); });
-        if (header(database).nextTransaction != before) {
-            reopen();
-            return {false, openedMeanwhileText(database)};
-        }
+        if (header(database).nextTransaction != before)
+            return refusedAfterCopy(openedMeanwhileText(database));
     } catch (const DbError& e) {
-        reopen();
         if (e.hasCode(kShutdownCode))
-            return {false, openedMeanwhileText(database)};
-        return {false, nothingChanged(QStringLiteral("O banco de dados %1 não pôde ser copiado antes da restauração: %2")
-                                          .arg(database, e.message()))};
+            return refusedAfterCopy(openedMeanwhileText(database));
+        return refusedAfterCopy(nothingChanged(
+            QStringLiteral("O banco de dados %1 não pôde ser copiado antes da restauração: %2").arg(database, e.message())));
     }
     if (said)
         said(QStringLiteral("Restaurando a cópia em %1...").arg(database));
@@ -305,8 +310,8 @@ Restored onServer(const Place& place, const QString& database, const QString& co
     }
     if (!wrong.isEmpty())
         throw DbError(QStringLiteral("A cópia não pôde ser restaurada sobre o banco de dados %1: %2.\n"
-                                     "O banco como estava ficou guardado em %3 (no servidor %4).")
-                          .arg(database, wrong, kept, place.host));
+                                     "O banco como estava ficou guardado em %3 (no servidor %4); para voltar a ele:\n%5")
+                          .arg(database, wrong, kept, place.host, restoreCommand(kept, database)));
     return {true, doneText(copy, database, kept)};
 }
 

@@ -7,6 +7,7 @@
 #include "db/Schema.h"
 #include "platform/WholeFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -66,6 +67,32 @@ QString besideUnused(const QString& databasePath, const QString& what, const QDa
 QString copyBeforeUpgrade(const QString& databasePath, const QDateTime& when)
 {
     return beside(databasePath, QStringLiteral("antes-da-atualizacao"), when, QStringLiteral("fbk"));
+}
+
+namespace {
+
+// A word of a command line as a shell reads it back: as it is when it holds nothing
+// the shell would take apart, otherwise between single quotes.
+QString shellWord(const QString& word)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:@%+=,-]+$"));
+    if (plain.match(word).hasMatch())
+        return word;
+    return QLatin1Char('\'') + QString(word).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString restoreCommand(const QString& copy, const QString& databaseName)
+{
+    QString installer = QStringLiteral("sabrel22-instalar");
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + installer;
+        if (QFileInfo(beside).isExecutable())
+            installer = beside;
+    }
+    return QStringList{shellWord(installer), QStringLiteral("--restaurar-copia"), shellWord(copy), shellWord(databaseName)}
+        .join(QLatin1Char(' '));
 }
 
 namespace {

@@ -43,6 +43,11 @@ QString besideUnused(const QString& databasePath, const QString& what, const QDa
 // database, "<name>-antes-da-atualizacao-<yyyyMMdd-HHmmss>.fbk".
 QString copyBeforeUpgrade(const QString& databasePath, const QDateTime& when);
 
+// The command that puts a copy back as a station types it (sabrel22-instalar
+// --restaurar-copia COPIA BANCO): the installer beside the running program when it is
+// there, otherwise by its name; a word quoted where a shell would take it apart.
+QString restoreCommand(const QString& copy, const QString& databaseName);
+
 // Each line the engine tells while it works ("gbak:writing data for table X"); it
 // may throw to stop the work.
 using Lines = std::function<void(const QString& line)>;

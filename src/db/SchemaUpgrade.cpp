@@ -7,7 +7,6 @@
 #include "db/UpgradeLock.h"
 #include "db/UpgradeMarks.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -76,30 +75,8 @@ QString failureText(const DbError& e)
     return text;
 }
 
-// A word of a command line as a shell reads it back: as it is when it holds nothing
-// the shell would take apart, otherwise between single quotes.
-QString shellWord(const QString& word)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:@%+=,-]+$"));
-    if (plain.match(word).hasMatch())
-        return word;
-    return QLatin1Char('\'') + QString(word).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
-}
-
-// The command that puts the copy back, as a station types it: the installer beside
-// the program when it is there (an installation in a folder of its own), otherwise by
-// its name.
-QString restoreCommand(const QString& copy, const QString& databaseName)
-{
-    QString installer = QStringLiteral("sabrel22-instalar");
-    if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + installer;
-        if (QFileInfo(beside).isExecutable())
-            installer = beside;
-    }
-    return QStringList{shellWord(installer), QStringLiteral("--restaurar-copia"), shellWord(copy), shellWord(databaseName)}
-        .join(QLatin1Char(' '));
-}
+// "object ... is in use": another attachment has the table open for a moment.
+constexpr long kObjectInUse = 335544453;
 
 // Tables named in one look for data: a statement takes a few hundred at most.
 constexpr qsizetype kTablesPerLook = 100;
@@ -261,7 +238,7 @@ void SchemaUpgrade::runInTurn()
                            "Para voltar a ela, com o programa fechado em todas as estações:\n"
                            "%3")
                 .arg(failureText(e), copyPlace(m_logon.databaseName(), m_updateCopy),
-                     restoreCommand(m_updateCopy, m_logon.databaseName())),
+                     dbcopy::restoreCommand(m_updateCopy, m_logon.databaseName())),
             m_updateCopy);
     }
 }
@@ -296,9 +273,11 @@ bool SchemaUpgrade::skipped(const QString& step) const
     return upgrademarks::notDone(m_marks, update(), step);
 }
 
-void SchemaUpgrade::couldNotDo(const QString& step, const QString& why)
+void SchemaUpgrade::couldNotDo(const QString& step, const QString& why, const DbError& e)
 {
-    if (m_planning)
+    // Another station holding the table or its rows, or the connection gone, is no
+    // reason that stands: the next start tries again.
+    if (m_planning || e.isConflict() || e.isConnectionLost() || e.hasCode(kObjectInUse))
         return;
     // Said once: the later starts of this update leave it as it is.
     m_notDone << QStringLiteral("%1: %2").arg(step, why);
@@ -585,7 +564,7 @@ void SchemaUpgrade::widen()
             m_columns[t][c].length = width;
         } catch (const DbError& e) {
             // the column keeps its width
-            couldNotDo(sql, e.message());
+            couldNotDo(sql, e.message(), e);
         }
     }
 }
@@ -605,7 +584,7 @@ bool SchemaUpgrade::addColumns()
             m_columns[t][c] = ColumnInfo{varcharWidth(def->type), schema::isExactNumber(*def) ? kInt64 : 0,
                                          int(m_columns[t].size()), scaleOf(def->type)};
         } catch (const DbError& e) {
-            couldNotDo(sql, e.message());
+            couldNotDo(sql, e.message(), e);
             return false;   // the rest waits for the next start
         }
     }
@@ -698,7 +677,7 @@ void SchemaUpgrade::replaceColumns()
                         // left for the next update
                     }
                 }
-                couldNotDo(step, why);
+                couldNotDo(step, why, e);
             }
         }
     }
@@ -715,7 +694,7 @@ void SchemaUpgrade::replaceColumns()
     } catch (const DbError& e) {
         // kept as they are, and filled as they are
         readCatalogue();
-        couldNotDo(step, e.message());
+        couldNotDo(step, e.message(), e);
     }
 }
 
@@ -900,7 +879,7 @@ void SchemaUpgrade::refineUnitCosts()
                 m_columns[t][c].scale = places;
             } catch (const DbError& e) {
                 // the column keeps its three places
-                couldNotDo(sql, e.message());
+                couldNotDo(sql, e.message(), e);
             }
         }
     }
@@ -1000,7 +979,7 @@ void SchemaUpgrade::addIndexes()
             m_indexes.insert(name);
         } catch (const DbError& e) {
             // a lookup without its index is slower, never wrong
-            couldNotDo(sql, e.message());
+            couldNotDo(sql, e.message(), e);
         }
     }
     dropSpareIndexes();
@@ -1032,7 +1011,7 @@ void SchemaUpgrade::dropSpareIndexes()
             ddl(sql, [&] { return m_indexes.count(name) == 0; });
             m_indexes.erase(name);
         } catch (const DbError& e) {
-            couldNotDo(sql, e.message());
+            couldNotDo(sql, e.message(), e);
         }
     }
     for (const schema::StandIn& s : schema::standInIndexes()) {
@@ -1054,7 +1033,7 @@ void SchemaUpgrade::dropSpareIndexes()
                 m_indexes.erase(name);
         } catch (const DbError& e) {
             // one index more or less costs a write or a lookup a little time, never a figure
-            couldNotDo(sql, e.message());
+            couldNotDo(sql, e.message(), e);
         }
     }
 }

@@ -161,7 +161,7 @@ private:
     void makeCopy(const QDateTime& when);
     void ensureJournal();               // the action journal, where the marks are kept
     bool skipped(const QString& step) const;   // a step this update could not do before
-    void couldNotDo(const QString& step, const QString& why);
+    void couldNotDo(const QString& step, const QString& why, const DbError& e);
     QString whyNotExact(const QString& table, const QString& column, const char* type, const DbError& e);
     void tell(const QString& what, int percent);
 

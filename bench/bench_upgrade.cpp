@@ -3,13 +3,17 @@
 // the first start after the update, step by step as its window tells them: the copy
 // of the database, the change of the totals' columns and their fill from the
 // ledger's rows, with the round trips of the start; then the next start of that
-// database (nothing to change), and one raw round trip of the same run. On the
-// station's file, then on the test server when SABREL22_TEST_SERVER names one.
+// database (nothing to change), and one raw round trip of the same run; then, with a
+// FLOAT amount holding a value its exact type cannot hold, the start that meets that
+// step and the starts after it; and last the copy the first start made put back
+// (sabrel22-instalar --restaurar-copia), step by step. On the station's file, then on
+// the test server when SABREL22_TEST_SERVER names one.
 //
 //   bench_upgrade
 #include "BenchClock.h"
 #include "BenchRawClient.h"
 #include "BenchYear.h"
+#include "db/CopyRestore.h"
 #include "db/DatabaseCopy.h"
 #include "db/LedgerTotals.h"
 #include "db/Schema.h"
@@ -46,6 +50,73 @@ void asThePreviousVersion(TLogon& l)
     l.run(QStringLiteral("DELETE FROM DIARIOACOES WHERE CHAVE STARTING WITH 'ATUALIZACAO '"));
 }
 
+// The stations' starts of an up-to-date database: their median time and round trips.
+struct Starts {
+    double medianMs = 0;
+    qint64 trips = 0;
+};
+Starts nextStarts(const QString& database)
+{
+    std::vector<double> next;
+    qint64 trips = 0;
+    for (int i = 0; i < 9; ++i) {
+        TLogon again;
+        again.connectTo(database);
+        const qint64 before = again.roundTrips();
+        const double t = monotonicMs();
+        startup::bringDatabaseUpToDate(again);
+        next.push_back(monotonicMs() - t);
+        trips = again.roundTrips() - before;
+    }
+    return {median(next), trips};
+}
+
+// Putting the copy back, step by step as the installer prints them.
+void measureRestore(const char* where, const QString& database, const QString& copy)
+{
+    std::map<QString, double> spent;
+    QString last;
+    double lastAt = monotonicMs();
+    const double started = lastAt;
+    const dbcopy::Restored r = dbcopy::restoreCopy(database, copy, [&](const QString& step) {
+        const double now = monotonicMs();
+        if (!last.isEmpty())
+            spent[last] += now - lastAt;
+        last = step.section(QLatin1Char(' '), 0, 0);
+        lastAt = now;
+    });
+    if (!last.isEmpty())
+        spent[last] += monotonicMs() - lastAt;
+    std::printf("%s: a cópia posta de volta: %.0f ms (%s)\n", where, monotonicMs() - started,
+                r.done ? "feito" : qPrintable(r.text));
+    for (const auto& [step, ms] : spent)
+        std::printf("    %-72s %8.0f ms\n", qPrintable(step), ms);
+}
+
+// A start that meets a step it cannot do, and the starts after it.
+void measureNotDone(const char* where, const QString& database, const Starts& ordinary)
+{
+    {
+        TLogon l;
+        l.connectTo(database);
+        l.run(QStringLiteral("ALTER TABLE SANGRIA DROP VALOR"));
+        l.run(QStringLiteral("ALTER TABLE SANGRIA ADD VALOR FLOAT"));
+        l.run(QStringLiteral("INSERT INTO SANGRIA (ID, VALOR) VALUES (-1, 1E30)"));
+    }
+    TLogon l;
+    l.connectTo(database);
+    const qint64 before = l.roundTrips();
+    const double t = monotonicMs();
+    QStringList notDone;
+    startup::bringDatabaseUpToDate(l, {}, {}, &notDone);
+    std::printf("%s: a partida que encontra um passo impossível: %.0f ms, %lld idas e voltas ao banco; diz: %s\n",
+                where, monotonicMs() - t, (long long)(l.roundTrips() - before), qPrintable(notDone.join(QStringLiteral("; "))));
+    const Starts after = nextStarts(database);
+    std::printf("%s: as partidas seguintes: mediana %.1f ms, %lld idas e voltas ao banco "
+                "(a partida comum: %.1f ms, %lld)\n",
+                where, after.medianMs, (long long)after.trips, ordinary.medianMs, (long long)ordinary.trips);
+}
+
 void measure(const char* where, const QString& database)
 {
     {
@@ -56,6 +127,7 @@ void measure(const char* where, const QString& database)
         }
         asThePreviousVersion(l);
     }
+    {   // (the first start's attachment, let go before the later starts)
     TLogon l;
     l.connectTo(database);
     const qint64 tripsBefore = l.roundTrips();
@@ -81,25 +153,23 @@ void measure(const char* where, const QString& database)
     for (const auto& [what, ms] : spent)
         std::printf("    %-72s %8.0f ms\n", qPrintable(what), ms);
     std::printf("    totais conferem com o movimento: %s\n", ledgertotals::differences(l).empty() ? "sim" : "NÃO");
-
-    std::vector<double> next;
-    qint64 nextTrips = 0;
-    for (int i = 0; i < 9; ++i) {
-        TLogon again;
-        again.connectTo(database);
-        const qint64 before = again.roundTrips();
-        const double t = monotonicMs();
-        startup::bringDatabaseUpToDate(again);
-        next.push_back(monotonicMs() - t);
-        nextTrips = again.roundTrips() - before;
     }
+
+    const Starts ordinary = nextStarts(database);
     std::printf("%s: a partida seguinte (nada a mudar): mediana %.1f ms, %lld idas e voltas ao banco\n", where,
-                median(next), (long long)nextTrips);
+                ordinary.medianMs, (long long)ordinary.trips);
     std::printf("%s: uma ida e volta do cliente do Firebird: %.1f µs\n", where, rawRoundTripUs(database.toUtf8()));
-    // the copy the start made, beside the database
+    measureNotDone(where, database, ordinary);
+    // the copy the first start made, beside the database, put back
     const QFileInfo file(dbcopy::placeOf(database).path);
-    for (const QFileInfo& copy : file.dir().entryInfoList({file.completeBaseName() + QStringLiteral("-antes-da-atualizacao-*")}))
-        QFile::remove(copy.filePath());
+    const QFileInfoList copies =
+        file.dir().entryInfoList({file.completeBaseName() + QStringLiteral("-antes-da-atualizacao-*")});
+    if (!copies.isEmpty())
+        measureRestore(where, database, copies.first().filePath());
+    // what the runs left beside the database
+    for (const char* what : {"-antes-da-atualizacao-*", "-substituido-*", "-antes-de-restaurar-*"})
+        for (const QFileInfo& f : file.dir().entryInfoList({file.completeBaseName() + QLatin1String(what)}))
+            QFile::remove(f.filePath());
 }
 
 } // namespace

@@ -49,6 +49,41 @@ TEST(MainWindow, StartsLogsInAndRecordsTheExit)
     EXPECT_EQ(historico(st, "Saiu Programa"), 1);
 }
 
+TEST(MainWindow, WhatTheUpgradeCouldNotDoIsToldAtTheFirstStartOnly)
+{
+    // A FLOAT withdrawal amount holding a value its exact type cannot hold: the start
+    // that meets it says so, in the message window, before the login; the next one
+    // says nothing.
+    TestStation st;
+    TLogon& l = st.logon();
+    l.run(QStringLiteral("ALTER TABLE SANGRIA DROP VALOR"));
+    l.run(QStringLiteral("ALTER TABLE SANGRIA ADD VALOR FLOAT"));
+    l.run(QStringLiteral("INSERT INTO SANGRIA (ID, VALOR) VALUES (1, 1E30)"));
+    const auto told = [](const ScriptedDialogs& d) {
+        QStringList texts;
+        for (const ScriptedDialogs::Message& m : d.messages)
+            if (m.text.startsWith(QStringLiteral("A atualização do banco de dados não pôde fazer:")))
+                texts << m.title + QLatin1Char('|') + m.text;
+        return texts;
+    };
+    {
+        ScriptedDialogs d;
+        answerLogin(d, QStringLiteral("supervisor"), QStringLiteral("1234"));
+        TPrincipal w(l);
+        ASSERT_TRUE(w.FormCreate()) << d.errors.join(QLatin1Char('\n')).toStdString();
+        const QStringList texts = told(d);
+        ASSERT_EQ(texts.size(), 1) << d.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("ATENÇÃO|"))) << texts[0].toStdString();
+        EXPECT_TRUE(texts[0].contains(QStringLiteral("SANGRIA.VALOR como NUMERIC(18,2): o valor 1E+30 não cabe nele")))
+            << texts[0].toStdString();
+    }
+    ScriptedDialogs d;
+    answerLogin(d, QStringLiteral("supervisor"), QStringLiteral("1234"));
+    TPrincipal w(l);
+    ASSERT_TRUE(w.FormCreate());
+    EXPECT_TRUE(told(d).isEmpty());
+}
+
 TEST(MainWindow, NobodyLoggedInEndsWithoutRecords)
 {
     TestStation st;

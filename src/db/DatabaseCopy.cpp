@@ -2,9 +2,8 @@
 #include "db/DbError.h"
 #include "db/FbFailure.h"
 #include "db/FirebirdSession.h"
-#include "db/UnitLogon.h"
-
 #include "db/Schema.h"
+#include "db/UnitLogon.h"
 #include "platform/WholeFile.h"
 
 #include <QCoreApplication>

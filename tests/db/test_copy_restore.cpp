@@ -116,7 +116,11 @@ TEST(CopyRestore, TheCommandAFailedStartPrintsPutsTheCopyBackAsPrinted)
 {
     TestStation st;
     st.logon().close();
-    for (const QString& db : databasesOf(st, "impresso")) {
+    std::vector<QString> databases = databasesOf(st, "impresso");
+    // a folder whose name the shell would take apart
+    QDir(st.root()).mkpath(S("cópias do bar $1"));
+    databases.push_back(st.root() + S("/cópias do bar $1/BANCO (BAR).FDB"));
+    for (const QString& db : databases) {
         SCOPED_TRACE(db.toStdString());
         const UpgradeFailed failed = failedStart(db);
         const QString command = failed.message().section(QLatin1Char('\n'), -1);

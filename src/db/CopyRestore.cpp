@@ -26,8 +26,9 @@ constexpr long kNotACopyCode = 336330797;
 constexpr long kCannotOpenCode = 336330817;
 
 // How long a restore waits for the server to finish one a restore cut short left
-// running, and how often it looks.
+// running, and to let go of the copy it could not finish.
 constexpr int kLeftoverWaitSeconds = 30 * 60;
+constexpr int kLetGoWaitSeconds = 60;
 
 QString nothingChanged(const QString& text)
 {
@@ -51,12 +52,13 @@ QString openedMeanwhileText(const QString& database)
 // Until the database at `name` is neither shut down nor held by a restore the server
 // is still finishing (one a restore cut short left running): one a cut restore left
 // closed is opened again, one a restore is still making is waited for. With
-// `dropIt`, what is there is dropped instead (a leftover made aside). Returns whether
-// a database is there.
-bool settle(const QString& name, bool dropIt, const std::function<void(const QString&)>& said)
+// `dropIt`, what is there is dropped instead (a leftover made aside). Waits `seconds`
+// at most. Returns whether a database is there.
+bool settle(const QString& name, bool dropIt, const std::function<void(const QString&)>& said,
+            int seconds = kLeftoverWaitSeconds)
 {
     bool told = false;
-    const QDeadlineTimer deadline(qint64(kLeftoverWaitSeconds) * 1000);
+    const QDeadlineTimer deadline(qint64(seconds) * 1000);
     for (;;) {
         try {
             const Header h = header(name);
@@ -79,7 +81,7 @@ bool settle(const QString& name, bool dropIt, const std::function<void(const QSt
         if (deadline.hasExpired())
             return true;   // what is there now is for the next step to refuse
         if (!told && said) {
-            said(QStringLiteral("Aguardando o servidor terminar uma restauração anterior de %1...").arg(name));
+            said(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(name));
             told = true;
         }
         QThread::sleep(1);
@@ -97,10 +99,10 @@ void withRetries(const Step& step)
             step();
             return;
         } catch (const DbError& e) {
-            if (attempt >= 4 || !(e.hasCode(kShutdownCode) || e.hasCode(kInUseCode)))
+            if (attempt >= 9 || !(e.hasCode(kShutdownCode) || e.hasCode(kInUseCode)))
                 throw;
         }
-        QThread::msleep(300);
+        QThread::msleep(500);
     }
 }
 
@@ -115,7 +117,10 @@ QString unreadable(const DbError& e, const Place& place)
         return place.host.isEmpty() ? QStringLiteral("o arquivo não existe ou não pode ser lido")
                                     : QStringLiteral("o arquivo não existe no servidor %1, ou o servidor não pode "
                                                      "lê-lo").arg(place.host);
-    return QStringLiteral("o Firebird não conseguiu lê-la (%1)").arg(e.message());
+    // (the engine's own words are no help at the station: the copy is what it could not read)
+    return QStringLiteral("o Firebird parou antes do fim dela: a cópia está incompleta ou danificada, ou falta "
+                          "espaço no disco %1").arg(place.host.isEmpty() ? QStringLiteral("desta estação")
+                                                                         : QStringLiteral("do servidor %1").arg(place.host));
 }
 
 // The copy made into a new database beside the one it replaces; empty when it is
@@ -136,15 +141,12 @@ QString trial(const Place& place, const QString& copy, const QString& aside,
         wrong = unreadable(e, place);
     }
     if (!wrong.isEmpty()) {
-        if (place.host.isEmpty()) {
+        // nothing of it left: on a server, once the server has let go of it (or else
+        // the next restore replaces it)
+        if (place.host.isEmpty())
             QFile::remove(aside);
-        } else {
-            try {
-                drop(asideName);
-            } catch (const DbError&) {
-                // the next restore replaces it
-            }
-        }
+        else
+            settle(asideName, true, said, kLetGoWaitSeconds);
     }
     return wrong;
 }
@@ -282,6 +284,7 @@ Restored onServer(const Place& place, const QString& database, const QString& co
         return Restored{false, keptMade ? text + QStringLiteral("\nA cópia %1, feita agora, pode ser apagada.").arg(kept)
                                          : text};
     };
+    qint64 closedAt = -1;   // the database's next transaction once closed: what it is as it was
     try {
         if (said)
             said(QStringLiteral("Guardando o banco de dados como estava em %1...").arg(kept));
@@ -291,7 +294,8 @@ Restored onServer(const Place& place, const QString& database, const QString& co
         // got in and wrote meanwhile would be missing from it.
         const qint64 before = header(database).nextTransaction;
         withRetries([&] { shutDown(database, Closed::Full); });
-        if (header(database).nextTransaction != before)
+        closedAt = header(database).nextTransaction;
+        if (closedAt != before)
             return refusedAfterCopy(openedMeanwhileText(database));
     } catch (const DbError& e) {
         if (e.hasCode(kShutdownCode))
@@ -306,6 +310,16 @@ Restored onServer(const Place& place, const QString& database, const QString& co
         withRetries([&] { restore(copy, database, true); });
         wrong = wholeDatabase(database);
     } catch (const DbError& e) {
+        // Refused before it began (a station knocking at the database all along): the
+        // database is the one closed a moment ago, untouched, and opens again.
+        bool untouched = false;
+        try {
+            const Header h = header(database);
+            untouched = h.shutDown && h.nextTransaction == closedAt;
+        } catch (const DbError&) {
+        }
+        if (untouched)
+            return refusedAfterCopy(openedMeanwhileText(database));
         wrong = e.message();
     }
     if (!wrong.isEmpty())

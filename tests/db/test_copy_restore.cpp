@@ -344,7 +344,7 @@ TEST(CopyRestore, AStationThatOpensTheDatabaseWhileACopyIsPutBackLosesNothing)
                     return;
                 }
                 ++turnedAway;
-                QThread::msleep(20);
+                QThread::msleep(100);
             }
         });
         dbcopy::Restored r;

@@ -85,7 +85,8 @@ QString pathOf(const QString& database) { return dbcopy::placeOf(database).path;
 // after its copy: it fails and says so.
 UpgradeFailed failedStart(const QString& db)
 {
-    QFile::remove(db);
+    if (dbcopy::placeOf(db).host.isEmpty())
+        QFile::remove(db);   // the station's own file, made anew
     createOlderDatabaseWithAnObstacle(db);
     attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (77, 'ANTES')"));
     auto l = attachStation(db);
@@ -99,8 +100,7 @@ UpgradeFailed failedStart(const QString& db)
     return UpgradeFailed(QString(), QString());
 }
 
-// A database on the test server holding enough rows that putting a copy back takes a
-// few seconds.
+// A database holding enough rows that putting a copy back takes a few seconds.
 void fillLedger(const QString& db, int rows)
 {
     auto l = attachStation(db);

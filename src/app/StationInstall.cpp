@@ -3,11 +3,11 @@
 #include "core/FormatFloat.h"
 #include "db/LedgerTotals.h"
 #include "db/SchemaUpgrade.h"
-#include "shell/Startup.h"
 #include "db/UnitLogon.h"
 #include "platform/StationPaths.h"
 #include "platform/Win1252.h"
 #include "printing/SetComSettings.h"
+#include "shell/Startup.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>

@@ -35,6 +35,24 @@ QString nothingChanged(const QString& text)
     return text + QStringLiteral("\nNada foi alterado.");
 }
 
+// Who else is on a database, as an attachment of this process sees it: the other
+// attachments, and whether this one went through a server (a local path a Firebird
+// server of this machine holds).
+struct Presence {
+    qint64 others = 0;
+    bool throughServer = false;
+};
+Presence presenceOn(FirebirdSession& attached)
+{
+    RowSet on = attached.run(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+        "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION), "
+        "(SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION) "
+        "FROM RDB$DATABASE"), {});
+    on.next();
+    return {integerOf(on.value(0)), !on.value(1).isNull()};
+}
+
 QString attachedText(qint64 others, const QString& database)
 {
     return QStringLiteral("Há %1 %2 ao banco de dados %3: feche o programa em todas as estações antes de "
@@ -57,7 +75,7 @@ QString openedMeanwhileText(const QString& database)
 bool settle(const QString& name, bool dropIt, const std::function<void(const QString&)>& said,
             int seconds = kLeftoverWaitSeconds)
 {
-    bool told = false;
+    bool told = false, missingOnce = false;
     const QDeadlineTimer deadline(qint64(seconds) * 1000);
     for (;;) {
         try {
@@ -65,7 +83,13 @@ bool settle(const QString& name, bool dropIt, const std::function<void(const QSt
             if (!dropIt && !h.shutDown)
                 return true;
         } catch (const DbError&) {
-            return false;   // no database there
+            // No database there, looked at twice: a restore the server goes on with
+            // replaces the file, which is missing for that moment.
+            if (missingOnce)
+                return false;
+            missingOnce = true;
+            QThread::msleep(500);
+            continue;
         }
         try {
             // Refused only while a restore holds it: opening needs the database to
@@ -177,15 +201,10 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
                                           "nesta estação, feche-o antes de restaurar a cópia. Nada foi alterado.")
                                .arg(database, e.message())};
         }
-        RowSet on = guard.run(QStringLiteral(
-            "SELECT (SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
-            "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION), "
-            "(SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION) "
-            "FROM RDB$DATABASE"), {});
-        on.next();
-        if (const qint64 others = integerOf(on.value(0)); others > 0)
-            return {false, attachedText(others, database)};
-        if (!on.value(1).isNull())
+        const Presence on = presenceOn(guard);
+        if (on.others > 0)
+            return {false, attachedText(on.others, database)};
+        if (on.throughServer)
             return {false, nothingChanged(QStringLiteral(
                                "O banco de dados %1 está aberto por um servidor Firebird desta máquina: feche o "
                                "programa em todas as estações e restaure a cópia pelo servidor (servidor:%1).")
@@ -205,10 +224,11 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
     // The restored file takes the kept name, then the two names are swapped in one
     // step: the database's path never lacks a database, and the one there before
     // keeps the name that says what it is.
-    const QString kept = besideUnused(path, QStringLiteral("substituido"), QDateTime::currentDateTime(), QStringLiteral("fdb"));
-    if (!QFile::rename(aside, kept)) {
+    const QString wanted = beside(path, QStringLiteral("substituido"), QDateTime::currentDateTime(), QStringLiteral("fdb"));
+    const QString kept = giveFreeName(aside, wanted);
+    if (kept.isEmpty()) {
         QFile::remove(aside);
-        return {false, nothingChanged(QStringLiteral("O arquivo %1 não pôde ser gravado.").arg(kept))};
+        return {false, nothingChanged(QStringLiteral("O arquivo %1 não pôde ser gravado.").arg(wanted))};
     }
     if (!wholefile::swapNames(kept, path)) {
         QFile::remove(kept);
@@ -233,10 +253,7 @@ Restored onServer(const Place& place, const QString& database, const QString& co
             return {false, nothingChanged(QStringLiteral("O banco de dados %1 não pôde ser aberto (%2).")
                                               .arg(database, e.message()))};
         }
-        RowSet on = look.run(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
-                                            "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"), {});
-        on.next();
-        const qint64 others = integerOf(on.value(0));
+        const qint64 others = presenceOn(look).others;
         look.detach();
         if (others > 0)
             return {false, attachedText(others, database)};

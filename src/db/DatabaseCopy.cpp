@@ -53,13 +53,16 @@ QString beside(const QString& databasePath, const QString& what, const QDateTime
              extension);
 }
 
-QString besideUnused(const QString& databasePath, const QString& what, const QDateTime& when, const QString& extension)
+QString giveFreeName(const QString& from, const QString& wanted)
 {
-    const QString first = beside(databasePath, what, when, extension);
-    const QString stem = first.chopped(extension.size() + 1);
-    QString name = first;
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = QStringLiteral("%1-%2.%3").arg(stem).arg(n).arg(extension);
+    const qsizetype dot = wanted.lastIndexOf(QLatin1Char('.'));
+    const qsizetype cut = dot > wanted.lastIndexOf(QLatin1Char('/')) ? dot : wanted.size();
+    QString name = wanted;
+    for (int n = 2; !wholefile::renameNoReplace(from, name); ++n) {
+        if (errno != EEXIST || n > 99)
+            return QString();
+        name = QStringLiteral("%1-%2%3").arg(wanted.left(cut)).arg(n).arg(wanted.mid(cut));
+    }
     return name;
 }
 
@@ -254,14 +257,10 @@ QString backup(const QString& databaseName, const QString& copyPath, const Lines
     }
     if (!local)
         return copyPath;
-    QString name = copyPath;
-    const QString stem = copyPath.endsWith(QLatin1String(".fbk")) ? copyPath.chopped(4) : copyPath;
-    for (int n = 2; !wholefile::renameNoReplace(writing, name); ++n) {
-        if (errno != EEXIST || n > 99) {
-            QFile::remove(writing);
-            throw DbError(QStringLiteral("A cópia do banco de dados não pôde ser gravada em %1.").arg(copyPath));
-        }
-        name = QStringLiteral("%1-%2.fbk").arg(stem).arg(n);
+    const QString name = giveFreeName(writing, copyPath);
+    if (name.isEmpty()) {
+        QFile::remove(writing);
+        throw DbError(QStringLiteral("A cópia do banco de dados não pôde ser gravada em %1.").arg(copyPath));
     }
     return name;
 }

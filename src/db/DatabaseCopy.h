@@ -35,9 +35,10 @@ Place placeOf(const QString& databaseName);
 // look whether a file is there, on a server's disk).
 QString beside(const QString& databasePath, const QString& what, const QDateTime& when, const QString& extension,
                bool milliseconds = false);
-// The same, for a station's own file: the first of "<name>...", "<name>...-2",
-// "<name>...-3"... that no file has.
-QString besideUnused(const QString& databasePath, const QString& what, const QDateTime& when, const QString& extension);
+// Gives the local file `from` the name `wanted`, or, where a file has it, the first of
+// "<wanted>-2", "<wanted>-3"... (before the extension) that none has: never over a
+// file. Returns the name given; empty when none could be.
+QString giveFreeName(const QString& from, const QString& wanted);
 
 // The copy a start makes before it changes a database's structure: beside the
 // database, "<name>-antes-da-atualizacao-<yyyyMMdd-HHmmss>.fbk".

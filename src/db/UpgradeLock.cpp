@@ -61,18 +61,14 @@ void UpgradeLock::take(const std::function<void()>& waiting)
                 return;
             }
             // A database of the version before the turn's key: the key written first,
-            // on its own (a row of the journal, no change of structure), then held.
-            m_session->rollbackWrite();
-            try {
+            // on its own (a row of the journal, no change of structure), then held. It is
+            // written holding GERAID's row for that moment only: a start that holds its
+            // turn there (a database that had no journal) writes it itself, at the end.
+            m_session->run(QStringLiteral("SELECT ID FROM GERAID WITH LOCK"), {});
+            if (m_session->run(QStringLiteral("SELECT CHAVE FROM DIARIOACOES WHERE CHAVE = ?"), turnKey).isEmpty())
                 m_session->run(QString::fromLatin1(upgrademarks::kWriteMark), turnKey);
-                continue;
-            } catch (const DbError& e) {
-                if (e.isDuplicateKey())
-                    continue;   // another station starting wrote it a moment ago
-                if (!e.isConflict())
-                    throw;
-                // written by a start that still holds it: its turn
-            }
+            m_session->commitWrite();
+            continue;
         } catch (const DbError& e) {
             m_session->rollbackWrite();
             if (!e.isConflict())

@@ -7,13 +7,13 @@
 // The turn is a row held by a transaction of an attachment of its own for as long as
 // the upgrade runs: the action journal's key "ATUALIZACAO TRAVA", which no business
 // action touches, so a station at work never waits for another station's start. A
-// database of the version before that key has the key written first (a row of the
-// journal, no change of its structure). Only a database older than the journal holds
-// the turn on GERAID's one row, until the upgrade has made the journal (the key is
-// written then, by the turn's transaction, so the stations waiting meanwhile see it
-// once the turn is let go): no station at work there takes that row, as the programs
-// that do all keep the journal. A station killed while it holds the turn lets it go
-// with its attachment.
+// database of the version before that key has the key written first: a row of the
+// journal, no change of its structure, written holding GERAID's row for that moment
+// only. Only a database older than the journal holds the turn on GERAID's one row,
+// until the upgrade has made the journal (the key is written then, by the turn's
+// transaction, so the stations waiting meanwhile see it once the turn is let go): no
+// station at work there takes that row, as the programs that do all keep the
+// journal. A station killed while it holds the turn lets it go with its attachment.
 
 #include <QString>
 #include <functional>

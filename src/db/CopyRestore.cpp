@@ -244,15 +244,25 @@ Restored onServer(const Place& place, const QString& database, const QString& co
 {
     // A database a restore cut short left closed is opened again, or waited for
     // while the server goes on with that restore.
-    const bool exists = settle(database, false, said);
-    if (exists) {
-        FirebirdSession look;
+    bool exists = false;
+    FirebirdSession look;
+    for (int tries = 0;; ++tries) {
+        exists = settle(database, false, said);
+        if (!exists)
+            break;
         try {
             look.attach(database, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+            break;
         } catch (const DbError& e) {
-            return {false, nothingChanged(QStringLiteral("O banco de dados %1 não pôde ser aberto (%2).")
-                                              .arg(database, e.message()))};
+            // closed a moment after it was looked at: a restore the server goes on with
+            // is making it again
+            if (!e.hasCode(kShutdownCode) || tries >= kLeftoverWaitSeconds)
+                return {false, nothingChanged(QStringLiteral("O banco de dados %1 não pôde ser aberto (%2).")
+                                                  .arg(database, e.message()))};
         }
+        QThread::sleep(1);
+    }
+    if (exists) {
         const qint64 others = presenceOn(look).others;
         look.detach();
         if (others > 0)

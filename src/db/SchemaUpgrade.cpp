@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <ibase.h>
 #include <cmath>
 #include <cstring>
 
@@ -75,8 +76,33 @@ QString failureText(const DbError& e)
     return text;
 }
 
-// "object ... is in use": another attachment has the table open for a moment.
-constexpr long kObjectInUse = 335544453;
+// The reasons a step cannot be done that stand in the database as it is, and stay
+// until somebody changes it: a value the column's exact type cannot hold, and an
+// object of the restaurant's own under the name the step needs, or naming the column
+// it changes. Any other failure (the statement cancelled because the program is
+// ending, another station holding the table, a lost connection, a full disk, a
+// failure not known here) says nothing about the step: the next start tries it again.
+constexpr long kStandingReasons[] = {
+    // the value: "arithmetic exception, numeric overflow, or string truncation",
+    // "numeric value is out of range", "Integer overflow"
+    isc_arith_except, isc_numeric_out_of_range, isc_exception_integer_overflow,
+    // the name taken: a table or view, a procedure, an index, a column, a domain
+    isc_dyn_dup_table,
+    336068743,   // "Procedure ... already exists"
+    isc_dyn_dup_index, isc_dyn_field_name_exists, isc_dyn_domain_name_exists,
+    // the column named by an object of the restaurant's: "Column ... is referenced in
+    // ...", "cannot delete", "there are ... dependencies"
+    336068660, isc_dyn_dependency_exists, isc_no_delete, isc_dependency,
+    // the column as the restaurant has it cannot take the type
+    isc_dyn_scale_too_big, isc_dyn_precision_too_small, isc_dyn_invalid_dtype_conversion,
+    isc_dyn_dtype_conv_invalid, isc_dyn_char_fld_too_small,
+};
+
+bool standsInTheDatabase(const DbError& e)
+{
+    return std::any_of(std::begin(kStandingReasons), std::end(kStandingReasons),
+                       [&](long code) { return e.hasCode(code); });
+}
 
 // Tables named in one look for data: a statement takes a few hundred at most.
 constexpr qsizetype kTablesPerLook = 100;
@@ -229,6 +255,12 @@ void SchemaUpgrade::runInTurn()
     } catch (const UpgradeFailed&) {
         throw;
     } catch (const DbError& e) {
+        if (!m_copyGone.isEmpty())
+            throw UpgradeFailed(QStringLiteral("Não foi possível atualizar o banco de dados: %1\n"
+                                               "A cópia do banco feita na primeira partida desta atualização não está "
+                                               "mais em %2.")
+                                    .arg(failureText(e), m_copyGone),
+                                QString());
         if (m_updateCopy.isEmpty())
             throw UpgradeFailed(QStringLiteral("Não foi possível atualizar o banco de dados: %1").arg(failureText(e)),
                                 QString());
@@ -273,11 +305,19 @@ bool SchemaUpgrade::skipped(const QString& step) const
     return upgrademarks::notDone(m_marks, update(), step);
 }
 
+void SchemaUpgrade::stopIfCancelled(const DbError& e)
+{
+    // The program is ending: nothing more is tried, and nothing is marked.
+    if (e.hasCode(isc_cancelled))
+        throw e;
+}
+
 void SchemaUpgrade::couldNotDo(const QString& step, const QString& why, const DbError& e)
 {
-    // Another station holding the table or its rows, or the connection gone, is no
-    // reason that stands: the next start tries again.
-    if (m_planning || e.isConflict() || e.isConnectionLost() || e.hasCode(kObjectInUse))
+    stopIfCancelled(e);
+    // Only a reason that stands in the database marks the step: any other failure
+    // leaves it for the next start.
+    if (m_planning || !standsInTheDatabase(e))
         return;
     // Said once: the later starts of this update leave it as it is.
     m_notDone << QStringLiteral("%1: %2").arg(step, why);
@@ -352,12 +392,22 @@ bool SchemaUpgrade::holdsData()
 
 void SchemaUpgrade::copyOnce()
 {
-    const QString path = dbcopy::placeOf(m_logon.databaseName()).path;
+    const dbcopy::Place place = dbcopy::placeOf(m_logon.databaseName());
+    const bool local = place.host.isEmpty();
     if (const std::optional<QDateTime> when = upgrademarks::copyMade(m_marks, update())) {
-        m_updateCopy = dbcopy::copyBeforeUpgrade(path, *when);
+        const QString copy = dbcopy::copyBeforeUpgrade(place.path, *when);
+        // On a station's own file, named only where it is: deleted since, or left
+        // behind when the database moved to another folder or computer, it is gone.
+        if (local && !QFileInfo::exists(copy))
+            m_copyGone = copy;
+        else
+            m_updateCopy = copy;
         return;
     }
-    const QDateTime when = QDateTime::currentDateTime();
+    // The mark keeps the time the name is made of: a time whose name no file has.
+    QDateTime when = QDateTime::currentDateTime();
+    while (local && QFileInfo::exists(dbcopy::copyBeforeUpgrade(place.path, when)))
+        when = when.addSecs(1);
     makeCopy(when);
     m_updateCopy = m_copy;
     // Marked at once (the journal made first where a database has none), before any
@@ -661,6 +711,7 @@ void SchemaUpgrade::replaceColumns()
             try {
                 replaceColumn(t, c, col.type);
             } catch (const DbError& e) {
+                stopIfCancelled(e);
                 // The column stays as it is: values it cannot hold, or an object of the
                 // restaurant's own that names it. (Another station converting it at the
                 // same moment has made it exact: the catalogue says so.)
@@ -692,6 +743,7 @@ void SchemaUpgrade::replaceColumns()
     try {
         replaceTotals(totals);
     } catch (const DbError& e) {
+        stopIfCancelled(e);
         // kept as they are, and filled as they are
         readCatalogue();
         couldNotDo(step, e.message(), e);

@@ -161,7 +161,12 @@ private:
     void makeCopy(const QDateTime& when);
     void ensureJournal();               // the action journal, where the marks are kept
     bool skipped(const QString& step) const;   // a step this update could not do before
+    // A step that failed: marked as one that cannot be done only for a reason that
+    // stands in the database (a value its new type cannot hold, an object of the
+    // restaurant's in the way); said and marked once. A statement cancelled because
+    // the program is ending stops the upgrade there, unmarked.
     void couldNotDo(const QString& step, const QString& why, const DbError& e);
+    static void stopIfCancelled(const DbError& e);
     QString whyNotExact(const QString& table, const QString& column, const char* type, const DbError& e);
     void tell(const QString& what, int percent);
 
@@ -210,6 +215,7 @@ private:
     std::vector<qint64> m_ownAttachments;
     QString m_copy;
     QString m_updateCopy;                    // the copy of this update: made now, or by an earlier start
+    QString m_copyGone;                      // where that copy was, on a station's file, when it is no longer there
     QStringList m_marks;                     // the upgrade's marks, read with the catalogue
     QStringList m_notDone;
     int m_catalogueReads = 0;

@@ -1,4 +1,5 @@
 // The start-up upgrade on new and older databases.
+#include "ConnectionRelay.h"
 #include "OlderDatabase.h"
 #include "StationPair.h"
 #include "TestStation.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -782,4 +784,173 @@ TEST(SchemaUpgrade, ADatabaseWithHundredsOfTablesIsLookedAtForDataAFewAtATime)
     u.run();
     EXPECT_FALSE(u.copyMade().isEmpty());
     EXPECT_FALSE(u.executed().isEmpty());
+}
+
+namespace {
+
+qint64 notDoneMarks(TLogon& l)
+{
+    return integerOf(l.scalar(QStringLiteral("SELECT COUNT(*) FROM DIARIOACOES WHERE CHAVE STARTING WITH 'ATUALIZACAO N'")));
+}
+
+// An older database whose withdrawals are many, so that making their amounts exact
+// takes a moment (the step a stopped start is in).
+void manyWithdrawals(TLogon& l, int rows)
+{
+    l.run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                         "INSERT INTO SANGRIA (ID, VALOR) VALUES (:I, 12.34); I = I + 1; END END").arg(rows));
+}
+
+// Until `stop` is done: the statement that changes the withdrawals' amounts stopped
+// again and again, from the moment it is sent.
+struct StopsTheConversion {
+    TLogon& logon;
+    std::function<void()> stop;
+    std::atomic<bool> over{false};
+    std::thread stopper;
+    StopsTheConversion(TLogon& l, std::function<void()> how)
+        : logon(l)
+        , stop(std::move(how))
+    {
+        logon.setBeforeStatement([this](const QString& sql) {
+            if (!stopper.joinable() && sql.startsWith(QStringLiteral("UPDATE SANGRIA SET VALOR_EXATO")))
+                stopper = std::thread([this] {
+                    while (!over) {
+                        QThread::msleep(20);
+                        stop();
+                    }
+                });
+        });
+    }
+    ~StopsTheConversion()
+    {
+        over = true;
+        if (stopper.joinable())
+            stopper.join();
+        logon.setBeforeStatement({});
+    }
+    bool stopped() const { return stopper.joinable(); }
+};
+
+} // namespace
+
+TEST(SchemaUpgrade, AStepStoppedByTheProgramsEndOrALostConnectionIsLeftForTheNextStart)
+{
+    // The program ending while its first start makes the withdrawals' amounts exact
+    // (the statement cancelled, as SIGTERM or the machine's shutdown does), and the
+    // connection to the server lost at that moment: neither says anything of the step,
+    // which is not marked; the next start does it.
+    TestStation st;
+    struct Case {
+        const char* name;
+        QString path;    // the database's file
+        bool onServer;
+    };
+    std::vector<Case> cases{{"o programa terminando", st.root() + QStringLiteral("/parado.fdb"), false}};
+    std::unique_ptr<ConnectionRelay> relay;
+    if (!TestServer::address().isEmpty()) {
+        relay = std::make_unique<ConnectionRelay>();
+        cases.push_back({"a conexão perdida", TestServer::newPath(QStringLiteral("conexao")), true});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool onServer = c.onServer;
+        const QString name = onServer ? TestServer::address() + QLatin1Char(':') + c.path : c.path;
+        createOlderDatabase(name);
+        auto l = attachStation(onServer ? relay->databaseName(c.path) : name, 5);
+        manyWithdrawals(*l, 50000);
+        SchemaUpgrade first(*l);
+        {
+            StopsTheConversion stops(*l, [&] {
+                if (onServer)
+                    relay->arm(ConnectionRelay::Cut::RequestLost);
+                else
+                    l->cancelRunning();
+            });
+            try {
+                first.run();
+            } catch (const DbError&) {
+                // stopped: the program is ending, or the connection went
+            }
+            ASSERT_TRUE(stops.stopped());
+        }
+        EXPECT_TRUE(first.notDone().isEmpty()) << first.notDone().join(QLatin1Char('\n')).toStdString();
+        l.reset();   // the program ended
+        auto next = attachStation(name, 5);
+        EXPECT_EQ(notDoneMarks(*next), 0);
+        EXPECT_TRUE(typeIn(*next, "SANGRIA", "VALOR").startsWith(QLatin1String("10 ")));   // still FLOAT
+        SchemaUpgrade again(*next);
+        again.run();
+        EXPECT_TRUE(again.notDone().isEmpty()) << again.notDone().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(typeIn(*next, "SANGRIA", "VALOR").startsWith(QLatin1String("16 18,2"))) << typeIn(*next, "SANGRIA", "VALOR").toStdString();
+        EXPECT_EQ(integerOf(next->scalar(QStringLiteral("SELECT COUNT(*) FROM SANGRIA WHERE VALOR = 12.34"))), 50000);
+    }
+}
+
+TEST(SchemaUpgrade, AnObjectOfTheRestaurantsNamingAColumnMarksItsStepOnce)
+{
+    // A view of the restaurant's own reads the withdrawals' amount: the column cannot
+    // be replaced by its exact one. Told once, marked, and left alone afterwards.
+    TestStation st;
+    useOlderDatabase(st);
+    TLogon& l = st.logon();
+    l.run(QStringLiteral("INSERT INTO SANGRIA (ID, VALOR) VALUES (1, 12.34)"));
+    l.run(QStringLiteral("CREATE VIEW RETIRADAS_DA_CASA AS SELECT ID, VALOR FROM SANGRIA"));
+    SchemaUpgrade first(l);
+    first.run();
+    ASSERT_EQ(first.notDone().size(), 1) << first.notDone().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(first.notDone().at(0).startsWith(QStringLiteral("SANGRIA.VALOR como NUMERIC(18,2): ")))
+        << first.notDone().at(0).toStdString();
+    EXPECT_TRUE(first.notDone().at(0).contains(QStringLiteral("RETIRADAS_DA_CASA"))) << first.notDone().at(0).toStdString();
+    EXPECT_EQ(notDoneMarks(l), 1);
+    EXPECT_TRUE(typeIn(l, "SANGRIA", "VALOR").startsWith(QLatin1String("10 ")));
+    EXPECT_TRUE(typeIn(l, "SANGRIA", "VALOR_EXATO").isEmpty());
+    SchemaUpgrade next(l);
+    next.run();
+    EXPECT_TRUE(next.notDone().isEmpty());
+    EXPECT_TRUE(next.executed().isEmpty()) << next.executed().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(SchemaUpgrade, ALaterStartNamesTheUpdatesCopyOnlyWhereItIs)
+{
+    // On a station's own file: the copy the first start made, deleted since, and the
+    // database moved to another folder (its copy left behind).
+    TestStation st;
+    st.logon().close();
+    const QString db = st.root() + QStringLiteral("/banco/BANCO.FDB");
+    QDir().mkpath(st.root() + QStringLiteral("/banco"));
+    createOlderDatabaseWithAnObstacle(db);
+    const auto start = [](const QString& database) {
+        auto l = attachStation(database);
+        SchemaUpgrade u(*l);
+        try {
+            u.run();
+        } catch (const UpgradeFailed& e) {
+            return e;
+        }
+        ADD_FAILURE() << "the start went on";
+        return UpgradeFailed(QString(), QString());
+    };
+    const UpgradeFailed first = start(db);
+    ASSERT_TRUE(QFile::exists(first.copy())) << first.message().toStdString();
+
+    // Moved to another folder, the copy left behind.
+    QDir().mkpath(st.root() + QStringLiteral("/outra"));
+    const QString moved = st.root() + QStringLiteral("/outra/BANCO.FDB");
+    ASSERT_TRUE(QFile::copy(db, moved));
+    const QString whereItWouldBe = QFileInfo(moved).absolutePath() + QLatin1Char('/') + QFileInfo(first.copy()).fileName();
+    // Deleted.
+    ASSERT_TRUE(QFile::remove(first.copy()));
+    for (const auto& [database, gone] : {std::pair{db, first.copy()}, std::pair{moved, whereItWouldBe}}) {
+        SCOPED_TRACE(database.toStdString());
+        const UpgradeFailed later = start(database);
+        EXPECT_TRUE(later.copy().isEmpty());
+        EXPECT_TRUE(later.message().startsWith(QStringLiteral("Não foi possível atualizar o banco de dados: ")))
+            << later.message().toStdString();
+        EXPECT_TRUE(later.message().contains(
+            QStringLiteral("A cópia do banco feita na primeira partida desta atualização não está mais em %1.").arg(gone)))
+            << later.message().toStdString();
+        EXPECT_FALSE(later.message().contains(QStringLiteral("sabrel22-instalar"))) << later.message().toStdString();
+        EXPECT_FALSE(QFile::exists(gone));
+    }
 }

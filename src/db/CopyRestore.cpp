@@ -3,36 +3,60 @@
 #include "db/DbError.h"
 #include "db/FirebirdSession.h"
 #include "db/UnitLogon.h"
+#include "platform/StationPaths.h"
 #include "platform/WholeFile.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QThread>
+#include <algorithm>
+#include <ibase.h>
 
 namespace dbcopy {
 
 namespace {
 
-// Firebird's "database ... shutdown": the database is closed to new attachments.
-constexpr long kShutdownCode = 335544528;
+using Said = std::function<void(const QString&)>;
+
 // "object DATABASE is in use": the server has the database open for a station it is
-// turning away.
-constexpr long kInUseCode = 335544453;
-// The backup's own: "expected backup description record" (the file is no copy) and
-// "cannot open backup file".
-constexpr long kNotACopyCode = 336330797;
-constexpr long kCannotOpenCode = 336330817;
+// turning away, or for a restore it is still making.
+constexpr long kInUseCode = isc_obj_in_use;
+// gbak's "could not drop database ... (no privilege or database might be in use)":
+// the database cannot be replaced while something has it open.
+constexpr long kCannotReplaceCode = 336330752 + 233;
 
 // How long a restore waits for the server to finish one a restore cut short left
-// running, and to let go of the copy it could not finish.
+// running, and to let go of the copy it could not finish; how long it goes on trying
+// the swap's restore while stations knock at the database before it has changed it,
+// and once it has (the database as it was is safe in its copy by then).
 constexpr int kLeftoverWaitSeconds = 30 * 60;
 constexpr int kLetGoWaitSeconds = 60;
+constexpr int kKnockedBeforeSeconds = 120;
+constexpr int kKnockedAfterSeconds = 30 * 60;
 
 QString nothingChanged(const QString& text)
 {
     return text + QStringLiteral("\nNada foi alterado.");
+}
+
+// A failure that passes: a station knocking at the database (turned away, it holds
+// it for a moment), the server still busy with it, the connection to the server lost.
+bool passes(const DbError& e)
+{
+    return e.hasCode(kInUseCode) || e.hasCode(kCannotReplaceCode) || e.hasCode(isc_already_opened)
+        || e.isConnectionLost() || e.isConflict();
+}
+
+// A closing refused because a station is on the database ("database shutdown
+// unsuccessful"), or one in the act of opening it.
+bool stationOn(const DbError& e)
+{
+    return e.hasCode(isc_shutfail) || passes(e);
 }
 
 // Who else is on a database, as an attachment of this process sees it: the other
@@ -63,47 +87,126 @@ QString attachedText(qint64 others, const QString& database)
 
 QString openedMeanwhileText(const QString& database)
 {
-    return nothingChanged(QStringLiteral("Uma estação abriu o banco de dados %1 durante a restauração: feche o "
-                                         "programa em todas as estações e restaure a cópia de novo.").arg(database));
+    return QStringLiteral("Uma estação abriu o banco de dados %1 durante a restauração: feche o programa em todas "
+                          "as estações e restaure a cópia de novo.").arg(database);
 }
 
-// Until the database at `name` is neither shut down nor held by a restore the server
-// is still finishing (one a restore cut short left running): one a cut restore left
-// closed is opened again, one a restore is still making is waited for. With
-// `dropIt`, what is there is dropped instead (a leftover made aside). Waits `seconds`
-// at most. Returns whether a database is there.
-bool settle(const QString& name, bool dropIt, const std::function<void(const QString&)>& said,
-            int seconds = kLeftoverWaitSeconds)
+QString stillClosedText(const QString& database)
+{
+    return QStringLiteral("O banco de dados %1 continua fechado às estações: ele foi encontrado assim, deixado por "
+                          "uma restauração que não terminou, e pode estar incompleto. Restaure nele uma cópia "
+                          "inteira.").arg(database);
+}
+
+// Until the database at `name`, made aside, is gone: dropped, or waited for while a
+// restore the server goes on with holds it. Waits `seconds` at most.
+void dropAside(const QString& name, const Said& said, int seconds)
 {
     bool told = false, missingOnce = false;
     const QDeadlineTimer deadline(qint64(seconds) * 1000);
     for (;;) {
         try {
-            const Header h = header(name);
-            if (!dropIt && !h.shutDown)
-                return true;
+            header(name);
         } catch (const DbError&) {
             // No database there, looked at twice: a restore the server goes on with
             // replaces the file, which is missing for that moment.
             if (missingOnce)
-                return false;
+                return;
             missingOnce = true;
             QThread::msleep(500);
             continue;
         }
         try {
-            // Refused only while a restore holds it: opening needs the database to
-            // itself, and a dropped one needs an attachment.
-            if (dropIt) {
-                drop(name);
-                return false;
-            }
-            bringOnline(name);
-            continue;
+            drop(name);   // refused only while a restore holds it
+            return;
         } catch (const DbError&) {
         }
         if (deadline.hasExpired())
-            return true;   // what is there now is for the next step to refuse
+            return;   // the next restore replaces it
+        if (!told && said) {
+            said(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(name));
+            told = true;
+        }
+        QThread::sleep(1);
+    }
+}
+
+// A database this machine's restore closed whole, before the copy of it as it was
+// and the swap: its name and the creation time its header has. A restore cut short
+// from then on leaves it closed; the next restore opens it again as it was, while
+// a database found closed without this mark (half made by a restore that did not
+// finish, on this machine or another) stays closed until a copy is put back over it.
+QString closedMarkPath(const QString& database)
+{
+    const QByteArray id = QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return station::programFolder() + QStringLiteral("/restauracao-%1.txt").arg(QString::fromLatin1(id));
+}
+
+void markClosed(const QString& database, const Header& was)
+{
+    // A database made anew from a copy in the same second would carry the same time.
+    const QDateTime made = QLocale::c().toDateTime(was.created, QStringLiteral("MMM d, yyyy HH:mm:ss"));
+    if (made.isValid() && qAbs(made.secsTo(QDateTime::currentDateTime())) < 2)
+        QThread::msleep(1100);
+    QDir().mkpath(station::programFolder());
+    wholefile::write(closedMarkPath(database), (database + QLatin1Char('\n') + was.created + QLatin1Char('\n')).toUtf8());
+}
+
+bool closedHere(const QString& database, const Header& now)
+{
+    QFile f(closedMarkPath(database));
+    if (now.created.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    return lines.value(0) == database && lines.value(1) == now.created;
+}
+
+void forgetClosed(const QString& database)
+{
+    QFile::remove(closedMarkPath(database));
+}
+
+// What a restore finds at a server's database name.
+enum class Found {
+    Missing,
+    Open,     // open to the stations (a database this machine's restore closed whole is opened again)
+    Closed,   // closed by a restore that did not finish: it stays closed
+};
+
+// Until the database at `name` is not held by a restore the server is still
+// finishing (one a restore cut short left running).
+Found lookAt(const QString& name, const Said& said)
+{
+    bool told = false, missingOnce = false;
+    const QDeadlineTimer deadline(qint64(kLeftoverWaitSeconds) * 1000);
+    for (;;) {
+        Header h;
+        try {
+            h = header(name);
+        } catch (const DbError&) {
+            if (missingOnce)
+                return Found::Missing;
+            missingOnce = true;
+            QThread::msleep(500);
+            continue;
+        }
+        if (!h.shutDown)
+            return Found::Open;
+        try {
+            if (closedHere(name, h)) {
+                bringOnline(name);
+                forgetClosed(name);
+                continue;
+            }
+            // Closed to every attachment: refused while a restore the server goes on
+            // with holds it.
+            if (!h.fullShutdown)
+                shutDown(name, Closed::Full);
+            return Found::Closed;
+        } catch (const DbError&) {
+        }
+        if (deadline.hasExpired())
+            return Found::Closed;
         if (!told && said) {
             said(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(name));
             told = true;
@@ -123,46 +226,28 @@ void withRetries(const Step& step)
             step();
             return;
         } catch (const DbError& e) {
-            if (attempt >= 9 || !(e.hasCode(kShutdownCode) || e.hasCode(kInUseCode)))
+            if (attempt >= 19 || !stationOn(e))
                 throw;
         }
         QThread::msleep(500);
     }
 }
 
-// Why the engine could not read a copy, in words.
-QString unreadable(const DbError& e, const Place& place)
-{
-    if (e.codes().empty())
-        return e.message();   // ours: the copy cut short
-    if (e.hasCode(kNotACopyCode))
-        return QStringLiteral("o arquivo não é uma cópia do banco de dados");
-    if (e.hasCode(kCannotOpenCode))
-        return place.host.isEmpty() ? QStringLiteral("o arquivo não existe ou não pode ser lido")
-                                    : QStringLiteral("o arquivo não existe no servidor %1, ou o servidor não pode "
-                                                     "lê-lo").arg(place.host);
-    // (the engine's own words are no help at the station: the copy is what it could not read)
-    return QStringLiteral("o Firebird parou antes do fim dela: a cópia está incompleta ou danificada, ou falta "
-                          "espaço no disco %1").arg(place.host.isEmpty() ? QStringLiteral("desta estação")
-                                                                         : QStringLiteral("do servidor %1").arg(place.host));
-}
-
 // The copy made into a new database beside the one it replaces; empty when it is
 // whole, otherwise what is wrong with it.
-QString trial(const Place& place, const QString& copy, const QString& aside,
-              const std::function<void(const QString&)>& said)
+QString trial(const Place& place, const QString& copy, const QString& aside, const Said& said)
 {
     const QString asideName = place.nameOf(aside);
     if (place.host.isEmpty())
         QFile::remove(aside);
     else
-        settle(asideName, true, said);
+        dropAside(asideName, said, kLeftoverWaitSeconds);
     QString wrong;
     try {
         restore(copy, asideName, !place.host.isEmpty());
         wrong = wholeDatabase(asideName);
     } catch (const DbError& e) {
-        wrong = unreadable(e, place);
+        wrong = whyNotRestored(e, place.nameOf(place.path));
     }
     if (!wrong.isEmpty()) {
         // nothing of it left: on a server, once the server has let go of it (or else
@@ -170,9 +255,14 @@ QString trial(const Place& place, const QString& copy, const QString& aside,
         if (place.host.isEmpty())
             QFile::remove(aside);
         else
-            settle(asideName, true, said, kLetGoWaitSeconds);
+            dropAside(asideName, said, kLetGoWaitSeconds);
     }
     return wrong;
+}
+
+QString notRestoredText(const QString& copy, const QString& wrong)
+{
+    return QStringLiteral("A cópia %1 não pôde ser restaurada: %2.").arg(copy, wrong);
 }
 
 QString doneText(const QString& copy, const QString& database, const QString& kept)
@@ -183,8 +273,7 @@ QString doneText(const QString& copy, const QString& database, const QString& ke
     return text;
 }
 
-Restored onStationFile(const Place& place, const QString& database, const QString& copy,
-                       const std::function<void(const QString&)>& said)
+Restored onStationFile(const Place& place, const QString& database, const QString& copy, const Said& said)
 {
     const QString path = place.path;
     if (!QFileInfo::exists(copy))
@@ -199,7 +288,7 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
         } catch (const DbError& e) {
             return {false, QStringLiteral("O banco de dados %1 não pôde ser aberto (%2): se o programa está aberto "
                                           "nesta estação, feche-o antes de restaurar a cópia. Nada foi alterado.")
-                               .arg(database, e.message())};
+                               .arg(database, engineWords(e))};
         }
         const Presence on = presenceOn(guard);
         if (on.others > 0)
@@ -214,7 +303,7 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
     if (said)
         said(QStringLiteral("Conferindo a cópia %1...").arg(copy));
     if (const QString wrong = trial(place, copy, aside, said); !wrong.isEmpty())
-        return {false, nothingChanged(QStringLiteral("A cópia %1 não pôde ser restaurada: %2.").arg(copy, wrong))};
+        return {false, nothingChanged(notRestoredText(copy, wrong))};
     if (!exists) {
         if (!QFile::rename(aside, path))
             throw DbError(QStringLiteral("A cópia restaurada %1 não pôde tomar o lugar do banco de dados %2.")
@@ -239,121 +328,204 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
     return {true, doneText(copy, database, kept)};
 }
 
-Restored onServer(const Place& place, const QString& database, const QString& copy,
-                  const std::function<void(const QString&)>& said)
+// A copy put back where a server has no database under the name.
+Restored intoNewOnServer(const Place& place, const QString& database, const QString& copy, const Said& said)
 {
-    // A database a restore cut short left closed is opened again, or waited for
-    // while the server goes on with that restore.
-    bool exists = false;
-    FirebirdSession look;
-    for (int tries = 0;; ++tries) {
-        exists = settle(database, false, said);
-        if (!exists)
-            break;
+    if (said)
+        said(QStringLiteral("Restaurando a cópia em %1...").arg(database));
+    const QDeadlineTimer deadline(qint64(kKnockedAfterSeconds) * 1000);
+    for (;;) {
         try {
-            look.attach(database, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+            restore(copy, database, false);
             break;
         } catch (const DbError& e) {
-            // closed a moment after it was looked at: a restore the server goes on with
-            // is making it again
-            if (!e.hasCode(kShutdownCode) || tries >= kLeftoverWaitSeconds)
-                return {false, nothingChanged(QStringLiteral("O banco de dados %1 não pôde ser aberto (%2).")
-                                                  .arg(database, e.message()))};
+            if (!passes(e) || deadline.hasExpired())
+                throw DbError(QStringLiteral("A cópia não pôde ser restaurada em %1: %2.")
+                                  .arg(database, whyNotRestored(e, place.nameOf(place.path))));
         }
         QThread::sleep(1);
     }
-    if (exists) {
-        const qint64 others = presenceOn(look).others;
-        look.detach();
-        if (others > 0)
-            return {false, attachedText(others, database)};
-    }
-    const QString aside = place.path + QStringLiteral(".restaurando");
-    if (said)
-        said(QStringLiteral("Conferindo a cópia %1...").arg(copy));
-    if (const QString wrong = trial(place, copy, aside, said); !wrong.isEmpty())
-        return {false, nothingChanged(QStringLiteral("A cópia %1 não pôde ser restaurada: %2.").arg(copy, wrong))};
-    try {
-        drop(place.nameOf(aside));   // whole: it was only to know
-    } catch (const DbError&) {
-        // the next restore replaces it
-    }
-    if (!exists) {
-        if (said)
-            said(QStringLiteral("Restaurando a cópia em %1...").arg(database));
-        restore(copy, database, false);
-        if (const QString wrong = wholeDatabase(database); !wrong.isEmpty())
-            throw DbError(QStringLiteral("A cópia não pôde ser restaurada em %1: %2.").arg(database, wrong));
-        return {true, doneText(copy, database, QString())};
-    }
+    if (const QString wrong = wholeDatabase(database); !wrong.isEmpty())
+        throw DbError(QStringLiteral("A cópia não pôde ser restaurada em %1: %2.").arg(database, wrong));
+    return {true, doneText(copy, database, QString())};
+}
 
-    // Closed to the stations (refused while one is attached), copied as it is now,
-    // then closed to every attachment: nothing a station wrote can be missing from
-    // the copy of the database as it was. Whatever refuses on the way opens it again.
-    try {
-        shutDown(database, Closed::Single);
-    } catch (const DbError&) {
-        return {false, openedMeanwhileText(database)};
-    }
+// The swap on a server: the database closed to the stations (refused while one is
+// attached; found closed, it stays closed), copied as it is now, then closed to every
+// attachment: nothing a station wrote can be missing from the copy of the database as
+// it was. The copy is then restored over it, again and again while stations knocking
+// at it turn it away, until it is done. Whatever refuses before the database was
+// changed leaves it as it was found: open again, or closed still.
+Restored swapOnServer(const Place& place, const QString& database, const QString& copy, Found found, const Said& said)
+{
+    const bool wasOpen = found == Found::Open;
     const QString kept = beside(place.path, QStringLiteral("antes-de-restaurar"), QDateTime::currentDateTime(),
                                 QStringLiteral("fbk"), true);
-    const auto reopen = [&] {
-        try {
-            bringOnline(database);
-        } catch (const DbError&) {
-            // it stays closed: the next restore, or a start, finds it so
-        }
-    };
     bool keptMade = false;
-    // (the copy made now, when the restore refuses after it: a file of its own, which may go)
-    const auto refusedAfterCopy = [&](const QString& text) {
-        reopen();
-        return Restored{false, keptMade ? text + QStringLiteral("\nA cópia %1, feita agora, pode ser apagada.").arg(kept)
-                                         : text};
+    const auto refused = [&](const QString& text) {
+        QString out = text;
+        if (wasOpen) {
+            try {
+                withRetries([&] { bringOnline(database); });
+                forgetClosed(database);
+                out = nothingChanged(text);
+            } catch (const DbError&) {
+                // it stays closed, marked: the next restore finds it so and opens it
+                out = text + QStringLiteral("\nO banco de dados %1 ficou fechado às estações: restaure a cópia de "
+                                            "novo.").arg(database);
+            }
+        } else {
+            try {
+                if (!header(database).fullShutdown)
+                    shutDown(database, Closed::Full);
+            } catch (const DbError&) {
+            }
+            out = text + QLatin1Char('\n') + stillClosedText(database);
+        }
+        if (keptMade)
+            out += QStringLiteral("\nA cópia %1, feita agora, pode ser apagada.").arg(kept);
+        return Restored{false, out};
     };
-    qint64 closedAt = -1;   // the database's next transaction once closed: what it is as it was
+
+    if (wasOpen) {
+        try {
+            markClosed(database, header(database));
+            shutDown(database, Closed::Single);
+        } catch (const DbError& e) {
+            forgetClosed(database);
+            return {false, nothingChanged(stationOn(e)
+                                              ? openedMeanwhileText(database)
+                                              : QStringLiteral("O banco de dados %1 não pôde ser fechado para a "
+                                                               "restauração: %2.").arg(database, engineWords(e)))};
+        }
+    } else {
+        // Found closed: open to one attachment, the copy's, for the copy of it as it is.
+        try {
+            withRetries([&] { bringOnline(database, true); });
+        } catch (const DbError&) {
+        }
+    }
+    QString notKept;   // why a database found closed could not be copied as it is
     try {
         if (said)
             said(QStringLiteral("Guardando o banco de dados como estava em %1...").arg(kept));
         withRetries([&] { backup(database, kept); });
         keptMade = true;
-        // No transaction between the end of that copy and the closing: a station that
-        // got in and wrote meanwhile would be missing from it.
-        const qint64 before = header(database).nextTransaction;
-        withRetries([&] { shutDown(database, Closed::Full); });
-        closedAt = header(database).nextTransaction;
-        if (closedAt != before)
-            return refusedAfterCopy(openedMeanwhileText(database));
     } catch (const DbError& e) {
-        if (e.hasCode(kShutdownCode))
-            return refusedAfterCopy(openedMeanwhileText(database));
-        return refusedAfterCopy(nothingChanged(
-            QStringLiteral("O banco de dados %1 não pôde ser copiado antes da restauração: %2").arg(database, e.message())));
+        if (wasOpen)
+            return refused(stationOn(e)
+                               ? openedMeanwhileText(database)
+                               : QStringLiteral("O banco de dados %1 não pôde ser copiado antes da restauração: %2.")
+                                     .arg(database, engineWords(e)));
+        notKept = engineWords(e);   // half made, most likely: the copy goes back over it all the same
     }
+    // No transaction between the end of that copy and the closing: a station that got
+    // in and wrote meanwhile would be missing from it.
+    Header closed;
+    try {
+        const qint64 before = header(database).nextTransaction;
+        if (!header(database).fullShutdown)
+            withRetries([&] { shutDown(database, Closed::Full); });
+        closed = header(database);
+        // (a database found closed was open to no station: one knocking at it while
+        // it was open to one attachment only looked, and was turned away)
+        if (wasOpen && closed.nextTransaction != before)
+            return refused(openedMeanwhileText(database));
+    } catch (const DbError& e) {
+        return refused(stationOn(e)
+                           ? openedMeanwhileText(database)
+                           : QStringLiteral("O banco de dados %1 não pôde ser fechado para a restauração: %2.")
+                                 .arg(database, engineWords(e)));
+    }
+
     if (said)
         said(QStringLiteral("Restaurando a cópia em %1...").arg(database));
+    const QDeadlineTimer before(qint64(kKnockedBeforeSeconds) * 1000), after(qint64(kKnockedAfterSeconds) * 1000);
+    bool toldAgain = false;
     QString wrong;
-    try {
-        withRetries([&] { restore(copy, database, true); });
-        wrong = wholeDatabase(database);
-    } catch (const DbError& e) {
-        // Refused before it began (a station knocking at the database all along): the
-        // database is the one closed a moment ago, untouched, and opens again.
-        bool untouched = false;
+    for (;;) {
         try {
-            const Header h = header(database);
-            untouched = h.shutDown && h.nextTransaction == closedAt;
-        } catch (const DbError&) {
+            restore(copy, database, true);
+            wrong = wholeDatabase(database);
+            break;
+        } catch (const DbError& e) {
+            // Untouched: the database closed a moment ago, which the restore never
+            // began to replace (refused before it began).
+            bool untouched = false;
+            try {
+                const Header h = header(database);
+                untouched = h.shutDown && h.created == closed.created && h.nextTransaction == closed.nextTransaction;
+            } catch (const DbError&) {
+            }
+            if (!passes(e) || (untouched ? before : after).hasExpired()) {
+                if (untouched)
+                    return refused(passes(e) ? openedMeanwhileText(database)
+                                             : notRestoredText(copy, whyNotRestored(e, place.nameOf(place.path))));
+                wrong = whyNotRestored(e, place.nameOf(place.path));
+                break;
+            }
+            if (!toldAgain && said) {
+                said(QStringLiteral("O servidor recusou a restauração por um momento (%1): tentando de novo...")
+                         .arg(engineWords(e)));
+                toldAgain = true;
+            }
         }
-        if (untouched)
-            return refusedAfterCopy(openedMeanwhileText(database));
-        wrong = e.message();
+        QThread::sleep(1);
     }
-    if (!wrong.isEmpty())
-        throw DbError(QStringLiteral("A cópia não pôde ser restaurada sobre o banco de dados %1: %2.\n"
-                                     "O banco como estava ficou guardado em %3 (no servidor %4); para voltar a ele:\n%5")
-                          .arg(database, wrong, kept, place.host, restoreCommand(kept, database)));
-    return {true, doneText(copy, database, kept)};
+    if (!wrong.isEmpty()) {
+        QString text = QStringLiteral("A cópia não pôde ser restaurada sobre o banco de dados %1: %2.").arg(database, wrong);
+        if (keptMade)
+            text += QStringLiteral("\nO banco como estava ficou guardado em %1 (no servidor %2); para voltar a ele:\n%3")
+                        .arg(kept, place.host, restoreCommand(kept, database));
+        throw DbError(text);
+    }
+    forgetClosed(database);
+    QString text = doneText(copy, database, keptMade ? kept : QString());
+    if (!notKept.isEmpty())
+        text += QStringLiteral("\nO banco encontrado fechado não pôde ser guardado antes (%1).").arg(notKept);
+    return {true, text};
+}
+
+Restored onServer(const Place& place, const QString& database, const QString& copy, const Said& said)
+{
+    Found found = Found::Missing;
+    for (int tries = 0;; ++tries) {
+        found = lookAt(database, said);
+        if (found != Found::Open)
+            break;
+        FirebirdSession look;
+        try {
+            look.attach(database, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+        } catch (const DbError& e) {
+            // closed a moment after it was looked at: a restore the server goes on with
+            // is making it again
+            if (!e.hasCode(isc_shutdown) || tries >= kLeftoverWaitSeconds)
+                return {false, nothingChanged(QStringLiteral("O banco de dados %1 não pôde ser aberto (%2).")
+                                                  .arg(database, engineWords(e)))};
+            QThread::sleep(1);
+            continue;
+        }
+        const qint64 others = presenceOn(look).others;
+        look.detach();
+        if (others > 0)
+            return {false, attachedText(others, database)};
+        break;
+    }
+    const QString aside = place.path + QStringLiteral(".restaurando");
+    if (said)
+        said(QStringLiteral("Conferindo a cópia %1...").arg(copy));
+    if (const QString wrong = trial(place, copy, aside, said); !wrong.isEmpty()) {
+        const QString text = notRestoredText(copy, wrong);
+        return {false, found == Found::Closed ? text + QLatin1Char('\n') + stillClosedText(database) : nothingChanged(text)};
+    }
+    try {
+        drop(place.nameOf(aside));   // whole: it was only to know
+    } catch (const DbError&) {
+        // the next restore replaces it
+    }
+    if (found == Found::Missing)
+        return intoNewOnServer(place, database, copy, said);
+    return swapOnServer(place, database, copy, found, said);
 }
 
 } // namespace

@@ -7,10 +7,13 @@
 #include "platform/WholeFile.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -201,7 +204,9 @@ void runService(const QString& service, const std::function<void(IXpbBuilder*, T
         FbFailure f(e);
         release();
         st.dispose();
-        throw DbError(f.codes, f.text);
+        DbError failure(f.codes, f.text);
+        failure.setSystemError(f.systemError);
+        throw failure;
     } catch (...) {
         release();
         st.dispose();
@@ -226,9 +231,44 @@ void runToTheEnd(const QString& service, const std::function<void(IXpbBuilder*, 
 }
 
 // The line a verbose backup ends with once the copy is written whole, and a
-// restore once the database is made from the whole copy.
+// restore once the database is made from the whole copy, every row committed.
 const QLatin1String kBackupEnded("closing file, committing, and finishing");
 const QLatin1String kRestoreEnded("finishing, closing, and going home");
+// What a restore says when an index of the copy could not be made again: it then
+// leaves the database closed on purpose ("Database is not online due to failure to
+// activate one or more indices", "Index ... failed to activate", "cannot commit index").
+const QLatin1String kLeftClosed[] = {QLatin1String("is not online"), QLatin1String("failed to activate"),
+                                     QLatin1String("cannot commit index")};
+// What it says when the copy ends before the database does: it asks for the copy's
+// next volume ("ERROR: Backup incomplete", "Done with volume #1", "Press return to
+// reopen that file"), which a server's restore may answer by dropping the service's
+// connection.
+const QLatin1String kCopyEnded[] = {QLatin1String("Backup incomplete"), QLatin1String("Done with volume"),
+                                    QLatin1String("reopen that file")};
+const QString kCopyCutShort = QStringLiteral("a cópia está incompleta: termina antes do fim do banco de dados");
+
+// How long a restore that reached its end waits for its database to be open: the
+// engine's last step, or this process's where a station knocking made it fail.
+constexpr int kOnlineWaitSeconds = 120;
+
+// Until the database the engine made whole is open to the stations.
+void bringOnlineOnceMade(const QString& databaseName)
+{
+    const QDeadlineTimer deadline(qint64(kOnlineWaitSeconds) * 1000);
+    for (;;) {
+        if (!header(databaseName).shutDown)
+            return;
+        try {
+            bringOnline(databaseName);
+            return;
+        } catch (const DbError&) {
+            // the engine, or a station turned away, holds the one attachment it lets in
+            if (deadline.hasExpired())
+                throw;
+        }
+        QThread::msleep(200);
+    }
+}
 
 } // namespace
 
@@ -268,19 +308,44 @@ QString backup(const QString& databaseName, const QString& copyPath, const Lines
 void restore(const QString& copyPath, const QString& databaseName, bool replace, const Lines& lines)
 {
     const Place place = placeOf(databaseName);
-    std::optional<QuietConsole> quiet;
-    if (place.host.isEmpty())
-        quiet.emplace();
-    runToTheEnd(place.service,
-                [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
-                    spb->insertTag(st, isc_action_svc_restore);
-                    spb->insertString(st, isc_spb_bkp_file, copyPath.toUtf8().constData());
-                    spb->insertString(st, isc_spb_dbname, place.path.toUtf8().constData());
-                    spb->insertInt(st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
-                    spb->insertTag(st, isc_spb_verbose);
-                },
-                lines, kRestoreEnded,
-                QStringLiteral("a cópia está incompleta: termina antes do fim do banco de dados"));
+    bool ended = false, leftClosed = false, copyEnded = false;
+    {
+        std::optional<QuietConsole> quiet;
+        if (place.host.isEmpty())
+            quiet.emplace();
+        try {
+            runService(place.service,
+                       [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
+                           spb->insertTag(st, isc_action_svc_restore);
+                           spb->insertString(st, isc_spb_bkp_file, copyPath.toUtf8().constData());
+                           spb->insertString(st, isc_spb_dbname, place.path.toUtf8().constData());
+                           spb->insertInt(st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+                           spb->insertTag(st, isc_spb_verbose);
+                       },
+                       [&](const QString& line) {
+                           if (line.contains(kRestoreEnded))
+                               ended = true;
+                           for (const QLatin1String& closed : kLeftClosed)
+                               leftClosed = leftClosed || line.contains(closed);
+                           for (const QLatin1String& cut : kCopyEnded)
+                               copyEnded = copyEnded || line.contains(cut);
+                           if (lines)
+                               lines(line);
+                       });
+        } catch (const DbError&) {
+            // Past its last line only the database's opening failed: it is whole.
+            if (copyEnded && !ended)
+                throw DbError(kCopyCutShort);
+            if (!ended)
+                throw;
+        }
+    }
+    if (!ended)
+        throw DbError(kCopyCutShort);
+    if (leftClosed)
+        throw DbError(QStringLiteral("a cópia está danificada: um índice dela não pôde ser refeito, e o banco de "
+                                     "dados feito dela ficou fechado"));
+    bringOnlineOnceMade(databaseName);
 }
 
 QString wholeDatabase(const QString& databaseName)
@@ -342,14 +407,14 @@ void shutDown(const QString& databaseName, Closed how)
                {});
 }
 
-void bringOnline(const QString& databaseName)
+void bringOnline(const QString& databaseName, bool oneOnly)
 {
     const Place place = placeOf(databaseName);
     runService(place.service,
                [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
                    spb->insertTag(st, isc_action_svc_properties);
                    spb->insertString(st, isc_spb_dbname, place.path.toUtf8().constData());
-                   spb->insertBytes(st, isc_spb_prp_online_mode, "\x00", 1);
+                   spb->insertBytes(st, isc_spb_prp_online_mode, oneOnly ? "\x02" : "\x00", 1);
                },
                {});
 }
@@ -369,13 +434,76 @@ Header header(const QString& databaseName)
                        const QString l = line.simplified();
                        if (l.startsWith(QLatin1String("Next transaction ")))
                            h.nextTransaction = l.section(QLatin1Char(' '), 2, 2).toLongLong();
+                       else if (l.startsWith(QLatin1String("Creation date ")))
+                           h.created = l.mid(14);
                        // "full shutdown", "single-user maintenance", "multi-user maintenance"
-                       else if (l.startsWith(QLatin1String("Attributes"))
-                                && (l.contains(QLatin1String("shutdown")) || l.contains(QLatin1String("maintenance"))))
-                           h.shutDown = true;
+                       else if (l.startsWith(QLatin1String("Attributes"))) {
+                           h.fullShutdown = l.contains(QLatin1String("full shutdown"));
+                           h.shutDown = h.fullShutdown || l.contains(QLatin1String("maintenance"));
+                       }
                    }
                });
     return h;
+}
+
+QString engineWords(const DbError& e)
+{
+    if (e.codes().empty())
+        return e.message();
+    QString text = e.databaseText().simplified();
+    while (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    QStringList codes;
+    for (const long c : e.codes())
+        codes << QString::number(c);
+    return QStringLiteral("%1 (erro %2 do Firebird)").arg(text, codes.join(QLatin1Char('/')));
+}
+
+namespace {
+
+// gbak's codes: 336330752 and the number of its message. The file is no copy
+// ("expected backup description record"), it cannot be opened, no room on the disk.
+constexpr long kGbak = 336330752;
+constexpr long kNotACopyCode = kGbak + 45;
+constexpr long kCannotOpenCode = kGbak + 65;
+constexpr long kNoRoomCode = kGbak + 270;
+// What gbak says when what it reads of a copy is cut short or damaged.
+constexpr long kDamagedCopy[] = {
+    kGbak + 26,  kGbak + 32,  kGbak + 34,  kGbak + 35,  kGbak + 36,  kGbak + 39,  kGbak + 40,
+    kGbak + 41,  kGbak + 43,  kGbak + 44,  kGbak + 49,  kGbak + 50,  kGbak + 52,  kGbak + 55,
+    kGbak + 220, kGbak + 267, kGbak + 341, kGbak + 342, kGbak + 344,
+};
+
+} // namespace
+
+QString whyNotRestored(const DbError& e, const QString& databaseName)
+{
+    const Place place = placeOf(databaseName);
+    if (e.codes().empty())
+        return e.message();   // ours: the copy cut short, or left closed
+    const QString disk = place.host.isEmpty() ? QStringLiteral("desta estação")
+                                              : QStringLiteral("do servidor %1").arg(place.host);
+    if (e.hasCode(kNotACopyCode))
+        return QStringLiteral("o arquivo não é uma cópia do banco de dados");
+    if (e.hasCode(kCannotOpenCode))
+        return place.host.isEmpty() ? QStringLiteral("o arquivo não existe ou não pode ser lido")
+                                    : QStringLiteral("o arquivo não existe no servidor %1, ou o servidor não pode "
+                                                     "lê-lo").arg(place.host);
+    if (e.hasCode(kNoRoomCode) || e.systemError() == ENOSPC || e.systemError() == EDQUOT)
+        return QStringLiteral("falta espaço no disco %1 para o banco de dados feito dela (a cópia não foi "
+                              "conferida até o fim)").arg(disk);
+    if (e.systemError() == EFBIG)
+        return QStringLiteral("o sistema %1 não deixa o arquivo do banco de dados feito dela crescer mais (a cópia "
+                              "não foi conferida até o fim)").arg(disk);
+    if (e.hasCode(isc_already_opened)) {
+        static const QRegularExpression file(QStringLiteral("for file \"([^\"]+)\""));
+        const QString held = file.match(e.databaseText()).captured(1);
+        return QStringLiteral("o arquivo %1 está aberto por outro programa %2 (a cópia não foi conferida)")
+            .arg(held.isEmpty() ? QStringLiteral("do banco de dados feito dela") : held, disk);
+    }
+    if (std::any_of(std::begin(kDamagedCopy), std::end(kDamagedCopy), [&](long c) { return e.hasCode(c); }))
+        return QStringLiteral("a cópia está incompleta ou danificada: o Firebird parou ao lê-la");
+    return QStringLiteral("o Firebird parou com um erro que não diz respeito à cópia: %1").arg(engineWords(e));
 }
 
 } // namespace dbcopy

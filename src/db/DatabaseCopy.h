@@ -15,6 +15,8 @@
 #include <QString>
 #include <functional>
 
+class DbError;
+
 namespace dbcopy {
 
 // Where a database name ("/path/file.fdb", "host:/path" or "host/port:/path") is: the
@@ -60,11 +62,22 @@ using Lines = std::function<void(const QString& line)>;
 QString backup(const QString& databaseName, const QString& copyPath, const Lines& lines = {});
 
 // Makes the database `databaseName` from the copy `copyPath`: a new file, or, with
-// `replace`, over the database there (which must have no attachment). Throws DbError,
-// also when the engine stopped before the end of the copy. A local restore reads
-// nothing from this process's input and writes nothing on its output (the engine
-// would ask there for the next volume of a copy cut short).
+// `replace`, over the database there (which must have no attachment). Returns once
+// the database is made from the whole copy and open: after its last line, with every
+// row committed, the engine brings the database online, which a station knocking at
+// it that moment can make it fail (a shut database lets one attachment in); it is
+// then brought online here. Throws DbError, also when the engine stopped before the
+// end of the copy, or left the database closed because an index of the copy could
+// not be made again. A local restore reads nothing from this process's input and
+// writes nothing on its output (the engine would ask there for the next volume of a
+// copy cut short).
 void restore(const QString& copyPath, const QString& databaseName, bool replace, const Lines& lines = {});
+
+// Why the engine could not make the database `databaseName` from a copy, in words:
+// the copy is blamed only where the engine said that what it read of it is cut short
+// or damaged; a full disk and a file another program holds are told as such, and any
+// other failure as the engine's own, with its code.
+QString whyNotRestored(const DbError& e, const QString& databaseName);
 
 // What is wrong with a database made from a copy: empty when it opens online and
 // holds every table of the program's installation; otherwise the reason, in words.
@@ -79,14 +92,22 @@ void drop(const QString& databaseName);
 // DbError.
 enum class Closed { Single, Full };
 void shutDown(const QString& databaseName, Closed how);
-// Open to the stations again. Throws DbError.
-void bringOnline(const QString& databaseName);
+// Open to the stations again; with `oneOnly`, open to one attachment only (a database
+// shut down fully, for a copy of it). Throws DbError.
+void bringOnline(const QString& databaseName, bool oneOnly = false);
 
 // What the database's header page says, read by the engine without attaching.
 struct Header {
-    bool shutDown = false;
+    bool shutDown = false;          // closed to the stations: fully, or but for one attachment
+    bool fullShutdown = false;      // closed to every attachment
     qint64 nextTransaction = -1;
+    QString created;                // its creation time as the engine tells it: a restore makes it anew
 };
 Header header(const QString& databaseName);
+
+// The words the engine gave for a failure, without the program's own sentences for a
+// station at work: its text, on one line, with its codes; or the failure's own text
+// where it did not come from the engine.
+QString engineWords(const DbError& e);
 
 } // namespace dbcopy

@@ -22,6 +22,10 @@ public:
     const std::vector<long>& codes() const { return m_codes; }
     long code() const { return m_codes.empty() ? 0 : m_codes.front(); }
     bool hasCode(long code) const;
+    // The system's error number (errno) behind a failure of the engine's own file work
+    // (a full disk), when it gave one; 0 otherwise.
+    int systemError() const { return m_systemError; }
+    void setSystemError(int number) { m_systemError = number; }
 
     bool isCharacterSetError() const;   // text the database's character set cannot hold
     bool isConflict() const;            // another station changed or holds the rows: run the action again
@@ -35,6 +39,7 @@ private:
     std::vector<long> m_codes;
     QString m_databaseText;
     QString m_sql;
+    int m_systemError = 0;
 };
 
 // The message a user sees when he typed text the database cannot store.

@@ -19,6 +19,8 @@ FbFailure::FbFailure(const FbException& e)
             codes.push_back(long(*v++));
         } else if (arg == isc_arg_cstring) {
             v += 2;
+        } else if (arg == isc_arg_unix && systemError == 0) {
+            systemError = int(*v++);
         } else {
             ++v;
         }

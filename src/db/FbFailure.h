@@ -17,4 +17,5 @@ public:
     explicit FbFailure(const Firebird::FbException& e);
     std::vector<long> codes;
     QString text;
+    int systemError = 0;   // the system's own error number the engine gave (errno), 0 when none
 };

@@ -17,6 +17,9 @@ TLogon* Logon = nullptr;
 
 namespace {
 
+// Firebird's "database ... shutdown" (isc_shutdown).
+constexpr long kDatabaseShutDown = 335544528;
+
 // Before running an action again: a short pause that grows and differs between
 // stations, so two of them do not meet on the same row again and again.
 void conflictPause(int attempt)
@@ -185,15 +188,26 @@ FirebirdSession& TLogon::session()
 
 void TLogon::attachOpen(const QString& databaseName)
 {
-    m_session->attach(databaseName, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+    const auto closed = [&] {
+        return DbError(QStringLiteral("O banco de dados %1 está fechado às estações: uma cópia dele está sendo "
+                                      "restaurada. Tente de novo em alguns minutos; se a restauração foi "
+                                      "interrompida, faça-a de novo.").arg(databaseName));
+    };
+    try {
+        m_session->attach(databaseName, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+    } catch (const DbError& e) {
+        // Shut down to every attachment, the database refuses it ("database ...
+        // shutdown"): it is closed, not out of reach.
+        if (e.hasCode(kDatabaseShutDown))
+            throw closed();
+        throw;
+    }
     // Shut down, the database lets in one attachment at most (the one a copy being
     // put back needs): a station does not take it.
     RowSet mode = m_session->run(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"), {});
     if (mode.next() && mode.value(0).toInt() != 0) {
         m_session->detach();
-        throw DbError(QStringLiteral("O banco de dados %1 está fechado às estações: uma cópia dele está sendo "
-                                     "restaurada. Tente de novo em alguns minutos; se a restauração foi "
-                                     "interrompida, faça-a de novo.").arg(databaseName));
+        throw closed();
     }
 }
 

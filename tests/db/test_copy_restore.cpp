@@ -1,7 +1,10 @@
 // The way back when a start cannot finish: the copy it names, put back by the
 // installer's command as the failed start prints it and as the README writes it, on a
 // station's own file and on the test server; copies that are not whole, restores cut
-// short, and stations that open the database while a copy is put back.
+// short, a database a restore left half made, and stations that open the database
+// while a copy is put back. Each place, each bad copy and each instant of a cut is a
+// case of its own, so the cases run side by side.
+#include "ConnectionRelay.h"
 #include "OlderDatabase.h"
 #include "TestStation.h"
 #include "db/CopyRestore.h"
@@ -16,8 +19,11 @@
 #include <QProcess>
 #include <QThread>
 #include <atomic>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <ibase.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <thread>
 
 namespace {
@@ -47,7 +53,7 @@ Typed typed(const QString& root, const QString& command)
     p.start(S("bash"), {S("-c"), command});
     p.closeWriteChannel();
     Typed r;
-    if (!p.waitForFinished(300000)) {
+    if (!p.waitForFinished(600000)) {
         p.kill();
         p.waitForFinished();
     }
@@ -65,21 +71,72 @@ Typed restoreCommand(const QString& root, const QString& copy, const QString& da
     return typed(root, command);
 }
 
+// The installer started with the verb, to be cut or watched while it works.
+void startInstaller(QProcess& installer, const QString& root, const QString& copy, const QString& database)
+{
+    installer.setProcessEnvironment(stationEnvironment(root));
+    installer.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments{S("--restaurar-copia"), copy};
+    if (!database.isEmpty())
+        arguments << database;
+    installer.start(S(SABREL22_INSTALLER), arguments);
+}
+
+// What the installer said up to the step that begins with `step` (empty when it ended
+// before).
+QByteArray readUntil(QProcess& installer, const char* step)
+{
+    QByteArray said;
+    while (!said.contains(step) && installer.waitForReadyRead(120000))
+        said += installer.readAll();
+    return said;
+}
+
 qint64 count(TLogon& l, const char* sql) { return integerOf(l.scalar(S(sql))); }
 
 int shutdownMode(TLogon& l) { return int(integerOf(l.scalar(S("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")))); }
 
-// The databases of a test: the station's own file, and one on the test server.
-std::vector<QString> databasesOf(TestStation& st, const char* serverName)
+// Where a test puts a copy back.
+enum class Where {
+    File,     // the station's own file
+    Server,   // a database on the test server
+    Folder,   // the station's own file in a folder whose name the shell would take apart
+};
+
+std::string whereName(Where w)
 {
-    std::vector<QString> dbs{st.databasePath()};
-    if (!TestServer::address().isEmpty())
-        dbs.push_back(TestServer::address() + QLatin1Char(':') + TestServer::newPath(S(serverName)));
-    return dbs;
+    switch (w) {
+    case Where::File: return "Arquivo";
+    case Where::Server: return "Servidor";
+    case Where::Folder: return "PastaComEspacos";
+    }
+    return "?";
+}
+
+// The name of a database at the place (not made); empty where there is no server.
+QString databaseAt(TestStation& st, Where w, const char* name)
+{
+    switch (w) {
+    case Where::File:
+        return st.databasePath();
+    case Where::Server:
+        return TestServer::address().isEmpty() ? QString()
+                                               : TestServer::address() + QLatin1Char(':') + TestServer::newPath(S(name));
+    case Where::Folder:
+        QDir(st.root()).mkpath(S("cópias do bar $1"));
+        return st.root() + S("/cópias do bar $1/BANCO (BAR).FDB");
+    }
+    return QString();
 }
 
 // Where a database's own files are, on this machine (the test server runs here).
 QString pathOf(const QString& database) { return dbcopy::placeOf(database).path; }
+
+// A database on the test server, made with an installation's rows.
+QString serverDatabase(const char* name)
+{
+    return TestServer::address() + QLatin1Char(':') + TestServer::createDatabase(S(name));
+}
 
 // The start of an older database holding data (and customer 77) whose upgrade stops
 // after its copy: it fails and says so.
@@ -110,202 +167,497 @@ void fillLedger(const QString& db, int rows)
              "'MOVIMENTO DO DIA', 0, 1, 2.5); I = I + 1; END END").arg(rows));
 }
 
+// A copy cut to `fraction` of its length, beside it.
+QString cutCopy(const QString& whole, const QString& name, double fraction)
+{
+    QFile in(whole);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const QString path = QFileInfo(whole).absolutePath() + QLatin1Char('/') + name;
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(qsizetype(double(bytes.size()) * fraction)));
+    out.close();
+    out.setPermissions(out.permissions() | QFileDevice::ReadOther);
+    return path;
+}
+
+// A station's program opening the database again and again from the moment `go` is
+// set, turned away while it is closed, and staying once in (as the program does),
+// with what it found there on entry.
+class KnockingStation {
+public:
+    KnockingStation(const QString& database, int everyMs)
+        : m_thread([this, database, everyMs] {
+            while (!m_over) {
+                if (!m_go) {
+                    QThread::msleep(5);
+                    continue;
+                }
+                auto l = std::make_unique<TLogon>();
+                if (l->connectTo(database)) {
+                    m_onEntry = entry(*l);
+                    m_in = std::move(l);
+                    return;
+                }
+                ++m_turnedAway;
+                QThread::msleep(ulong(everyMs));
+            }
+        })
+    {
+    }
+    ~KnockingStation() { stop(); }
+    void go() { m_go = true; }
+    void stop()
+    {
+        m_over = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int turnedAway() const { return m_turnedAway; }
+    TLogon* in() { return m_in.get(); }
+    void leave() { m_in.reset(); }
+    // ledger rows and company rows the database held when the station got in
+    std::pair<qint64, qint64> onEntry() const { return m_onEntry; }
+
+private:
+    static std::pair<qint64, qint64> entry(TLogon& l)
+    {
+        return {count(l, "SELECT COUNT(*) FROM ESTFIC"), count(l, "SELECT COUNT(*) FROM EMPRESA")};
+    }
+    std::atomic<bool> m_go{false}, m_over{false};
+    std::atomic<int> m_turnedAway{0};
+    std::unique_ptr<TLogon> m_in;
+    std::pair<qint64, qint64> m_onEntry{-1, -1};
+    std::thread m_thread;
+};
+
 } // namespace
 
-TEST(CopyRestore, TheCommandAFailedStartPrintsPutsTheCopyBackAsPrinted)
+class CopyRestorePrinted : public ::testing::TestWithParam<Where> {};
+
+TEST_P(CopyRestorePrinted, TheCommandAFailedStartPrintsPutsTheCopyBackAsPrinted)
 {
     TestStation st;
     st.logon().close();
-    std::vector<QString> databases = databasesOf(st, "impresso");
-    // a folder whose name the shell would take apart
-    QDir(st.root()).mkpath(S("cópias do bar $1"));
-    databases.push_back(st.root() + S("/cópias do bar $1/BANCO (BAR).FDB"));
-    for (const QString& db : databases) {
-        SCOPED_TRACE(db.toStdString());
-        const UpgradeFailed failed = failedStart(db);
-        const QString command = failed.message().section(QLatin1Char('\n'), -1);
-        ASSERT_TRUE(command.contains(S("sabrel22-instalar --restaurar-copia "))) << failed.message().toStdString();
-        {
-            // what was written after the failed start: the copy goes back to before it
-            auto l = attachStation(db);
-            l->run(S("INSERT INTO SANGRIA (ID, VALOR) VALUES (2, 5)"));
-        }
-        const Typed restored = typed(st.root(), command);
-        ASSERT_EQ(restored.code, 0) << command.toStdString() << "\n" << restored.output.toStdString();
-        EXPECT_TRUE(restored.output.contains(S("Cópia restaurada: %1 voltou a ser o banco de dados %2.").arg(failed.copy(), db)))
-            << restored.output.toStdString();
+    const QString db = databaseAt(st, GetParam(), "impresso");
+    if (db.isEmpty())
+        GTEST_SKIP() << "no Firebird server here";
+    const UpgradeFailed failed = failedStart(db);
+    const QString command = failed.message().section(QLatin1Char('\n'), -1);
+    ASSERT_TRUE(command.contains(S("sabrel22-instalar --restaurar-copia "))) << failed.message().toStdString();
+    {
+        // what was written after the failed start: the copy goes back to before it
         auto l = attachStation(db);
-        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM SANGRIA"), 1);
-        EXPECT_EQ(decimalOf(l->scalar(S("SELECT VALOR FROM SANGRIA"))), *Decimal::parseSql(u"12.34"));
-        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 77"), 1);
-        // as it was before the start: no table the failed start made
-        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('DIARIOACOES', 'ACOMBALCAO')"), 0);
-        EXPECT_EQ(shutdownMode(*l), 0);
-        const QString kept = restored.output.section(S("guardado em "), 1).section(QLatin1Char('\n'), 0, 0).chopped(1);
-        EXPECT_TRUE(QFile::exists(kept)) << restored.output.toStdString();
-        EXPECT_FALSE(QFile::exists(pathOf(db) + S(".restaurando")));
+        l->run(S("INSERT INTO SANGRIA (ID, VALOR) VALUES (2, 5)"));
     }
+    const Typed restored = typed(st.root(), command);
+    ASSERT_EQ(restored.code, 0) << command.toStdString() << "\n" << restored.output.toStdString();
+    EXPECT_TRUE(restored.output.contains(S("Cópia restaurada: %1 voltou a ser o banco de dados %2.").arg(failed.copy(), db)))
+        << restored.output.toStdString();
+    auto l = attachStation(db);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM SANGRIA"), 1);
+    EXPECT_EQ(decimalOf(l->scalar(S("SELECT VALOR FROM SANGRIA"))), *Decimal::parseSql(u"12.34"));
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 77"), 1);
+    // as it was before the start: no table the failed start made
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('DIARIOACOES', 'ACOMBALCAO')"), 0);
+    EXPECT_EQ(shutdownMode(*l), 0);
+    l.reset();
+    const QString kept = restored.output.section(S("guardado em "), 1).section(QLatin1Char('\n'), 0, 0).chopped(1);
+    EXPECT_TRUE(QFile::exists(kept)) << restored.output.toStdString();
+    EXPECT_FALSE(QFile::exists(pathOf(db) + S(".restaurando")));
+    if (GetParam() != Where::File)
+        return;
     // The README's form on the station's own file: no database named.
-    const QString copy = QDir(QFileInfo(st.databasePath()).absolutePath())
-                             .entryInfoList({S("*-antes-da-atualizacao-*.fbk")}, QDir::Files)
-                             .value(0)
-                             .absoluteFilePath();
-    ASSERT_FALSE(copy.isEmpty());
-    const Typed again = restoreCommand(st.root(), copy);
+    attachStation(db)->run(S("INSERT INTO SANGRIA (ID, VALOR) VALUES (3, 5)"));
+    const Typed again = restoreCommand(st.root(), failed.copy());
     EXPECT_EQ(again.code, 0) << again.output.toStdString();
     EXPECT_EQ(count(*attachStation(st.databasePath()), "SELECT COUNT(*) FROM SANGRIA"), 1);
 }
 
-TEST(CopyRestore, ACopyThatIsNotWholeIsRefusedInWordsAndChangesNothing)
+INSTANTIATE_TEST_SUITE_P(Onde, CopyRestorePrinted, ::testing::Values(Where::File, Where::Server, Where::Folder),
+                         [](const auto& info) { return whereName(info.param); });
+
+namespace {
+
+// A copy that is not whole, and what the refusal says of it.
+struct BadCopy {
+    const char* name;
+    const char* says;
+};
+const BadCopy kBadCopies[] = {
+    {"metade", "incompleta"},
+    {"inicio", "incompleta"},
+    {"quase", "incompleta"},
+    {"texto", "o arquivo não é uma cópia do banco de dados"},
+    {"vazia", "o arquivo não é uma cópia do banco de dados"},
+};
+
+QByteArray badContent(const char* name, const QByteArray& whole)
 {
+    const std::string n = name;
+    if (n == "metade")
+        return whole.left(whole.size() / 2);
+    if (n == "inicio")
+        return whole.left(whole.size() / 10);
+    if (n == "quase")
+        return whole.left(whole.size() - 2048);
+    if (n == "texto")
+        return QByteArray("isto não é uma cópia\n");
+    return QByteArray();
+}
+
+} // namespace
+
+class CopyNotWhole : public ::testing::TestWithParam<std::tuple<Where, BadCopy>> {};
+
+TEST_P(CopyNotWhole, IsRefusedInWordsAndChangesNothing)
+{
+    const auto [where, bad] = GetParam();
     TestStation st;
     st.logon().close();
-    for (const QString& db : databasesOf(st, "cortada")) {
-        SCOPED_TRACE(db.toStdString());
-        if (db.contains(QLatin1Char(':')))
-            newdb::createInstallation(db);
-        attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (77, 'ANTES')"));
-        const QString folder = QFileInfo(pathOf(db)).absolutePath();
-        const QString whole = dbcopy::backup(db, folder + S("/inteira.fbk"));
-        attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
-        QFile copy(whole);
-        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-        const QByteArray bytes = copy.readAll();
-        const struct {
-            const char* name;
-            QByteArray content;
-            const char* says;
-        } bad[] = {
-            {"metade.fbk", bytes.left(bytes.size() / 2), "incompleta"},
-            {"inicio.fbk", bytes.left(bytes.size() / 10), "incompleta"},
-            {"quase.fbk", bytes.left(bytes.size() - 2048), "incompleta"},
-            {"texto.fbk", QByteArray("isto não é uma cópia\n"), "o arquivo não é uma cópia do banco de dados"},
-            {"vazia.fbk", QByteArray(), "o arquivo não é uma cópia do banco de dados"},
-        };
-        for (const auto& b : bad) {
-            SCOPED_TRACE(b.name);
-            const QString path = folder + QLatin1Char('/') + S(b.name);
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(b.content);
-            f.close();
-            f.setPermissions(f.permissions() | QFileDevice::ReadOther);
-            const Typed r = restoreCommand(st.root(), path, db);
-            EXPECT_EQ(r.code, 1) << r.output.toStdString();
-            EXPECT_TRUE(r.output.contains(S("A cópia %1 não pôde ser restaurada: ").arg(path))) << r.output.toStdString();
-            EXPECT_TRUE(r.output.contains(S(b.says))) << r.output.toStdString();
-            EXPECT_TRUE(r.output.endsWith(S("Nada foi alterado.\n"))) << r.output.toStdString();
-            // the engine's own words stay out: no prompt for another volume, no English
-            for (const char* english : {"Press return", "ERROR", "Backup incomplete", "gbak", "reopen"})
-                EXPECT_FALSE(r.output.contains(S(english), Qt::CaseInsensitive)) << english << ": " << r.output.toStdString();
-            auto l = attachStation(db);
-            EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO IN (77, 78)"), 2);
-            EXPECT_EQ(shutdownMode(*l), 0);
-            EXPECT_FALSE(QFile::exists(pathOf(db) + S(".restaurando")));
-        }
-        // Nothing left behind blocks the whole copy.
-        const Typed r = restoreCommand(st.root(), whole, db);
-        EXPECT_EQ(r.code, 0) << r.output.toStdString();
-        EXPECT_EQ(count(*attachStation(db), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO IN (77, 78)"), 1);
+    const QString db = databaseAt(st, where, "cortada");
+    if (db.isEmpty())
+        GTEST_SKIP() << "no Firebird server here";
+    if (where == Where::Server)
+        newdb::createInstallation(db);
+    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (77, 'ANTES')"));
+    const QString folder = QFileInfo(pathOf(db)).absolutePath();
+    const QString whole = dbcopy::backup(db, folder + S("/inteira-%1.fbk").arg(S(bad.name)));
+    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
+    QFile copy(whole);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const QString path = folder + QLatin1Char('/') + S(bad.name) + S(".fbk");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(badContent(bad.name, copy.readAll()));
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ReadOther);
+    }
+    const Typed r = restoreCommand(st.root(), path, db);
+    EXPECT_EQ(r.code, 1) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(S("A cópia %1 não pôde ser restaurada: ").arg(path))) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(S(bad.says))) << r.output.toStdString();
+    EXPECT_TRUE(r.output.endsWith(S("Nada foi alterado.\n"))) << r.output.toStdString();
+    // the engine's own words stay out: no prompt for another volume, no English
+    for (const char* english : {"Press return", "ERROR", "Backup incomplete", "gbak", "reopen"})
+        EXPECT_FALSE(r.output.contains(S(english), Qt::CaseInsensitive)) << english << ": " << r.output.toStdString();
+    {
+        auto l = attachStation(db);
+        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO IN (77, 78)"), 2);
+        EXPECT_EQ(shutdownMode(*l), 0);
+    }
+    EXPECT_FALSE(QFile::exists(pathOf(db) + S(".restaurando")));
+    // Nothing left behind blocks the whole copy.
+    const Typed w = restoreCommand(st.root(), whole, db);
+    EXPECT_EQ(w.code, 0) << w.output.toStdString();
+    EXPECT_EQ(count(*attachStation(db), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO IN (77, 78)"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copias, CopyNotWhole,
+                         ::testing::Combine(::testing::Values(Where::File, Where::Server), ::testing::ValuesIn(kBadCopies)),
+                         [](const auto& info) {
+                             return whereName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
+
+TEST(CopyRestore, TheEngineIsBlamedForWhatIsItsOwnAndTheCopyOnlyForWhatIsTheCopys)
+{
+    // What the engine said, as it says it (its codes, measured), and what the restore
+    // tells of it: the copy is blamed only where what the engine read of it is cut or
+    // damaged.
+    const QString file = S("/var/bar/BANCO.FDB"), server = S("10.0.0.5:/dados/BANCO.FDB");
+    const auto engine = [](std::vector<long> codes, const char* text, int systemError = 0) {
+        DbError e(std::move(codes), S(text));
+        e.setSystemError(systemError);
+        return e;
+    };
+    const struct {
+        DbError error;
+        QString database;
+        const char* says;
+        bool blamesTheCopy;
+    } cases[] = {
+        {engine({isc_io_error, isc_io_write_err, 336330800},
+                "I/O error during \"write\" operation for file \"/var/bar/BANCO.FDB.restaurando\"\n"
+                "-Error while trying to write to file\n-No space left on device", ENOSPC),
+         file, "falta espaço no disco desta estação", false},
+        {engine({isc_io_error, isc_io_write_err}, "I/O error during \"write\" operation", ENOSPC), server,
+         "falta espaço no disco do servidor 10.0.0.5", false},
+        {engine({isc_io_error, isc_io_write_err}, "I/O error during \"write\" operation", EFBIG), file,
+         "não deixa o arquivo do banco de dados feito dela crescer mais", false},
+        {engine({isc_io_error, isc_already_opened},
+                "I/O error during \"lock\" operation for file \"/var/bar/BANCO.FDB.restaurando\"\n"
+                "-Database already opened with engine instance, incompatible with current"),
+         file, "o arquivo /var/bar/BANCO.FDB.restaurando está aberto por outro programa desta estação", false},
+        {engine({336330752 + 50}, "unexpected end of file on backup file"), file,
+         "a cópia está incompleta ou danificada", true},
+        {engine({336330752 + 40}, "wrong length record, expected 12 encountered 9"), server,
+         "a cópia está incompleta ou danificada", true},
+        {engine({336330752 + 45}, "expected backup description record"), file,
+         "o arquivo não é uma cópia do banco de dados", true},
+        {engine({isc_lock_timeout, isc_random}, "lock time-out on wait transaction"), server,
+         "o Firebird parou com um erro que não diz respeito à cópia: lock time-out on wait transaction (erro 335544510/335544382 do Firebird)",
+         false},
+    };
+    for (const auto& c : cases) {
+        const QString why = dbcopy::whyNotRestored(c.error, c.database);
+        SCOPED_TRACE(why.toStdString());
+        EXPECT_TRUE(why.contains(S(c.says)));
+        EXPECT_EQ(why.contains(S("incompleta")) || why.contains(S("danificada")) || why.contains(S("não é uma cópia")),
+                  c.blamesTheCopy);
     }
 }
 
-TEST(CopyRestore, ARestoreCutShortOnTheServerLeavesNothingThatBlocksTheNext)
+TEST(CopyRestore, AFullDiskIsToldAsSuchAndTheCopyIsNotBlamed)
 {
-    if (TestServer::address().isEmpty())
-        GTEST_SKIP() << "no Firebird server here";
+    // The station's database on a small disk of its own: the copy, whole, does not fit
+    // beside it while it is checked.
     TestStation st;
-    const QString db = TestServer::address() + QLatin1Char(':') + TestServer::createDatabase(S("cortar"));
+    st.logon().close();
+    const QString disk = st.root() + S("/disco");
+    QDir().mkpath(disk);
+    const QString db = disk + S("/BANCO.FDB");
+    const QString copy = st.root() + S("/copia.fbk");
+    fillLedger(st.databasePath(), 60000);
+    dbcopy::backup(st.databasePath(), copy);
+    const qint64 size = QFileInfo(st.databasePath()).size();
+    if (::mount("tmpfs", disk.toLocal8Bit().constData(), "tmpfs", 0,
+                QByteArray("size=" + QByteArray::number(size + size / 3)).constData()) != 0)
+        GTEST_SKIP() << "this machine lets no small disk be mounted for the test (" << std::strerror(errno) << ")";
+    struct Unmount {
+        QString at;
+        ~Unmount() { ::umount2(at.toLocal8Bit().constData(), MNT_DETACH); }
+    } unmount{disk};
+    ASSERT_TRUE(QFile::copy(st.databasePath(), db));
+    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
+    const Typed r = restoreCommand(st.root(), copy, db);
+    EXPECT_EQ(r.code, 1) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(S("A cópia %1 não pôde ser restaurada: falta espaço no disco desta estação").arg(copy)))
+        << r.output.toStdString();
+    EXPECT_FALSE(r.output.contains(S("incompleta")) || r.output.contains(S("danificada"))) << r.output.toStdString();
+    EXPECT_TRUE(r.output.endsWith(S("Nada foi alterado.\n"))) << r.output.toStdString();
+    EXPECT_FALSE(QFile::exists(db + S(".restaurando")));
+    EXPECT_EQ(count(*attachStation(db), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 1);
+}
+
+namespace {
+
+// A restore cut by a kill at a point of its length, on a place.
+struct Cut {
+    Where where;
+    double at;
+};
+
+std::string cutName(const Cut& c)
+{
+    return whereName(c.where) + "_" + std::to_string(int(c.at * 100));
+}
+
+} // namespace
+
+class RestoreCutShort : public ::testing::TestWithParam<Cut> {};
+
+TEST_P(RestoreCutShort, LeavesNothingThatBlocksTheNextAndNoHalfMadeDatabaseOpen)
+{
+    // Killed at an instant of a restore's length: a station that opens the database
+    // then finds it closed, or whole (as it was, or restored); the next restore, with
+    // every station closed, is done.
+    const Cut cut = GetParam();
+    TestStation st;
+    st.logon().close();
+    const QString db = cut.where == Where::Server ? (TestServer::address().isEmpty() ? QString() : serverDatabase("cortar"))
+                                                  : st.databasePath();
+    if (db.isEmpty())
+        GTEST_SKIP() << "no Firebird server here";
     fillLedger(db, 120000);
     const QString copy = dbcopy::backup(db, QFileInfo(pathOf(db)).absolutePath() + S("/cortar-copia.fbk"));
     attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
 
+    // How long a whole restore takes here now.
     QElapsedTimer clock;
     clock.start();
-    ASSERT_EQ(restoreCommand(st.root(), copy, db).code, 0);
+    {
+        const Typed first = restoreCommand(st.root(), copy, db);
+        ASSERT_EQ(first.code, 0) << first.output.toStdString();
+    }
     const qint64 whole = clock.elapsed();
 
-    // Killed at instants spread over a restore's length, each followed by another
-    // restore, with every station closed, which is done.
-    for (const double at : {0.05, 0.2, 0.4, 0.6, 0.75, 0.9}) {
-        SCOPED_TRACE(at);
-        attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
-        QProcess cut;
-        cut.setProcessEnvironment(stationEnvironment(st.root()));
-        cut.start(S(SABREL22_INSTALLER), {S("--restaurar-copia"), copy, db});
-        ASSERT_TRUE(cut.waitForStarted());
-        QThread::msleep(qint64(double(whole) * at));
-        ::kill(pid_t(cut.processId()), SIGKILL);
-        cut.waitForFinished();
+    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
+    QProcess installer;
+    startInstaller(installer, st.root(), copy, db);
+    ASSERT_TRUE(installer.waitForStarted());
+    QThread::msleep(ulong(double(whole) * cut.at));
+    ::kill(pid_t(installer.processId()), SIGKILL);
+    installer.waitForFinished();
 
-        const Typed next = restoreCommand(st.root(), copy, db);
-        EXPECT_EQ(next.code, 0) << next.output.toStdString();
-        auto l = attachStation(db);
-        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 0);
-        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 120000);
-        EXPECT_EQ(shutdownMode(*l), 0);
+    {
+        TLogon station;
+        if (station.connectTo(db)) {
+            EXPECT_EQ(count(station, "SELECT COUNT(*) FROM ESTFIC"), 120000);
+            EXPECT_EQ(count(station, "SELECT COUNT(*) FROM EMPRESA"), 1);
+            EXPECT_EQ(shutdownMode(station), 0);
+        } else {
+            EXPECT_TRUE(station.lastError().contains(S("fechado às estações"))) << station.lastError().toStdString();
+        }
     }
+    const Typed next = restoreCommand(st.root(), copy, db);
+    EXPECT_EQ(next.code, 0) << next.output.toStdString();
+    auto l = attachStation(db);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 0);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 120000);
+    EXPECT_EQ(shutdownMode(*l), 0);
+    EXPECT_FALSE(QFile::exists(pathOf(db) + S(".restaurando")));
 }
 
-TEST(CopyRestore, AStationThatOpensTheDatabaseWhileACopyIsPutBackLosesNothing)
+INSTANTIATE_TEST_SUITE_P(Instantes, RestoreCutShort,
+                         ::testing::Values(Cut{Where::File, 0.1}, Cut{Where::File, 0.4}, Cut{Where::File, 0.7},
+                                           Cut{Where::File, 0.95}, Cut{Where::Server, 0.05}, Cut{Where::Server, 0.2},
+                                           Cut{Where::Server, 0.4}, Cut{Where::Server, 0.6}, Cut{Where::Server, 0.75},
+                                           Cut{Where::Server, 0.9}),
+                         [](const auto& info) { return cutName(info.param); });
+
+TEST(CopyRestore, ADatabaseFoundHalfMadeStaysClosedUntilAWholeCopyIsPutBackOverIt)
 {
+    if (TestServer::address().isEmpty())
+        GTEST_SKIP() << "no Firebird server here";
     TestStation st;
     st.logon().close();
+    const QString db = serverDatabase("metade");
+    fillLedger(db, 40000);
+    const QString whole = dbcopy::backup(db, QFileInfo(pathOf(db)).absolutePath() + S("/metade-inteira.fbk"));
+    const QString cut = cutCopy(whole, S("metade-cortada.fbk"), 0.4);
+    // A restore of the engine's own that stopped half-way: metadata first, rows table
+    // by table, and the database left shut down.
+    EXPECT_THROW(dbcopy::restore(cut, db, true), DbError);
+    ASSERT_TRUE(dbcopy::header(db).shutDown);
+    const auto stationIsTurnedAway = [&] {
+        TLogon station;
+        EXPECT_FALSE(station.connectTo(db)) << "a station got into the half-made database";
+        EXPECT_TRUE(station.lastError().contains(S("fechado às estações"))) << station.lastError().toStdString();
+    };
+    stationIsTurnedAway();
+
+    // A restore refused there leaves it closed, and says so.
+    const Typed refused = restoreCommand(st.root(), cut, db);
+    EXPECT_EQ(refused.code, 1) << refused.output.toStdString();
+    EXPECT_TRUE(refused.output.contains(S("A cópia %1 não pôde ser restaurada: a cópia está incompleta").arg(cut)))
+        << refused.output.toStdString();
+    EXPECT_TRUE(refused.output.contains(S("O banco de dados %1 continua fechado às estações").arg(db)))
+        << refused.output.toStdString();
+    EXPECT_FALSE(refused.output.contains(S("Nada foi alterado"))) << refused.output.toStdString();
+    stationIsTurnedAway();
+
+    // The whole copy put back while a station keeps opening the program: it never gets
+    // into the half-made database, only into the whole one once it is back.
+    KnockingStation station(db, 20);
+    station.go();
+    const Typed restored = restoreCommand(st.root(), whole, db);
+    EXPECT_EQ(restored.code, 0) << restored.output.toStdString();
+    QThread::msleep(300);
+    station.stop();
+    EXPECT_GT(station.turnedAway(), 0);
+    if (station.in())
+        EXPECT_EQ(station.onEntry(), std::make_pair(qint64(40000), qint64(1)));
+    station.leave();
+    auto l = attachStation(db);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 40000);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM EMPRESA"), 1);
+    EXPECT_EQ(shutdownMode(*l), 0);
+}
+
+TEST(CopyRestore, ADatabaseTheRestoreClosedWholeOpensAgainWhenTheNextRestoreIsRefused)
+{
+    if (TestServer::address().isEmpty())
+        GTEST_SKIP() << "no Firebird server here";
+    TestStation st;
+    st.logon().close();
+    const QString db = serverDatabase("fechada");
+    fillLedger(db, 40000);
+    const QString copy = dbcopy::backup(db, QFileInfo(pathOf(db)).absolutePath() + S("/fechada-copia.fbk"));
+    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
+    // Killed once it closed the database whole, while it copies it as it is.
+    QProcess installer;
+    startInstaller(installer, st.root(), copy, db);
+    const QByteArray said = readUntil(installer, "Guardando");
+    ::kill(pid_t(installer.processId()), SIGKILL);
+    installer.waitForFinished();
+    ASSERT_TRUE(said.contains("Guardando")) << said.toStdString();
+    {
+        TLogon station;
+        EXPECT_FALSE(station.connectTo(db));
+    }
+    // Refused (the file given is no copy): the database is opened again as it was.
+    const QString notACopy = QFileInfo(pathOf(db)).absolutePath() + S("/fechada-texto.fbk");
+    {
+        QFile f(notACopy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nada");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ReadOther);
+    }
+    const Typed refused = restoreCommand(st.root(), notACopy, db);
+    EXPECT_EQ(refused.code, 1) << refused.output.toStdString();
+    EXPECT_TRUE(refused.output.endsWith(S("Nada foi alterado.\n"))) << refused.output.toStdString();
+    auto l = attachStation(db);
+    EXPECT_EQ(shutdownMode(*l), 0);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 1);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 40000);
+}
+
+TEST(CopyRestore, AStationWritingAllAlongOnTheStationsFileLosesNothing)
+{
     // The station's own file: another process (a station's program) tries to write
     // all along; whatever it wrote is in the database at its path afterwards.
-    {
-        const QString db = st.databasePath();
-        {
-            auto l = attachStation(db);
-            l->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (77, 'ANTES')"));
+    TestStation st;
+    st.logon().close();
+    const QString db = st.databasePath();
+    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (77, 'ANTES')"));
+    fillLedger(db, 60000);
+    const QString copy = dbcopy::backup(db, QFileInfo(db).absolutePath() + S("/copia.fbk"));
+    QProcess installer;
+    startInstaller(installer, st.root(), copy, QString());
+    QByteArray said = readUntil(installer, "Conferindo");
+    ASSERT_TRUE(said.contains("Conferindo")) << said.toStdString();
+    // From the look that found no station on, the program of another station
+    // opening the database and writing, again and again.
+    std::atomic<bool> restoring{true};
+    std::vector<int> written;
+    int tries = 0;
+    std::thread station([&] {
+        for (int code = 1000; restoring; ++code, ++tries) {
+            QProcess isql;
+            isql.setProcessChannelMode(QProcess::MergedChannels);
+            isql.start(S("isql-fb"), {S("-q"), S("-user"), S("SYSDBA"), S("-password"), S(TLogon::kPassword), db});
+            isql.write(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (%1, 'ESTACAO');\nCOMMIT;\n")
+                           .arg(code)
+                           .toUtf8());
+            isql.closeWriteChannel();
+            isql.waitForFinished();
+            if (isql.exitCode() == 0 && isql.readAll().trimmed().isEmpty())
+                written.push_back(code);
         }
-        fillLedger(db, 60000);
-        const QString copy = dbcopy::backup(db, QFileInfo(db).absolutePath() + S("/copia.fbk"));
-        QProcess installer;
-        installer.setProcessEnvironment(stationEnvironment(st.root()));
-        installer.setProcessChannelMode(QProcess::MergedChannels);
-        installer.start(S(SABREL22_INSTALLER), {S("--restaurar-copia"), copy});
-        QByteArray said;
-        while (!said.contains("Conferindo") && installer.waitForReadyRead(60000))
-            said += installer.readAll();
-        ASSERT_TRUE(said.contains("Conferindo")) << said.toStdString();
-        // From the look that found no station on, the program of another station
-        // opening the database and writing, again and again.
-        std::atomic<bool> restoring{true};
-        std::vector<int> written;
-        int tries = 0;
-        std::thread station([&] {
-            for (int code = 1000; restoring; ++code, ++tries) {
-                QProcess isql;
-                isql.setProcessChannelMode(QProcess::MergedChannels);
-                isql.start(S("isql-fb"), {S("-q"), S("-user"), S("SYSDBA"), S("-password"), S(TLogon::kPassword), db});
-                isql.write(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (%1, 'ESTACAO');\nCOMMIT;\n")
-                               .arg(code)
-                               .toUtf8());
-                isql.closeWriteChannel();
-                isql.waitForFinished();
-                if (isql.exitCode() == 0 && isql.readAll().trimmed().isEmpty())
-                    written.push_back(code);
-            }
-        });
-        installer.waitForFinished(300000);
-        said += installer.readAll();
-        QThread::msleep(300);   // a write or two after the swap
-        restoring = false;
-        station.join();
-        EXPECT_EQ(installer.exitCode(), 0) << said.toStdString();
-        EXPECT_GT(tries, 2);
-        auto l = attachStation(db);
-        for (const int code : written)
-            EXPECT_EQ(integerOf(l->scalar(S("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = ?"), {code})), 1) << code;
-        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 77"), 1);
-    }
+    });
+    installer.waitForFinished(600000);
+    said += installer.readAll();
+    QThread::msleep(300);   // a write or two after the swap
+    restoring = false;
+    station.join();
+    EXPECT_EQ(installer.exitCode(), 0) << said.toStdString();
+    EXPECT_GT(tries, 2);
+    auto l = attachStation(db);
+    for (const int code : written)
+        EXPECT_EQ(integerOf(l->scalar(S("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = ?"), {code})), 1) << code;
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 77"), 1);
+}
+
+TEST(CopyRestore, AStationThatOpensTheServersDatabaseWhileTheCopyIsCheckedMakesTheRestoreRefuse)
+{
     if (TestServer::address().isEmpty())
-        return;
-    // On the server: a station that opens the database while the copy is checked and
-    // stays makes the restore refuse, with everything it wrote there; one that comes
-    // while the copy is put back is turned away, having written nothing.
-    const QString db = TestServer::address() + QLatin1Char(':') + TestServer::createDatabase(S("estacao"));
+        GTEST_SKIP() << "no Firebird server here";
+    // A station that opens the database while the copy is checked and stays makes the
+    // restore refuse, with everything it wrote there.
+    const QString db = serverDatabase("estacao");
     fillLedger(db, 60000);
     const QString copy = dbcopy::backup(db, QFileInfo(pathOf(db)).absolutePath() + S("/estacao-copia.fbk"));
     std::unique_ptr<TLogon> station;
@@ -318,59 +670,101 @@ TEST(CopyRestore, AStationThatOpensTheDatabaseWhileACopyIsPutBackLosesNothing)
     EXPECT_FALSE(refused.done);
     EXPECT_TRUE(refused.text.startsWith(S("Uma estação abriu o banco de dados %1 durante a restauração").arg(db)))
         << refused.text.toStdString();
+    EXPECT_TRUE(refused.text.contains(S("Nada foi alterado."))) << refused.text.toStdString();
     EXPECT_EQ(count(*station, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 99"), 1);
     EXPECT_EQ(shutdownMode(*station), 0);
     station.reset();
     EXPECT_FALSE(QFile::exists(pathOf(db) + S(".restaurando")));
+}
 
+class StationKnocking : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StationKnocking, IsTurnedAwayWhileTheDatabaseIsClosedAndTheRestoreIsDone)
+{
     // A station whose program opens the database again and again from a moment of the
     // restore on, and stays once in (as the program does): it is turned away while the
-    // database is shut down, and what it wrote once in is in the database.
-    for (const char* from : {"Guardando", "Restaurando"}) {
-        SCOPED_TRACE(from);
-        std::atomic<bool> polling{false}, restoring{true};
-        std::unique_ptr<TLogon> in;
-        int turnedAway = 0;
-        std::thread poller([&] {
-            while (restoring) {
-                if (!polling) {
-                    QThread::msleep(5);
-                    continue;
-                }
-                auto l = std::make_unique<TLogon>();
-                if (l->connectTo(db)) {
-                    l->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (98, 'ESTACAO')"));
-                    in = std::move(l);
-                    return;
-                }
-                ++turnedAway;
-                QThread::msleep(100);
-            }
+    // database is shut down, and what it wrote once in is in the database. Its knocking
+    // never makes the restore fail once the database was changed: from the restore
+    // itself on, it is done.
+    if (TestServer::address().isEmpty())
+        GTEST_SKIP() << "no Firebird server here";
+    const std::string from = GetParam();
+    const QString db = serverDatabase("batendo");
+    fillLedger(db, 60000);
+    const QString copy = dbcopy::backup(db, QFileInfo(pathOf(db)).absolutePath() + S("/batendo-copia.fbk"));
+    KnockingStation station(db, 20);
+    QStringList steps;
+    dbcopy::Restored r;
+    try {
+        r = dbcopy::restoreCopy(db, copy, [&](const QString& step) {
+            steps << step;
+            if (step.startsWith(S(from.c_str())))
+                station.go();
         });
-        dbcopy::Restored r;
-        try {
-            r = dbcopy::restoreCopy(db, copy, [&](const QString& step) {
-                if (step.startsWith(S(from)))
-                    polling = true;
-            });
-        } catch (const DbError& e) {
-            r.text = e.message();
-            ADD_FAILURE() << "the restore failed after it changed the database: " << e.message().toStdString();
-        }
-        restoring = false;
-        poller.join();
-        // Whatever the station wrote is in the database at its path: it got in only
-        // where the database was open (refused, or done), never into the one set aside.
-        if (!r.done)
-            EXPECT_TRUE(r.text.startsWith(S("Uma estação abriu o banco de dados"))) << r.text.toStdString();
-        EXPECT_GT(turnedAway, 0);
-        const bool gotIn = bool(in);
-        in.reset();
-        auto l = attachStation(db);
-        EXPECT_EQ(shutdownMode(*l), 0);
-        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 98"), gotIn ? 1 : 0);
-        l->run(S("DELETE FROM CLIENTES WHERE CODIGO = 98"));
-        if (std::string(from) == "Restaurando")
-            EXPECT_TRUE(r.done) << r.text.toStdString();
+    } catch (const DbError& e) {
+        r.text = e.message();
+        ADD_FAILURE() << "the restore failed after it changed the database: " << e.message().toStdString();
     }
+    QThread::msleep(200);
+    station.stop();
+    SCOPED_TRACE(steps.join(QLatin1Char('\n')).toStdString());
+    // Whatever the station wrote is in the database at its path: it got in only where
+    // the database was open (refused, or done), never into the one set aside.
+    if (!r.done)
+        EXPECT_TRUE(r.text.startsWith(S("Uma estação abriu o banco de dados"))) << r.text.toStdString();
+    if (from == "Restaurando")
+        EXPECT_TRUE(r.done) << r.text.toStdString();
+    EXPECT_GT(station.turnedAway(), 0);
+    if (TLogon* in = station.in())
+        in->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (98, 'ESTACAO')"));
+    const bool gotIn = station.in() != nullptr;
+    station.leave();
+    auto l = attachStation(db);
+    EXPECT_EQ(shutdownMode(*l), 0);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 98"), gotIn ? 1 : 0);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 60000);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesDe, StationKnocking, ::testing::Values("Guardando", "Restaurando"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(CopyRestore, ARestoreWhoseConnectionDropsIsTriedAgainUntilItIsDone)
+{
+    // The installer reaches the server through a link that drops while the copy is put
+    // back over the database: the server goes on with that restore, and the installer,
+    // once it can, puts the copy back again, and tells it done only when it is.
+    if (TestServer::address().isEmpty())
+        GTEST_SKIP() << "no Firebird server here";
+    const QString path = TestServer::createDatabase(S("queda"));
+    const QString direct = TestServer::address() + QLatin1Char(':') + path;
+    fillLedger(direct, 120000);
+    const QString copy = dbcopy::backup(direct, QFileInfo(path).absolutePath() + S("/queda-copia.fbk"));
+    attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
+    ConnectionRelay relay;
+    const QString db = relay.databaseName(path);
+    std::thread dropper;
+    QStringList steps;
+    dbcopy::Restored r;
+    try {
+        r = dbcopy::restoreCopy(db, copy, [&](const QString& step) {
+            steps << step;
+            if (step.startsWith(S("Restaurando")) && !dropper.joinable())
+                dropper = std::thread([&] {
+                    QThread::msleep(300);   // the server is restoring by then
+                    relay.arm(ConnectionRelay::Cut::ReplyLost);
+                });
+        });
+    } catch (const DbError& e) {
+        r.text = e.message();
+    }
+    if (dropper.joinable())
+        dropper.join();
+    SCOPED_TRACE(steps.join(QLatin1Char('\n')).toStdString());
+    EXPECT_GT(relay.cuts(), 0);
+    EXPECT_TRUE(r.done) << r.text.toStdString();
+    EXPECT_TRUE(steps.last().contains(S("tentando de novo")));
+    auto l = attachStation(direct);
+    EXPECT_EQ(shutdownMode(*l), 0);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 0);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 120000);
 }

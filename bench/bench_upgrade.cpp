@@ -6,8 +6,9 @@
 // database (nothing to change), and one raw round trip of the same run; then, with a
 // FLOAT amount holding a value its exact type cannot hold, the start that meets that
 // step and the starts after it; and last the copy the first start made put back
-// (sabrel22-instalar --restaurar-copia), step by step. On the station's file, then on
-// the test server when SABREL22_TEST_SERVER names one.
+// (sabrel22-instalar --restaurar-copia), step by step, beside Firebird's own restore
+// of the same copy. On the station's file, then on the test server when
+// SABREL22_TEST_SERVER names one.
 //
 //   bench_upgrade
 #include "BenchClock.h"
@@ -15,6 +16,7 @@
 #include "BenchYear.h"
 #include "db/CopyRestore.h"
 #include "db/DatabaseCopy.h"
+#include "db/DbError.h"
 #include "db/LedgerTotals.h"
 #include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -91,6 +94,26 @@ void measureRestore(const char* where, const QString& database, const QString& c
                 r.done ? "feito" : qPrintable(r.text));
     for (const auto& [step, ms] : spent)
         std::printf("    %-72s %8.0f ms\n", qPrintable(step), ms);
+
+    // Firebird's own restore of the same copy (its tool, through the same service
+    // manager), into a new database beside it: nothing checked, nothing swapped.
+    const dbcopy::Place place = dbcopy::placeOf(database);
+    const QString target = place.path + QStringLiteral(".gbak");
+    QProcess gbak;
+    gbak.setProcessChannelMode(QProcess::MergedChannels);
+    const double t = monotonicMs();
+    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-se"), place.service, QStringLiteral("-user"),
+                                        QString::fromLatin1(TLogon::kUser), QStringLiteral("-password"),
+                                        QString::fromLatin1(TLogon::kPassword), copy, target});
+    gbak.waitForFinished(-1);
+    std::printf("%s: a restauração do próprio Firebird (gbak -c -se) da mesma cópia: %.0f ms (saída %d%s)\n", where,
+                monotonicMs() - t, gbak.exitCode(), gbak.exitCode() == 0 ? "" : qPrintable(QStringLiteral(": ")
+                                                                                             + QString::fromUtf8(gbak.readAll()).trimmed()));
+    try {
+        dbcopy::drop(place.nameOf(target));
+    } catch (const DbError&) {
+        QFile::remove(target);
+    }
 }
 
 // A start that meets a step it cannot do, and the starts after it.

@@ -480,9 +480,13 @@ Restored swapOnServer(const Place& place, const QString& database, const QString
         throw DbError(text);
     }
     forgetClosed(database);
-    QString text = doneText(copy, database, keptMade ? kept : QString());
-    if (!notKept.isEmpty())
-        text += QStringLiteral("\nO banco encontrado fechado não pôde ser guardado antes (%1).").arg(notKept);
+    if (wasOpen)
+        return {true, doneText(copy, database, kept)};
+    QString text = doneText(copy, database, QString());
+    text += keptMade ? QStringLiteral("\nO banco encontrado fechado, deixado por uma restauração que não terminou, ficou "
+                                      "guardado em %1.").arg(kept)
+                     : QStringLiteral("\nO banco encontrado fechado, deixado por uma restauração que não terminou, não "
+                                      "pôde ser guardado antes (%1).").arg(notKept);
     return {true, text};
 }
 

@@ -5,6 +5,7 @@
 // while a copy is put back. Each place, each bad copy and each instant of a cut is a
 // case of its own, so the cases run side by side.
 #include "ConnectionRelay.h"
+#include "KillNow.h"
 #include "OlderDatabase.h"
 #include "TestStation.h"
 #include "db/CopyRestore.h"
@@ -22,7 +23,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <ibase.h>
-#include <signal.h>
 #include <sys/mount.h>
 #include <thread>
 
@@ -488,7 +488,7 @@ TEST_P(RestoreCutShort, LeavesNothingThatBlocksTheNextAndNoHalfMadeDatabaseOpen)
     startInstaller(installer, st.root(), copy, db);
     ASSERT_TRUE(installer.waitForStarted());
     QThread::msleep(ulong(double(whole) * cut.at));
-    ::kill(pid_t(installer.processId()), SIGKILL);
+    killNow(installer);
     installer.waitForFinished();
 
     {
@@ -580,7 +580,7 @@ TEST(CopyRestore, ADatabaseTheRestoreClosedWholeOpensAgainWhenTheNextRestoreIsRe
     QProcess installer;
     startInstaller(installer, st.root(), copy, db);
     const QByteArray said = readUntil(installer, "Guardando");
-    ::kill(pid_t(installer.processId()), SIGKILL);
+    killNow(installer);
     installer.waitForFinished();
     ASSERT_TRUE(said.contains("Guardando")) << said.toStdString();
     {

@@ -208,23 +208,39 @@ void asAnOlderDatabaseWithDuplicates(TLogon& l)
 
 } // namespace
 
-TEST(NewRecords, TheSecondStationsNewRecordUnderTheSameCodeIsRefused)
+// The databases of the refusal's test, a case each: a new installation and an older
+// database whose registers hold a code twice (no unique keys), on the station's own
+// file and on the test server.
+enum class Base { NewFile, NewServer, OlderFile, OlderServer };
+
+class NewRecordRefused : public ::testing::TestWithParam<Base> {};
+
+TEST_P(NewRecordRefused, TheSecondStationsNewRecordUnderTheSameCodeIsRefused)
 {
     TestStation st;
     ScriptedDialogs d;
-    std::vector<QString> databases = twoStationDatabases(st, S("novos"));
-    // and the same on an older database whose registers hold a code twice: no unique keys
-    {
+    const Base base = GetParam();
+    const bool onServer = base == Base::NewServer || base == Base::OlderServer;
+    if (onServer && TestServer::address().isEmpty())
+        GTEST_SKIP() << "no Firebird server here";
+    QString database;
+    if (base == Base::NewFile) {
+        database = st.databasePath();
+    } else if (base == Base::NewServer) {
+        database = TestServer::address() + QLatin1Char(':') + TestServer::createDatabase(S("novos"));
+    } else {
         TestStation older;
         asAnOlderDatabaseWithDuplicates(older.logon());
         older.logon().close();
-        const QString file = st.root() + S("/anterior.fdb");
-        ASSERT_TRUE(QFile::copy(older.databasePath(), file));
-        databases.push_back(file);
-        if (!TestServer::address().isEmpty())
-            databases.push_back(TestServer::copyOfFile(older.databasePath(), S("novosanterior")));
+        if (onServer) {
+            database = TestServer::copyOfFile(older.databasePath(), S("novosanterior"));
+        } else {
+            database = st.root() + S("/anterior.fdb");
+            ASSERT_TRUE(QFile::copy(older.databasePath(), database));
+        }
     }
-    for (const QString& db : databases) {
+    {
+        const QString& db = database;
         SCOPED_TRACE(db.toStdString());
         for (const NewRecord& r : registersOfNewRecords()) {
             SCOPED_TRACE(r.name);
@@ -288,6 +304,18 @@ TEST(NewRecords, TheSecondStationsNewRecordUnderTheSameCodeIsRefused)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Bancos, NewRecordRefused,
+                         ::testing::Values(Base::NewFile, Base::NewServer, Base::OlderFile, Base::OlderServer),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case Base::NewFile: return std::string("NovoArquivo");
+                             case Base::NewServer: return std::string("NovoServidor");
+                             case Base::OlderFile: return std::string("AnteriorArquivo");
+                             case Base::OlderServer: break;
+                             }
+                             return std::string("AnteriorServidor");
+                         });
 
 TEST(NewRecords, AKitCodeAndAProductCodeAreOneKey)
 {

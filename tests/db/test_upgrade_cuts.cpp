@@ -4,7 +4,9 @@
 // comes up, and the stock totals equal the rows: by the repair's comparison, the
 // current stock, the stock balance and the best-selling list of a month before the
 // upgrade. The older database is the one the version before the upgrade's marks
-// left: exit values kept to six places, a month folded and a row waiting.
+// left: exit values kept to six places, a month folded and a row waiting. The cuts
+// of each place are shared among several cases, which run side by side.
+#include "KillNow.h"
 #include "OlderDatabase.h"
 #include "RegisterSeeds.h"
 #include "SeedValues.h"
@@ -15,11 +17,11 @@
 #include "stock/StockBalance.h"
 #include "stock/StockPosition.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
-#include <csignal>
 #include <gtest/gtest.h>
 
 using seeds::D;
@@ -62,16 +64,23 @@ QString makeOlderDatabase(TestStation& st)
     return older;
 }
 
-std::vector<Place> places(TestStation& st)
+// Where a cut runs: the station's own file, or a database on the test server (an
+// empty name where there is none).
+enum class Where { File, Server };
+
+Place placeOf(TestStation& st, Where w)
 {
-    std::vector<Place> out{{QString(), st.root() + S("/corte.fdb")}};
-    if (!TestServer::address().isEmpty()) {
-        const QString file = TestServer::newPath(S("corte"));
-        out.push_back({TestServer::address() + QLatin1Char(':') + file, file});
+    if (w == Where::File) {
+        const QString file = st.root() + S("/corte.fdb");
+        return {file, file};
     }
-    out.front().database = out.front().file;
-    return out;
+    if (TestServer::address().isEmpty())
+        return {};
+    const QString file = TestServer::newPath(S("corte"));
+    return {TestServer::address() + QLatin1Char(':') + file, file};
 }
+
+std::string whereName(Where w) { return w == Where::File ? "Arquivo" : "Servidor"; }
 
 // A fresh older database at the place.
 void freshCopy(const QString& older, const Place& p)
@@ -98,7 +107,7 @@ ChildRun startInAProcess(const Place& p, long cut, int killAfterMs = -1)
     EXPECT_TRUE(child.waitForStarted(10000));
     if (killAfterMs >= 0) {
         QThread::msleep(ulong(killAfterMs));
-        ::kill(pid_t(child.processId()), SIGKILL);
+        killNow(child);
     }
     EXPECT_TRUE(child.waitForFinished(120000));
     ChildRun r;
@@ -192,48 +201,74 @@ void expectSound(const Place& p)
 
 } // namespace
 
-TEST(UpgradeCuts, AStartCutBeforeAnyOfItsStatementsLeavesWorkTheNextStartFinishes)
+// The cuts before each statement are shared among this many cases of a place, which
+// run side by side: case k cuts before statements k+1, k+1+kShares, ...
+constexpr int kShares = 8;
+// The random kills of a place: this many cases of this many kills each.
+constexpr int kKillCases = 5;
+constexpr int kKillsPerCase = 2;
+
+class UpgradeCutBefore : public ::testing::TestWithParam<std::tuple<Where, int>> {};
+
+TEST_P(UpgradeCutBefore, AStartCutBeforeAnyOfItsStatementsLeavesWorkTheNextStartFinishes)
 {
+    const auto [where, share] = GetParam();
     TestStation st;
+    const Place p = placeOf(st, where);
+    if (p.database.isEmpty())
+        GTEST_SKIP() << "no Firebird server here";
     const QString older = makeOlderDatabase(st);
-    for (const Place& p : places(st)) {
-        SCOPED_TRACE(p.database.toStdString());
+    freshCopy(older, p);
+    const ChildRun whole = startInAProcess(p, 0);
+    ASSERT_FALSE(whole.cut) << whole.output.toStdString();
+    ASSERT_GT(whole.statements, 20) << whole.output.toStdString();
+    if (share == 0)
+        RecordProperty(where == Where::File ? "comandos_arquivo" : "comandos_servidor", int(whole.statements));
+    for (long cut = 1 + share; cut <= whole.statements; cut += kShares) {
         freshCopy(older, p);
-        const ChildRun whole = startInAProcess(p, 0);
-        ASSERT_FALSE(whole.cut) << whole.output.toStdString();
-        ASSERT_GT(whole.statements, 20) << whole.output.toStdString();
-        RecordProperty(p.file.startsWith(st.root()) ? "comandos_arquivo" : "comandos_servidor", int(whole.statements));
-        for (long cut = 1; cut <= whole.statements; ++cut) {
-            freshCopy(older, p);
-            const ChildRun r = startInAProcess(p, cut);
-            ASSERT_TRUE(r.cut) << "statement " << cut << ": " << r.output.toStdString();
-            expectTheNextStartWhole(p, "cut before statement " + std::to_string(cut));
-            if (HasFailure())
-                return;
-        }
+        const ChildRun r = startInAProcess(p, cut);
+        ASSERT_TRUE(r.cut) << "statement " << cut << ": " << r.output.toStdString();
+        expectTheNextStartWhole(p, "cut before statement " + std::to_string(cut));
+        if (HasFailure())
+            return;
     }
 }
 
-TEST(UpgradeCuts, AStartKilledAtRandomInstantsLeavesASoundDatabaseTheNextStartFinishes)
+INSTANTIATE_TEST_SUITE_P(Partes, UpgradeCutBefore,
+                         ::testing::Combine(::testing::Values(Where::File, Where::Server), ::testing::Range(0, kShares)),
+                         [](const auto& info) {
+                             return whereName(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param));
+                         });
+
+class UpgradeKilled : public ::testing::TestWithParam<std::tuple<Where, int>> {};
+
+TEST_P(UpgradeKilled, AStartKilledAtRandomInstantsLeavesASoundDatabaseTheNextStartFinishes)
 {
+    const Where where = std::get<0>(GetParam());
     TestStation st;
+    const Place p = placeOf(st, where);
+    if (p.database.isEmpty())
+        GTEST_SKIP() << "no Firebird server here";
     const QString older = makeOlderDatabase(st);
-    for (const Place& p : places(st)) {
-        SCOPED_TRACE(p.database.toStdString());
+    freshCopy(older, p);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_FALSE(startInAProcess(p, 0).cut);
+    const int whole = int(clock.elapsed());
+    for (int round = 0; round < kKillsPerCase; ++round) {
         freshCopy(older, p);
-        QElapsedTimer clock;
-        clock.start();
-        ASSERT_FALSE(startInAProcess(p, 0).cut);
-        const int whole = int(clock.elapsed());
-        for (int round = 0; round < 10; ++round) {
-            freshCopy(older, p);
-            const int at = int(QRandomGenerator::global()->bounded(whole + 1));
-            SCOPED_TRACE("killed after " + std::to_string(at) + " ms of " + std::to_string(whole));
-            startInAProcess(p, 0, at);
-            expectTheNextStartWhole(p, "the next start");
-            expectSound(p);
-            if (HasFailure())
-                return;
-        }
+        const int at = int(QRandomGenerator::global()->bounded(whole + 1));
+        SCOPED_TRACE("killed after " + std::to_string(at) + " ms of " + std::to_string(whole));
+        startInAProcess(p, 0, at);
+        expectTheNextStartWhole(p, "the next start");
+        expectSound(p);
+        if (HasFailure())
+            return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rodadas, UpgradeKilled,
+                         ::testing::Combine(::testing::Values(Where::File, Where::Server), ::testing::Range(0, kKillCases)),
+                         [](const auto& info) {
+                             return whereName(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param));
+                         });

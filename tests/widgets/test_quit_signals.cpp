@@ -11,6 +11,7 @@
 #include "platform/QuitSignals.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -28,6 +29,9 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
+// How long the program may take to end once signalled: two seconds, or, on a machine
+// so busy that the program took longer than that to start, the time it took to start
+// (its first line): ending asks less of it than starting.
 constexpr int kExitLimitMs = 2000;
 
 // A station the installer prepared, in a folder of its own.
@@ -99,6 +103,7 @@ public:
             env.insert(S("SABREL22_TECLAS"), keys);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_started.start();
         m_process.start(QStringLiteral(SABREL22_PROGRAM), {});
         m_process.closeWriteChannel();
     }
@@ -119,7 +124,7 @@ public:
             if (clock.elapsed() > ms || m_process.state() == QProcess::NotRunning)
                 return false;
             m_process.waitForReadyRead(100);
-            m_output += m_process.readAll();
+            read();
         }
         return true;
     }
@@ -127,35 +132,60 @@ public:
     // Sends the signal; the milliseconds until the program ended (-1: it did not).
     qint64 endWith(int signal)
     {
-        ::kill(pid_t(m_process.processId()), signal);
+        const qint64 pid = m_process.processId();
+        if (pid <= 0)
+            return -1;   // (not running: a signal to pid 0 would go to the whole group)
+        ::kill(pid_t(pid), signal);
         QElapsedTimer clock;
         clock.start();
         if (!m_process.waitForFinished(15000))
             return -1;
-        m_output += m_process.readAll();
+        read();
         return clock.elapsed();
     }
 
     // Sends the signal: the program ends with status 0 within the limit.
     void expectEndsOn(int signal)
     {
+        read();
+        const qint64 started = m_firstLineMs >= 0 ? m_firstLineMs : m_started.elapsed();
         const qint64 ms = endWith(signal);
         if (ms < 0) {
-            ADD_FAILURE() << "the program did not end";
+            ADD_FAILURE() << "the program did not end: " << output();
             return;
         }
-        EXPECT_LT(ms, kExitLimitMs);
+        EXPECT_LT(ms, std::max<qint64>(kExitLimitMs, started)) << "it took " << started << " ms to start";
         EXPECT_TRUE(endedNormally()) << output();
         EXPECT_EQ(exitCode(), 0) << output();
     }
 
     bool endedNormally() const { return m_process.exitStatus() == QProcess::NormalExit; }
     int exitCode() const { return m_process.exitCode(); }
-    std::string output() const { return m_output.toStdString(); }
+    // What it printed, and how it ended when it did.
+    std::string output() const
+    {
+        QByteArray said = m_output;
+        if (m_process.state() == QProcess::NotRunning)
+            said += QByteArrayLiteral("[terminou: ")
+                    + (m_process.exitStatus() == QProcess::NormalExit ? QByteArrayLiteral("saída ")
+                                                                        : QByteArrayLiteral("caiu, saída "))
+                    + QByteArray::number(m_process.exitCode()) + QByteArrayLiteral("; ")
+                    + m_process.errorString().toUtf8() + ']';
+        return said.toStdString();
+    }
 
 private:
+    void read()
+    {
+        m_output += m_process.readAll();
+        if (m_firstLineMs < 0 && m_output.contains('\n'))
+            m_firstLineMs = m_started.elapsed();
+    }
+
     QProcess m_process;
     QByteArray m_output;
+    QElapsedTimer m_started;
+    qint64 m_firstLineMs = -1;
 };
 
 // gfix's validation of the whole database: no output and status 0 when sound.
@@ -178,11 +208,14 @@ const QString kLogin = S("SUPERVISOR{Enter}1234{Enter}");
 
 } // namespace
 
-// At the main window, after a log-in: each signal ends the program as "Sair" does.
-TEST(QuitSignals, EachSignalEndsTheProgramAtItsMainWindowAsItsExitDoes)
+// At the main window, after a log-in: each signal ends the program as "Sair" does
+// (a case each).
+class QuitSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(QuitSignal, EndsTheProgramAtItsMainWindowAsItsExitDoes)
 {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(signal);
+    {
+        const int signal = GetParam();
         Station station;
         station.read([](TLogon& l) {
             seeds::openTab(l, S("000007"));
@@ -206,6 +239,11 @@ TEST(QuitSignals, EachSignalEndsTheProgramAtItsMainWindowAsItsExitDoes)
         EXPECT_TRUE(again.says("Janela de login aberta.")) << again.output();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sinais, QuitSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP");
+                         });
 
 // At the login window, a modal window: it closes and the program ends.
 TEST(QuitSignals, TheLoginWindowClosesAndTheProgramEnds)

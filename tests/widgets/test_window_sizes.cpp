@@ -344,12 +344,19 @@ private:
 
 } // namespace
 
-TEST_F(WindowSizes, EveryRegisteredWindowFitsA1366x768Screen)
+// The registered windows are shared among this many cases, which run side by side:
+// case k takes windows k, k + kShares, ...
+constexpr int kShares = 4;
+
+class EveryWindow : public WindowSizes, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryWindow, FitsA1366x768Screen)
 {
     Inspector inspector;
     const QStringList names = windows::registeredNames();
     ASSERT_GT(names.size(), 40);
-    for (const QString& name : names) {
+    for (qsizetype i = GetParam(); i < names.size(); i += kShares) {
+        const QString& name = names.at(i);
         TestStation st;
         ScriptedDialogs d;
         seedDay(st);
@@ -360,6 +367,8 @@ TEST_F(WindowSizes, EveryRegisteredWindowFitsA1366x768Screen)
     }
     EXPECT_TRUE(inspector.problems.isEmpty()) << inspector.problems.join(QLatin1Char('\n')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Partes, EveryWindow, ::testing::Range(0, kShares));
 
 TEST_F(WindowSizes, TheMainWindowAndTheSalesScreenFitA1024x768Screen)
 {

@@ -144,10 +144,12 @@ QString closedMarkPath(const QString& database)
 
 void markClosed(const QString& database, const Header& was)
 {
-    // A database made anew from a copy in the same second would carry the same time.
+    // A database made anew from a copy in the second this one was made would carry the
+    // same time: the restore begins in a later second (where the clocks agree).
     const QDateTime made = QLocale::c().toDateTime(was.created, QStringLiteral("MMM d, yyyy HH:mm:ss"));
-    if (made.isValid() && qAbs(made.secsTo(QDateTime::currentDateTime())) < 2)
-        QThread::msleep(1100);
+    const QDeadlineTimer atMost(2000);
+    while (made.isValid() && QDateTime::currentSecsSinceEpoch() <= made.toSecsSinceEpoch() && !atMost.hasExpired())
+        QThread::msleep(50);
     QDir().mkpath(station::programFolder());
     wholefile::write(closedMarkPath(database), (database + QLatin1Char('\n') + was.created + QLatin1Char('\n')).toUtf8());
 }

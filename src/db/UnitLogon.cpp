@@ -243,9 +243,13 @@ RowSet TLogon::runStatement(const QString& sql, const Params& params, bool count
     for (int attempt = 1;; ++attempt) {
         FirebirdSession& s = session();
         bool wasWrite = false;
+        const int wait = lockWaitSeconds(clock);
         try {
-            return s.run(sql, params, &wasWrite, countRows, lockWaitSeconds(clock));
+            RowSet rows = s.run(sql, params, &wasWrite, countRows, wait);
+            m_lockWaitAsked += wasWrite ? wait : 0;
+            return rows;
         } catch (const DbError& e) {
+            m_lockWaitAsked += wasWrite ? wait : 0;
             if (!(wasWrite && runAgain(e, attempt, clock)))
                 throw;
             conflictPause(attempt);
@@ -306,7 +310,9 @@ void TLogon::runAction(const std::function<void()>& work)
     clock.start();
     for (int attempt = 1;; ++attempt) {
         FirebirdSession& s = session();
-        s.beginWrite(lockWaitSeconds(clock), m_snapshotAction);
+        const int wait = lockWaitSeconds(clock);
+        s.beginWrite(wait, m_snapshotAction);
+        m_lockWaitAsked += wait;
         m_actionGeneration = s.generation();
         m_actionDepth = 1;
         try {

@@ -243,6 +243,9 @@ public:
     // benchmarks of several stations.
     qint64 actionReruns() const { return m_actionReruns; }
     int mostActionTries() const { return m_mostActionTries; }
+    // The seconds of lock wait this station's writes have asked of the database in all
+    // (each try of an action or of a write asks for what is left of its one wait).
+    qint64 lockWaitAsked() const { return m_lockWaitAsked; }
 
     // Deletes the action journal's keys older than kJournalDays (at start). Never throws:
     // a station that cannot prune leaves it to the next start.
@@ -286,6 +289,7 @@ private:
     int m_journalMissingAt = -1;      // schema epoch at which the journal was found missing
     qint64 m_actionReruns = 0;
     int m_mostActionTries = 0;
+    qint64 m_lockWaitAsked = 0;
     std::function<void()> m_beforeCommit;
     std::function<void(const QString&)> m_beforeStatement;
     QSet<QString> m_indexesFound;     // hasIndex: indexes this attachment found

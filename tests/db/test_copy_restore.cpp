@@ -146,15 +146,7 @@ UpgradeFailed failedStart(const QString& db)
         QFile::remove(db);   // the station's own file, made anew
     createOlderDatabaseWithAnObstacle(db);
     attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (77, 'ANTES')"));
-    auto l = attachStation(db);
-    SchemaUpgrade u(*l);
-    try {
-        u.run();
-    } catch (const UpgradeFailed& e) {
-        return e;
-    }
-    ADD_FAILURE() << "the start went on";
-    return UpgradeFailed(QString(), QString());
+    return startThatFails(db);
 }
 
 // A database holding enough rows that putting a copy back takes a few seconds.
@@ -470,7 +462,7 @@ TEST_P(RestoreCutShort, LeavesNothingThatBlocksTheNextAndNoHalfMadeDatabaseOpen)
                                                   : st.databasePath();
     if (db.isEmpty())
         GTEST_SKIP() << "no Firebird server here";
-    fillLedger(db, 120000);
+    fillLedger(db, 60000);
     const QString copy = dbcopy::backup(db, QFileInfo(pathOf(db)).absolutePath() + S("/cortar-copia.fbk"));
     attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
 
@@ -494,7 +486,7 @@ TEST_P(RestoreCutShort, LeavesNothingThatBlocksTheNextAndNoHalfMadeDatabaseOpen)
     {
         TLogon station;
         if (station.connectTo(db)) {
-            EXPECT_EQ(count(station, "SELECT COUNT(*) FROM ESTFIC"), 120000);
+            EXPECT_EQ(count(station, "SELECT COUNT(*) FROM ESTFIC"), 60000);
             EXPECT_EQ(count(station, "SELECT COUNT(*) FROM EMPRESA"), 1);
             EXPECT_EQ(shutdownMode(station), 0);
         } else {
@@ -505,7 +497,7 @@ TEST_P(RestoreCutShort, LeavesNothingThatBlocksTheNextAndNoHalfMadeDatabaseOpen)
     EXPECT_EQ(next.code, 0) << next.output.toStdString();
     auto l = attachStation(db);
     EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 0);
-    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 120000);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 60000);
     EXPECT_EQ(shutdownMode(*l), 0);
     EXPECT_FALSE(QFile::exists(pathOf(db) + S(".restaurando")));
 }

@@ -46,7 +46,10 @@ TEST(TwoStations, TheRerunsOfAnActionShareOneLockWait)
 {
     // Firebird ends its own lock wait a little early; a rerun then waits only for what
     // is left of the setting, so a station never waits for another much longer than
-    // its lock timeout in all (half a second aside), where it used to wait it twice.
+    // its lock timeout in all, where it used to wait it twice: the waits its tries ask
+    // of the database add up to the lock timeout, and the last one, which the database
+    // counts in whole seconds, to one second more at most. (Asked, not timed: on a busy
+    // machine every wait takes longer than it asked.)
     TestStation st;
     for (const QString& db : twoStationDatabases(st, QStringLiteral("camada"))) {
         auto holder = attachStation(db, 5);
@@ -55,15 +58,16 @@ TEST(TwoStations, TheRerunsOfAnActionShareOneLockWait)
             holder->run(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'ESTACAO A'"));
             QElapsedTimer clock;
             clock.start();
+            const qint64 askedBefore = waiter->lockWaitAsked();
             try {
                 waiter->action([&] { waiter->run(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'ESTACAO B'")); });
                 ADD_FAILURE() << "wrote over a held row";
             } catch (const DbError& e) {
                 EXPECT_TRUE(e.isConflict()) << e.message().toStdString();
             }
-            const qint64 waited = clock.elapsed();
-            EXPECT_GE(waited, 1000) << db.toStdString();
-            EXPECT_LE(waited, 2000 + TLogon::kLastWaitMs + 200) << db.toStdString();
+            EXPECT_GE(clock.elapsed(), 1000) << db.toStdString();
+            EXPECT_LE(waiter->lockWaitAsked() - askedBefore, 2 + 1) << db.toStdString();
+            EXPECT_GE(waiter->mostActionTries(), 1);
         });
     }
 }

@@ -877,6 +877,7 @@ TEST(SchemaUpgrade, AStepStoppedByTheProgramsEndOrALostConnectionIsLeftForTheNex
         EXPECT_TRUE(first.notDone().isEmpty()) << first.notDone().join(QLatin1Char('\n')).toStdString();
         l.reset();   // the program ended
         auto next = attachStation(name, 5);
+        waitForOthersToGo(*next);
         EXPECT_EQ(notDoneMarks(*next), 0);
         EXPECT_TRUE(typeIn(*next, "SANGRIA", "VALOR").startsWith(QLatin1String("10 ")));   // still FLOAT
         SchemaUpgrade again(*next);
@@ -920,18 +921,7 @@ TEST(SchemaUpgrade, ALaterStartNamesTheUpdatesCopyOnlyWhereItIs)
     const QString db = st.root() + QStringLiteral("/banco/BANCO.FDB");
     QDir().mkpath(st.root() + QStringLiteral("/banco"));
     createOlderDatabaseWithAnObstacle(db);
-    const auto start = [](const QString& database) {
-        auto l = attachStation(database);
-        SchemaUpgrade u(*l);
-        try {
-            u.run();
-        } catch (const UpgradeFailed& e) {
-            return e;
-        }
-        ADD_FAILURE() << "the start went on";
-        return UpgradeFailed(QString(), QString());
-    };
-    const UpgradeFailed first = start(db);
+    const UpgradeFailed first = startThatFails(db);
     ASSERT_TRUE(QFile::exists(first.copy())) << first.message().toStdString();
 
     // Moved to another folder, the copy left behind.
@@ -943,7 +933,7 @@ TEST(SchemaUpgrade, ALaterStartNamesTheUpdatesCopyOnlyWhereItIs)
     ASSERT_TRUE(QFile::remove(first.copy()));
     for (const auto& [database, gone] : {std::pair{db, first.copy()}, std::pair{moved, whereItWouldBe}}) {
         SCOPED_TRACE(database.toStdString());
-        const UpgradeFailed later = start(database);
+        const UpgradeFailed later = startThatFails(database);
         EXPECT_TRUE(later.copy().isEmpty());
         EXPECT_TRUE(later.message().startsWith(QStringLiteral("Não foi possível atualizar o banco de dados: ")))
             << later.message().toStdString();

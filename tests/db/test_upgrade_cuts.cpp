@@ -129,28 +129,13 @@ Decimal valueOf(const RowSet& rows, const QString& code, const char* column)
     return Decimal();
 }
 
-// Until the server has let the killed station's attachments go (it learns of the
-// closed connection a moment later): the next start then finds no other station.
-void waitForTheKilledToGo(TLogon& l)
-{
-    for (int i = 0; i < 100; ++i) {
-        const qint64 others = l.action([&] {
-            return integerOf(l.scalar(S("select count(*) from mon$attachments where mon$system_flag = 0 "
-                                        "and mon$attachment_id <> current_connection")));
-        });
-        if (others == 0)
-            return;
-        QThread::msleep(50);
-    }
-}
-
 // The next start comes up, and every total equals the rows.
 void expectTheNextStartWhole(const Place& p, const std::string& trace)
 {
     SCOPED_TRACE(trace);
     std::unique_ptr<TLogon> l;
     ASSERT_NO_THROW(l = attachStation(p.database, 5));
-    waitForTheKilledToGo(*l);
+    waitForOthersToGo(*l);
     ASSERT_NO_THROW(startup::bringDatabaseUpToDate(*l));
     EXPECT_TRUE(ledgertotals::differences(*l).empty());
     // The current stock: 10 − 1,5 − 1.

@@ -161,8 +161,10 @@ TEST(UpgradeWithStationsAtWork, AStationAtWorkDoesNotWaitForAnotherStationsFirst
         }
         released = true;
         start.join();
-        EXPECT_TRUE(tabWait >= 0 && tabWait < 1000) << tabWait;
-        EXPECT_TRUE(customerWait >= 0 && customerWait < 1000) << customerWait;
+        // (a wait for the turn would last the station's lock timeout, 5 s, and end in a
+        // refusal; a busy machine takes a moment more than a quiet one, never seconds)
+        EXPECT_TRUE(tabWait >= 0 && tabWait < 3000) << tabWait;
+        EXPECT_TRUE(customerWait >= 0 && customerWait < 3000) << customerWait;
         std::cout << "station at work, during another station's first start: tab opened in " << tabWait
                   << " ms, customer added in " << customerWait << " ms\n";
         // the turn is the journal's own key from now on

@@ -4,6 +4,7 @@
 #include "db/SchemaUpgrade.h"
 #include "db/UnitLogon.h"
 
+#include <gtest/gtest.h>
 #include <set>
 
 void createOlderDatabase(const QString& path, const QStringList& presentUpgradeTables)
@@ -54,6 +55,21 @@ void createOlderDatabaseWithAnObstacle(const QString& path)
         throw DbError(logon.lastError());
     logon.run(QStringLiteral("INSERT INTO SANGRIA (ID, VALOR) VALUES (1, 12.34)"));
     logon.run(QStringLiteral("CREATE PROCEDURE DELIFIC AS BEGIN END"));
+}
+
+UpgradeFailed startThatFails(const QString& database)
+{
+    TLogon logon;
+    if (!logon.connectTo(database))
+        throw DbError(logon.lastError());
+    SchemaUpgrade u(logon);
+    try {
+        u.run();
+    } catch (const UpgradeFailed& e) {
+        return e;
+    }
+    ADD_FAILURE() << "the start went on";
+    return UpgradeFailed(QString(), QString());
 }
 
 void asThePreviousVersionLeftIt(TLogon& logon)

@@ -3,6 +3,8 @@
 // the installed tables without the columns the start-up upgrade adds, text
 // columns at their older widths, and none of the tables the upgrade creates
 // except those named in `presentUpgradeTables` (in their first, reduced form).
+#include "db/SchemaUpgrade.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,10 @@ void createOlderDatabase(const QString& path, const QStringList& presentUpgradeT
 // stops at a table it cannot make, after its copy: a procedure has that table's name
 // (DELIFIC).
 void createOlderDatabaseWithAnObstacle(const QString& path);
+
+// A station's start on such a database, on an attachment of its own: it fails, and
+// this is what it said (a test failure is added when it went on).
+UpgradeFailed startThatFails(const QString& database);
 
 // A database as the version before the upgrade's marks left it, made from a new
 // installation's database (connected to `logon`): no upgrade's marks, and the stock

@@ -5,7 +5,9 @@
 #include "platform/StationPaths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <stdexcept>
 #include <QFileInfo>
 #include <QUuid>
@@ -155,6 +157,21 @@ std::unique_ptr<TLogon> attachStation(const QString& database, int lockTimeout)
         throw DbError(l->lastError());
     l->setLockTimeout(lockTimeout);
     return l;
+}
+
+void waitForOthersToGo(TLogon& l)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000) {
+        const qint64 others = l.action([&] {
+            return integerOf(l.scalar(QStringLiteral("select count(*) from mon$attachments where mon$system_flag = 0 "
+                                                     "and mon$attachment_id <> current_connection")));
+        });
+        if (others == 0)
+            return;
+        QThread::msleep(50);
+    }
 }
 
 std::vector<QString> twoStationDatabases(TestStation& st, const QString& serverName)

@@ -48,6 +48,10 @@ private:
 // attach several times, and on the test server it is a second client.
 std::unique_ptr<TLogon> attachStation(const QString& database, int lockTimeout = 1);
 
+// Until the database has no attachment but `l`'s: a server learns a moment later that
+// a station killed or cut off is gone (half a minute at the most).
+void waitForOthersToGo(TLogon& l);
+
 // The databases a two-station test runs on: the station's own file, and a new
 // database on the test server (named after `serverName`) when there is one.
 std::vector<QString> twoStationDatabases(TestStation& st, const QString& serverName);

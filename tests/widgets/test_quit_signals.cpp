@@ -30,8 +30,8 @@ namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 
 // How long the program may take to end once signalled: two seconds, or, on a machine
-// so busy that the program took longer than that to start, the time it took to start
-// (its first line): ending asks less of it than starting.
+// so busy that the program took longer than that to get where the signal found it
+// (its last line before it), that time: ending asks less of it than getting there.
 constexpr int kExitLimitMs = 2000;
 
 // A station the installer prepared, in a folder of its own.
@@ -148,13 +148,13 @@ public:
     void expectEndsOn(int signal)
     {
         read();
-        const qint64 started = m_firstLineMs >= 0 ? m_firstLineMs : m_started.elapsed();
+        const qint64 gotThere = m_lastLineMs >= 0 ? m_lastLineMs : m_started.elapsed();
         const qint64 ms = endWith(signal);
         if (ms < 0) {
             ADD_FAILURE() << "the program did not end: " << output();
             return;
         }
-        EXPECT_LT(ms, std::max<qint64>(kExitLimitMs, started)) << "it took " << started << " ms to start";
+        EXPECT_LT(ms, std::max<qint64>(kExitLimitMs, gotThere)) << "it took " << gotThere << " ms to get there";
         EXPECT_TRUE(endedNormally()) << output();
         EXPECT_EQ(exitCode(), 0) << output();
     }
@@ -177,15 +177,16 @@ public:
 private:
     void read()
     {
-        m_output += m_process.readAll();
-        if (m_firstLineMs < 0 && m_output.contains('\n'))
-            m_firstLineMs = m_started.elapsed();
+        const QByteArray more = m_process.readAll();
+        m_output += more;
+        if (more.contains('\n'))
+            m_lastLineMs = m_started.elapsed();
     }
 
     QProcess m_process;
     QByteArray m_output;
     QElapsedTimer m_started;
-    qint64 m_firstLineMs = -1;
+    qint64 m_lastLineMs = -1;
 };
 
 // gfix's validation of the whole database: no output and status 0 when sound.

@@ -188,7 +188,7 @@ void expectSound(const Place& p)
 
 // The cuts before each statement are shared among this many cases of a place, which
 // run side by side: case k cuts before statements k+1, k+1+kShares, ...
-constexpr int kShares = 8;
+constexpr int kShares = 4;
 // The random kills of a place: this many cases of this many kills each.
 constexpr int kKillCases = 5;
 constexpr int kKillsPerCase = 2;

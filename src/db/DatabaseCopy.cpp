@@ -148,7 +148,7 @@ private:
 
 // Runs one service action and hands on its lines until it ends. Throws DbError.
 void runService(const QString& service, const std::function<void(IXpbBuilder*, ThrowStatusWrapper*)>& action,
-                const Lines& lines)
+                const Lines& lines, const std::function<void()>& inputWanted = {})
 {
     ThrowStatusWrapper st(fbMaster()->getStatus());
     IXpbBuilder* attach = nullptr;
@@ -185,18 +185,42 @@ void runService(const QString& service, const std::function<void(IXpbBuilder*, T
         start = util->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
         action(start, &st);
         svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
-        const unsigned char items[] = {isc_info_svc_line};
+        // Its lines, and whether it asks for input: a restore asks for the next volume
+        // of a copy that ends before the database does. It is given none (the end of
+        // its input), so it stops there, on the station's file and on a server alike.
+        const unsigned char items[] = {isc_info_svc_line, isc_info_svc_stdin};
+        const unsigned char noInput[] = {isc_info_svc_line, 0, 0, isc_info_end};
         std::vector<unsigned char> buffer(16384);
+        bool answer = false;
         for (;;) {
-            svc->query(&st, 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
+            svc->query(&st, answer ? sizeof noInput : 0, answer ? noInput : nullptr, sizeof items, items,
+                       unsigned(buffer.size()), buffer.data());
+            answer = false;
+            int length = 0;
+            bool notReady = false;
             const unsigned char* p = buffer.data();
-            if (*p != isc_info_svc_line)
+            const unsigned char* const end = p + buffer.size();
+            while (p < end && *p != isc_info_end) {
+                const unsigned char tag = *p++;
+                if (tag == isc_info_svc_line && p + 2 <= end) {
+                    length = int(isc_portable_integer(p, 2));
+                    p += 2;
+                    if (length > 0 && lines)
+                        lines(QString::fromUtf8(reinterpret_cast<const char*>(p), std::min<int>(length, int(end - p))));
+                    p += length;
+                } else if (tag == isc_info_svc_stdin && p + 4 <= end) {
+                    answer = isc_portable_integer(p, 4) > 0;
+                    p += 4;
+                } else if (tag == isc_info_truncated || tag == isc_info_data_not_ready || tag == isc_info_svc_timeout) {
+                    notReady = true;
+                } else {
+                    break;
+                }
+            }
+            if (answer && inputWanted)
+                inputWanted();
+            if (length == 0 && !answer && !notReady)
                 break;
-            const int length = int(isc_portable_integer(p + 1, 2));
-            if (length == 0)
-                break;
-            if (lines)
-                lines(QString::fromUtf8(reinterpret_cast<const char*>(p + 3), length));
         }
         release();
         st.dispose();
@@ -239,10 +263,9 @@ const QLatin1String kRestoreEnded("finishing, closing, and going home");
 // activate one or more indices", "Index ... failed to activate", "cannot commit index").
 const QLatin1String kLeftClosed[] = {QLatin1String("is not online"), QLatin1String("failed to activate"),
                                      QLatin1String("cannot commit index")};
-// What it says when the copy ends before the database does: it asks for the copy's
+// What it says when the copy ends before the database does, as it asks for the copy's
 // next volume ("ERROR: Backup incomplete", "Done with volume #1", "Press return to
-// reopen that file"), which a server's restore may answer by dropping the service's
-// connection.
+// reopen that file").
 const QLatin1String kCopyEnded[] = {QLatin1String("Backup incomplete"), QLatin1String("Done with volume"),
                                     QLatin1String("reopen that file")};
 const QString kCopyCutShort = QStringLiteral("a cópia está incompleta: termina antes do fim do banco de dados");
@@ -331,7 +354,8 @@ void restore(const QString& copyPath, const QString& databaseName, bool replace,
                                copyEnded = copyEnded || line.contains(cut);
                            if (lines)
                                lines(line);
-                       });
+                       },
+                       [&] { copyEnded = true; });
         } catch (const DbError&) {
             // Past its last line only the database's opening failed: it is whole.
             if (copyEnded && !ended)

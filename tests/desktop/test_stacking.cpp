@@ -321,10 +321,18 @@ TEST(DesktopTitles, TheCashShiftWindowsTitleShowsWhole)
     applyProgramStyle(*qApp);
     TestStation st;
     TFormAbrFec w(st.logon());
+    // what the window manager drew once it has drawn the bar (on a busy machine it takes
+    // its time): the same ink twice in a row
     const auto drawn = [&] {
         w.show();
-        QTest::qWait(700);
-        const int ink = titleInk(w);
+        int ink = -1, before = -2;
+        QElapsedTimer clock;
+        clock.start();
+        while ((ink <= 0 || ink != before) && clock.elapsed() < 20000) {
+            QTest::qWait(150);
+            before = ink;
+            ink = titleInk(w);
+        }
         w.hide();
         QTest::qWait(200);
         return ink;

@@ -38,6 +38,8 @@ constexpr int kLeftoverWaitSeconds = 30 * 60;
 constexpr int kLetGoWaitSeconds = 60;
 constexpr int kKnockedBeforeSeconds = 120;
 constexpr int kKnockedAfterSeconds = 30 * 60;
+// How many times the copy is checked when the check fails for a reason not its own.
+constexpr int kTrialTries = 3;
 
 QString nothingChanged(const QString& text)
 {
@@ -240,26 +242,34 @@ void withRetries(const Step& step)
 QString trial(const Place& place, const QString& copy, const QString& aside, const Said& said)
 {
     const QString asideName = place.nameOf(aside);
-    if (place.host.isEmpty())
-        QFile::remove(aside);
-    else
-        dropAside(asideName, said, kLeftoverWaitSeconds);
-    QString wrong;
-    try {
-        restore(copy, asideName, !place.host.isEmpty());
-        wrong = wholeDatabase(asideName);
-    } catch (const DbError& e) {
-        wrong = whyNotRestored(e, place.nameOf(place.path));
-    }
-    if (!wrong.isEmpty()) {
-        // nothing of it left: on a server, once the server has let go of it (or else
-        // the next restore replaces it)
+    // nothing of it left: on a server, once the server has let go of it (or else the
+    // next restore replaces it)
+    const auto clear = [&](int seconds) {
         if (place.host.isEmpty())
             QFile::remove(aside);
         else
-            dropAside(asideName, said, kLetGoWaitSeconds);
+            dropAside(asideName, said, seconds);
+    };
+    clear(kLeftoverWaitSeconds);
+    // A connection lost, or the server busy with the database a moment, says nothing
+    // of the copy: it is checked again, a few times.
+    for (int attempt = 1;; ++attempt) {
+        QString wrong;
+        try {
+            restore(copy, asideName, !place.host.isEmpty());
+            wrong = wholeDatabase(asideName);
+        } catch (const DbError& e) {
+            wrong = whyNotRestored(e, place.nameOf(place.path));
+            if (passes(e) && attempt < kTrialTries) {
+                clear(kLetGoWaitSeconds);
+                QThread::sleep(1);
+                continue;
+            }
+        }
+        if (!wrong.isEmpty())
+            clear(kLetGoWaitSeconds);
+        return wrong;
     }
-    return wrong;
 }
 
 QString notRestoredText(const QString& copy, const QString& wrong)

@@ -176,7 +176,9 @@ QString cutCopy(const QString& whole, const QString& name, double fraction)
 
 // A station's program opening the database again and again from the moment `go` is
 // set, turned away while it is closed, and staying once in (as the program does),
-// with what it found there on entry.
+// with what it found there on entry. (Every tenth of a second: each try opens and
+// closes the database on the server, and Firebird 3's server has races of its own
+// between those when they come many times a second.)
 class KnockingStation {
 public:
     KnockingStation(const QString& database, int everyMs)
@@ -542,7 +544,7 @@ TEST(CopyRestore, ADatabaseFoundHalfMadeStaysClosedUntilAWholeCopyIsPutBackOverI
 
     // The whole copy put back while a station keeps opening the program: it never gets
     // into the half-made database, only into the whole one once it is back.
-    KnockingStation station(db, 20);
+    KnockingStation station(db, 100);
     station.go();
     const Typed restored = restoreCommand(st.root(), whole, db);
     EXPECT_EQ(restored.code, 0) << restored.output.toStdString();
@@ -684,7 +686,7 @@ TEST_P(StationKnocking, IsTurnedAwayWhileTheDatabaseIsClosedAndTheRestoreIsDone)
     const QString db = serverDatabase("batendo");
     fillLedger(db, 60000);
     const QString copy = dbcopy::backup(db, QFileInfo(pathOf(db)).absolutePath() + S("/batendo-copia.fbk"));
-    KnockingStation station(db, 20);
+    KnockingStation station(db, 100);
     QStringList steps;
     dbcopy::Restored r;
     try {

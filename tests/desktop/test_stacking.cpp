@@ -321,15 +321,19 @@ TEST(DesktopTitles, TheCashShiftWindowsTitleShowsWhole)
     applyProgramStyle(*qApp);
     TestStation st;
     TFormAbrFec w(st.logon());
-    // what the window manager drew once it has drawn the bar (on a busy machine it takes
-    // its time): the same ink twice in a row
+    // What the window manager drew once the window has the focus (openbox writes an
+    // inactive title in grey, which is not counted) and the bar is drawn: on a busy
+    // machine both take their time, so the same ink three times in a row.
     const auto drawn = [&] {
         w.show();
-        int ink = -1, before = -2;
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 20000)) << "the window manager never gave the window the focus";
+        int ink = -1, before = -2, first = -3;
         QElapsedTimer clock;
         clock.start();
-        while ((ink <= 0 || ink != before) && clock.elapsed() < 20000) {
+        while ((ink <= 0 || ink != before || ink != first) && clock.elapsed() < 20000) {
             QTest::qWait(150);
+            first = before;
             before = ink;
             ink = titleInk(w);
         }

@@ -293,16 +293,39 @@ TEST_F(Desktop, TheDeliveryDeskShowsAndItsClosedCashMessageStandsAboveIt)
 
 namespace {
 
+// What an X tool says of a window: the output of `program args... -id <window>`.
+QString askX(const char* program, quint64 id, QStringList args)
+{
+    QProcess tool;
+    args << QStringLiteral("-id") << QString::number(id);
+    tool.start(QString::fromLatin1(program), args);
+    tool.waitForFinished(5000);
+    return QString::fromLatin1(tool.readAllStandardOutput());
+}
+
 // The light pixels (the title's letters, white on the bar) of a window's title bar,
-// as the window manager drew it.
+// as the window manager drew it: the bar's place asked of the X server itself (the
+// frame's extents the window manager set, the window's place on the screen), as Qt
+// may not know the frame yet when the window shows on a busy machine. -1 while the
+// window manager has not framed the window.
 int titleInk(QWidget& w)
 {
-    const QRect f = w.frameGeometry();
-    const QImage bar = QGuiApplication::primaryScreen()->grabWindow(0, f.x(), f.y(), f.width(), f.height() - w.height()).toImage();
+    const QStringList extents = askX("xprop", w.winId(), {QStringLiteral("_NET_FRAME_EXTENTS")})
+                                    .section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QString place = askX("xwininfo", w.winId(), {});
+    static const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s*(-?\\d+)")),
+        y(QStringLiteral("Absolute upper-left Y:\\s*(-?\\d+)")), width(QStringLiteral("Width:\\s*(\\d+)"));
+    const auto number = [&](const QRegularExpression& re) { return re.match(place).captured(1).toInt(); };
+    if (extents.size() != 4 || extents[2].trimmed().toInt() <= 0 || !width.match(place).hasMatch())
+        return -1;
+    const int left = extents[0].trimmed().toInt(), right = extents[1].trimmed().toInt(), top = extents[2].trimmed().toInt();
+    const QImage bar = QGuiApplication::primaryScreen()
+                           ->grabWindow(0, number(x) - left, number(y) - top, number(width) + left + right, top)
+                           .toImage();
     int ink = 0;
-    for (int y = 0; y < bar.height(); ++y)
-        for (int x = 0; x < bar.width(); ++x)
-            ink += qRed(bar.pixel(x, y)) > 235 && qGreen(bar.pixel(x, y)) > 235 && qBlue(bar.pixel(x, y)) > 235;
+    for (int row = 0; row < bar.height(); ++row)
+        for (int col = 0; col < bar.width(); ++col)
+            ink += qRed(bar.pixel(col, row)) > 235 && qGreen(bar.pixel(col, row)) > 235 && qBlue(bar.pixel(col, row)) > 235;
     return ink;
 }
 
@@ -347,5 +370,6 @@ TEST(DesktopTitles, TheCashShiftWindowsTitleShowsWhole)
     const int whole = drawn();
     QApplication::setApplicationDisplayName(name);
     qApp->setStyleSheet(sheet);
+    ASSERT_GT(whole, 100) << "no title drawn on the wide window";
     EXPECT_GE(shown, whole * 97 / 100) << "the title is cut at " << own << " pixels (" << shown << " of " << whole << ")";
 }

@@ -6,6 +6,19 @@
 # starts it again)
 set -uo pipefail
 PIDFILE=/tmp/sabrel22-firebird.pid
+# The databases go where a file's number is not given again to the next file made: a
+# server knows a database by its file's device and inode, and names its lock and
+# monitoring memory after them, so a database made while another one, dropped a moment
+# before, is still being let go of under the same number shares that memory, and
+# Firebird 3's server dies of it ("MONITOR: mutex mutexLock error, status = 22"). The
+# tests make and drop many databases at once; tmpfs numbers each file anew, ext4 gives
+# a dropped file's number to the next one at once. /dev/shm when it has room enough.
+room_kb=$(df -Pk /dev/shm 2>/dev/null | awk 'NR==2 {print $4}')
+if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] && [ "${room_kb:-0}" -ge $((4 * 1024 * 1024)) ]; then
+  DIR=/dev/shm/sabrel22-server-db
+else
+  DIR=/tmp/sabrel22-server-db
+fi
 case "${1:-start}" in
 start)
   if ss -ltn 2>/dev/null | grep -q '127.0.0.1:3050\|\*:3050\|0.0.0.0:3050'; then
@@ -23,9 +36,8 @@ start)
     done
     ss -ltn 2>/dev/null | grep -q ':3050' || { echo "firebird: server did not start" >&2; exit 1; }
   fi
-  dir=/tmp/sabrel22-server-db
-  mkdir -p "$dir" && chmod 777 "$dir"
-  echo "$dir"
+  mkdir -p "$DIR" && chmod 777 "$DIR"
+  echo "$DIR"
   ;;
 kill)
   # The server going away at once, as a crash or a power cut does (a graceful stop
@@ -50,7 +62,7 @@ stop)
     kill -9 "$pid" 2>/dev/null   # still waiting on attachments: it goes all the same
     rm -f "$PIDFILE"
   fi
-  rm -rf /tmp/sabrel22-server-db
+  rm -rf /dev/shm/sabrel22-server-db /tmp/sabrel22-server-db
   exit 0
   ;;
 esac

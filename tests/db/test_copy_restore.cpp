@@ -4,7 +4,6 @@
 // short, a database a restore left half made, and stations that open the database
 // while a copy is put back. Each place, each bad copy and each instant of a cut is a
 // case of its own, so the cases run side by side.
-#include "ConnectionRelay.h"
 #include "KillNow.h"
 #include "OlderDatabase.h"
 #include "TestStation.h"
@@ -147,16 +146,6 @@ UpgradeFailed failedStart(const QString& db)
     createOlderDatabaseWithAnObstacle(db);
     attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (77, 'ANTES')"));
     return startThatFails(db);
-}
-
-// A database holding enough rows that putting a copy back takes a few seconds.
-void fillLedger(const QString& db, int rows)
-{
-    auto l = attachStation(db);
-    l->run(S("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-             "INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, VALOR) VALUES "
-             "(GEN_ID(ESTFIC, 1), 'P' || MOD(:I, 500), DATEADD(MOD(:I, 365) DAY TO DATE '2025-01-01'), "
-             "'MOVIMENTO DO DIA', 0, 1, 2.5); I = I + 1; END END").arg(rows));
 }
 
 // A copy cut to `fraction` of its length, beside it.
@@ -551,8 +540,9 @@ TEST(CopyRestore, ADatabaseFoundHalfMadeStaysClosedUntilAWholeCopyIsPutBackOverI
     QThread::msleep(300);
     station.stop();
     EXPECT_GT(station.turnedAway(), 0);
-    if (station.in())
+    if (station.in()) {
         EXPECT_EQ(station.onEntry(), std::make_pair(qint64(40000), qint64(1)));
+    }
     station.leave();
     auto l = attachStation(db);
     EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 40000);
@@ -704,10 +694,12 @@ TEST_P(StationKnocking, IsTurnedAwayWhileTheDatabaseIsClosedAndTheRestoreIsDone)
     SCOPED_TRACE(steps.join(QLatin1Char('\n')).toStdString());
     // Whatever the station wrote is in the database at its path: it got in only where
     // the database was open (refused, or done), never into the one set aside.
-    if (!r.done)
+    if (!r.done) {
         EXPECT_TRUE(r.text.startsWith(S("Uma estação abriu o banco de dados"))) << r.text.toStdString();
-    if (from == "Restaurando")
+    }
+    if (from == "Restaurando") {
         EXPECT_TRUE(r.done) << r.text.toStdString();
+    }
     EXPECT_GT(station.turnedAway(), 0);
     if (TLogon* in = station.in())
         in->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (98, 'ESTACAO')"));
@@ -722,43 +714,3 @@ TEST_P(StationKnocking, IsTurnedAwayWhileTheDatabaseIsClosedAndTheRestoreIsDone)
 INSTANTIATE_TEST_SUITE_P(DesDe, StationKnocking, ::testing::Values("Guardando", "Restaurando"),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST(CopyRestore, ARestoreWhoseConnectionDropsIsTriedAgainUntilItIsDone)
-{
-    // The installer reaches the server through a link that drops while the copy is put
-    // back over the database: the server goes on with that restore, and the installer,
-    // once it can, puts the copy back again, and tells it done only when it is.
-    if (TestServer::address().isEmpty())
-        GTEST_SKIP() << "no Firebird server here";
-    const QString path = TestServer::createDatabase(S("queda"));
-    const QString direct = TestServer::address() + QLatin1Char(':') + path;
-    fillLedger(direct, 120000);
-    const QString copy = dbcopy::backup(direct, QFileInfo(path).absolutePath() + S("/queda-copia.fbk"));
-    attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
-    ConnectionRelay relay;
-    const QString db = relay.databaseName(path);
-    std::thread dropper;
-    QStringList steps;
-    dbcopy::Restored r;
-    try {
-        r = dbcopy::restoreCopy(db, copy, [&](const QString& step) {
-            steps << step;
-            if (step.startsWith(S("Restaurando")) && !dropper.joinable())
-                dropper = std::thread([&] {
-                    QThread::msleep(300);   // the server is restoring by then
-                    relay.arm(ConnectionRelay::Cut::ReplyLost);
-                });
-        });
-    } catch (const DbError& e) {
-        r.text = e.message();
-    }
-    if (dropper.joinable())
-        dropper.join();
-    SCOPED_TRACE(steps.join(QLatin1Char('\n')).toStdString());
-    EXPECT_GT(relay.cuts(), 0);
-    EXPECT_TRUE(r.done) << r.text.toStdString();
-    EXPECT_TRUE(steps.last().contains(S("tentando de novo")));
-    auto l = attachStation(direct);
-    EXPECT_EQ(shutdownMode(*l), 0);
-    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 0);
-    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 120000);
-}

@@ -3,22 +3,11 @@
 // Runs alone (it takes the shared test server away for a moment).
 #include "TestStation.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
-
-namespace {
-bool serverCommand(const QString& script, const char* what)
-{
-    QProcess p;
-    p.start(QStringLiteral("bash"), {script, QString::fromLatin1(what)});
-    return p.waitForFinished(60000) && p.exitCode() == 0;
-}
-}
 
 TEST(ServerRestart, OneActionFailsPlainlyAndTheNextOneWorks)
 {
-    const QString script = qEnvironmentVariable("SABREL22_TEST_SERVER_SCRIPT");
-    if (TestServer::address().isEmpty() || script.isEmpty())
+    if (TestServer::address().isEmpty() || qEnvironmentVariableIsEmpty("SABREL22_TEST_SERVER_SCRIPT"))
         GTEST_SKIP() << "No test server this test may restart: scripts/test.sh starts one (needs root).";
     TestStation st(false);
     const QString path = TestServer::createDatabase(QStringLiteral("reinicio"));
@@ -26,7 +15,7 @@ TEST(ServerRestart, OneActionFailsPlainlyAndTheNextOneWorks)
     ASSERT_TRUE(station.connectTo(TestServer::address() + QLatin1Char(':') + path));
     station.run(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (1001, 'ANTES')"));
 
-    ASSERT_TRUE(serverCommand(script, "kill"));
+    ASSERT_TRUE(TestServer::command("kill"));
     try {
         station.action([&] {
             station.run(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (1002, 'DURANTE')"));
@@ -36,7 +25,7 @@ TEST(ServerRestart, OneActionFailsPlainlyAndTheNextOneWorks)
     } catch (const DbError& e) {
         EXPECT_EQ(e.message(), connectionLostMessage()) << e.databaseText().toStdString();
     }
-    ASSERT_TRUE(serverCommand(script, "start"));
+    ASSERT_TRUE(TestServer::command("start"));
 
     station.action([&] { station.run(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (1004, 'DEPOIS')")); });
     EXPECT_EQ(integerOf(station.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO >= 1001"))), 2);

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <stdexcept>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -141,6 +142,25 @@ QString TestServer::createDatabase(const QString& name)
     const QString full = address() + QLatin1Char(':') + path;
     newdb::createInstallation(full);
     return path;
+}
+
+bool TestServer::command(const char* verb)
+{
+    const QString script = qEnvironmentVariable("SABREL22_TEST_SERVER_SCRIPT");
+    if (script.isEmpty())
+        return false;
+    QProcess p;
+    p.start(QStringLiteral("bash"), {script, QString::fromLatin1(verb)});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void fillLedger(const QString& database, int rows)
+{
+    auto l = attachStation(database);
+    l->run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                          "INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, VALOR) VALUES "
+                          "(GEN_ID(ESTFIC, 1), 'P' || MOD(:I, 500), DATEADD(MOD(:I, 365) DAY TO DATE '2025-01-01'), "
+                          "'MOVIMENTO DO DIA', 0, 1, 2.5); I = I + 1; END END").arg(rows));
 }
 
 QString TestServer::stationsDatabase(TestStation& station, const QString& name)

@@ -76,4 +76,12 @@ struct TestServer {
     // Where a test of several stations runs: a new installation on the server
     // ("host:path"), or the station's own file when no server runs here.
     static QString stationsDatabase(TestStation& station, const QString& name);
+    // Runs the test server's script (SABREL22_TEST_SERVER_SCRIPT) with `verb` ("kill",
+    // "start"); false when there is no script or it failed. Only a test that runs alone
+    // may take the shared server away.
+    static bool command(const char* verb);
 };
+
+// Rows enough in the ledger (ESTFIC) that putting a copy of the database back takes a
+// few seconds.
+void fillLedger(const QString& database, int rows);

@@ -72,7 +72,8 @@ struct Seen {
 };
 
 // Watches the windows the program opens. When one is shown, it waits until the
-// window manager has settled it (in its stacking list and active, or 3 s), notes
+// window manager has settled it (in its stacking list and active, the program's other
+// windows listed too, or 3 s), notes
 // what it shows, and then runs what the test does in that window.
 class Watcher : public QObject {
 public:
@@ -113,7 +114,19 @@ private:
         const quint64 id = d.winId();
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 3000 && !(stacking().contains(id) && activeWindow() == id))
+        // settled: this window listed and active, and every other window the program
+        // shows listed too (on a busy machine the window manager may list the one
+        // under it a moment after)
+        const auto settled = [&] {
+            const QList<quint64> listed = stacking();
+            if (!listed.contains(id) || activeWindow() != id)
+                return false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != &d && w->isVisible() && qobject_cast<QDialog*>(w) && !listed.contains(w->winId()))
+                    return false;
+            return true;
+        };
+        while (clock.elapsed() < 3000 && !settled())
             QTest::qWait(50);
         QTest::qWait(100);
         Seen s;

@@ -7,12 +7,11 @@
 set -uo pipefail
 PIDFILE=/tmp/sabrel22-firebird.pid
 # The databases go where a file's number is not given again to the next file made: a
-# server knows a database by its file's device and inode, and names its lock and
-# monitoring memory after them, so a database made while another one, dropped a moment
-# before, is still being let go of under the same number shares that memory, and
-# Firebird 3's server dies of it ("MONITOR: mutex mutexLock error, status = 22"). The
-# tests make and drop many databases at once; tmpfs numbers each file anew, ext4 gives
-# a dropped file's number to the next one at once. /dev/shm when it has room enough.
+# Firebird 3 server knows a database by its file's device and inode and names its lock
+# and monitoring memory after them, so a database made a moment after another one was
+# dropped takes that one's identity while the server may still be letting it go. The
+# tests make and drop many databases at once; ext4 gives a dropped file's number to the
+# next one at once, tmpfs numbers each file anew. /dev/shm when it has room enough.
 room_kb=$(df -Pk /dev/shm 2>/dev/null | awk 'NR==2 {print $4}')
 if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] && [ "${room_kb:-0}" -ge $((4 * 1024 * 1024)) ]; then
   DIR=/dev/shm/sabrel22-server-db

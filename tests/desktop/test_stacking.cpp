@@ -51,14 +51,23 @@ quint64 activeWindow()
     const QList<quint64> ids = rootWindows("_NET_ACTIVE_WINDOW");
     return ids.isEmpty() ? 0 : ids.first();
 }
-QStringList windowState(quint64 id)
+// What an X tool says of a window: the output of `program args... -id <window>`.
+QString askX(const char* program, quint64 id, QStringList args)
 {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id), QStringLiteral("_NET_WM_STATE")});
-    xprop.waitForFinished(5000);
-    return QString::fromLatin1(xprop.readAllStandardOutput()).section(QLatin1Char('='), 1).split(
-        QLatin1Char(','), Qt::SkipEmptyParts);
+    QProcess tool;
+    args << QStringLiteral("-id") << QString::number(id);
+    tool.start(QString::fromLatin1(program), args);
+    tool.waitForFinished(5000);
+    return QString::fromLatin1(tool.readAllStandardOutput());
 }
+// The values of a window's property, as xprop lists them.
+QStringList windowProperty(quint64 id, const char* property)
+{
+    return askX("xprop", id, {QString::fromLatin1(property)})
+        .section(QLatin1Char('='), 1)
+        .split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+QStringList windowState(quint64 id) { return windowProperty(id, "_NET_WM_STATE"); }
 
 // What the window manager showed of one window when it opened.
 struct Seen {
@@ -73,8 +82,8 @@ struct Seen {
 
 // Watches the windows the program opens. When one is shown, it waits until the
 // window manager has settled it (in its stacking list and active, the program's other
-// windows listed too, or 3 s), notes
-// what it shows, and then runs what the test does in that window.
+// windows listed too, or 3 s), notes what it shows, and then runs what the test does
+// in that window.
 class Watcher : public QObject {
 public:
     using Action = std::function<void(QDialog&)>;
@@ -306,16 +315,6 @@ TEST_F(Desktop, TheDeliveryDeskShowsAndItsClosedCashMessageStandsAboveIt)
 
 namespace {
 
-// What an X tool says of a window: the output of `program args... -id <window>`.
-QString askX(const char* program, quint64 id, QStringList args)
-{
-    QProcess tool;
-    args << QStringLiteral("-id") << QString::number(id);
-    tool.start(QString::fromLatin1(program), args);
-    tool.waitForFinished(5000);
-    return QString::fromLatin1(tool.readAllStandardOutput());
-}
-
 // The light pixels (the title's letters, white on the bar) of a window's title bar,
 // as the window manager drew it: the bar's place asked of the X server itself (the
 // frame's extents the window manager set, the window's place on the screen), as Qt
@@ -323,8 +322,7 @@ QString askX(const char* program, quint64 id, QStringList args)
 // window manager has not framed the window.
 int titleInk(QWidget& w)
 {
-    const QStringList extents = askX("xprop", w.winId(), {QStringLiteral("_NET_FRAME_EXTENTS")})
-                                    .section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList extents = windowProperty(w.winId(), "_NET_FRAME_EXTENTS");
     const QString place = askX("xwininfo", w.winId(), {});
     static const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s*(-?\\d+)")),
         y(QStringLiteral("Absolute upper-left Y:\\s*(-?\\d+)")), width(QStringLiteral("Width:\\s*(\\d+)"));
@@ -364,12 +362,12 @@ TEST(DesktopTitles, TheCashShiftWindowsTitleShowsWhole)
         w.show();
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 20000)) << "the window manager never gave the window the focus";
-        int ink = -1, before = -2, first = -3;
+        int ink = -1, before = -2, earlier = -3;
         QElapsedTimer clock;
         clock.start();
-        while ((ink <= 0 || ink != before || ink != first) && clock.elapsed() < 20000) {
+        while ((ink <= 0 || ink != before || ink != earlier) && clock.elapsed() < 20000) {
             QTest::qWait(150);
-            first = before;
+            earlier = before;
             before = ink;
             ink = titleInk(w);
         }

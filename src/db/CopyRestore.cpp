@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QThread>
 #include <algorithm>
+#include <optional>
 #include <ibase.h>
 
 namespace dbcopy {
@@ -170,76 +171,20 @@ void forgetClosed(const QString& database)
     QFile::remove(closedMarkPath(database));
 }
 
-// What a restore finds at a server's database name.
-enum class Found {
-    Missing,
-    Open,     // open to the stations (a database this machine's restore closed whole is opened again)
-    Closed,   // closed by a restore that did not finish: it stays closed
+// The copy made into a new database beside the one it replaces: what is wrong with
+// it, or, whole, what its restore made (a database made from the same copy on the
+// server again is known whole by it).
+struct Trial {
+    QString wrong;   // empty when whole
+    Made whole;
 };
 
-// Until the database at `name` is not held by a restore the server is still
-// finishing (one a restore cut short left running).
-Found lookAt(const QString& name, const Said& said)
-{
-    bool told = false, missingOnce = false;
-    const QDeadlineTimer deadline(qint64(kLeftoverWaitSeconds) * 1000);
-    for (;;) {
-        Header h;
-        try {
-            h = header(name);
-        } catch (const DbError&) {
-            if (missingOnce)
-                return Found::Missing;
-            missingOnce = true;
-            QThread::msleep(500);
-            continue;
-        }
-        if (!h.shutDown)
-            return Found::Open;
-        try {
-            if (closedHere(name, h)) {
-                bringOnline(name);
-                forgetClosed(name);
-                continue;
-            }
-            // Closed to every attachment: refused while a restore the server goes on
-            // with holds it.
-            if (!h.fullShutdown)
-                shutDown(name, Closed::Full);
-            return Found::Closed;
-        } catch (const DbError&) {
-        }
-        if (deadline.hasExpired())
-            return Found::Closed;
-        if (!told && said) {
-            said(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(name));
-            told = true;
-        }
-        QThread::sleep(1);
-    }
-}
+// What became of a trial whose link to the server dropped: the database the server
+// went on making, whole, or nothing.
+using AfterDrop = std::function<std::optional<Trial>(const QString& asideName)>;
 
-// A step of the server's swap retried for a moment: a station that opens the
-// database while it is shut down is turned away at once, and may hold it, or have the
-// server look at it, that instant.
-template <typename Step>
-void withRetries(const Step& step)
-{
-    for (int attempt = 0;; ++attempt) {
-        try {
-            step();
-            return;
-        } catch (const DbError& e) {
-            if (attempt >= 19 || !stationOn(e))
-                throw;
-        }
-        QThread::msleep(500);
-    }
-}
-
-// The copy made into a new database beside the one it replaces; empty when it is
-// whole, otherwise what is wrong with it.
-QString trial(const Place& place, const QString& copy, const QString& aside, const Said& said)
+Trial trial(const Place& place, const QString& copy, const QString& aside, const Said& said,
+            const AfterDrop& afterDrop = {})
 {
     const QString asideName = place.nameOf(aside);
     // nothing of it left: on a server, once the server has let go of it (or else the
@@ -254,21 +199,25 @@ QString trial(const Place& place, const QString& copy, const QString& aside, con
     // A connection lost, or the server busy with the database a moment, says nothing
     // of the copy: it is checked again, a few times.
     for (int attempt = 1;; ++attempt) {
-        QString wrong;
+        Trial t;
         try {
             restore(copy, asideName, !place.host.isEmpty());
-            wrong = wholeDatabase(asideName);
+            t.whole = madeFrom(asideName);
+            t.wrong = t.whole.problem();
         } catch (const DbError& e) {
-            wrong = whyNotRestored(e, place.nameOf(place.path));
+            if (afterDrop && linkDropped(e))
+                if (std::optional<Trial> made = afterDrop(asideName))
+                    return *made;
+            t.wrong = whyNotRestored(e, place.nameOf(place.path));
             if (passes(e) && attempt < kTrialTries) {
                 clear(kLetGoWaitSeconds);
                 QThread::sleep(1);
                 continue;
             }
         }
-        if (!wrong.isEmpty())
+        if (!t.wrong.isEmpty())
             clear(kLetGoWaitSeconds);
-        return wrong;
+        return t;
     }
 }
 
@@ -314,7 +263,7 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
     const QString aside = path + QStringLiteral(".restaurando");
     if (said)
         said(QStringLiteral("Conferindo a cópia %1...").arg(copy));
-    if (const QString wrong = trial(place, copy, aside, said); !wrong.isEmpty())
+    if (const QString wrong = trial(place, copy, aside, said).wrong; !wrong.isEmpty())
         return {false, nothingChanged(notRestoredText(copy, wrong))};
     if (!exists) {
         if (!QFile::rename(aside, path))
@@ -340,208 +289,605 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
     return {true, doneText(copy, database, kept)};
 }
 
-// A copy put back where a server has no database under the name.
-Restored intoNewOnServer(const Place& place, const QString& database, const QString& copy, const Said& said)
+// What a restore finds at a server's database name.
+enum class Found {
+    Missing,
+    Open,     // open to the stations (a database this machine's restore closed whole is opened again)
+    Closed,   // closed by a restore that did not finish: it stays closed
+};
+
+// What is at a server's database name now.
+struct Now {
+    bool missing = false;
+    Header h;
+    bool inUse = false;   // something attached: a station, or a backup or restore the server goes on with
+};
+
+// How putting the copy back over the database (or where there was none) went, told by
+// what the database then was.
+struct PutBack {
+    enum How {
+        Done,        // the copy's database is open
+        Untouched,   // the restore never began: the database is as it was
+        HalfMade,    // the database may be half made: closed until a whole copy is put back
+    } how = Done;
+    std::optional<DbError> failure;   // what stopped it, where it did not end done
+};
+
+// Putting a copy back on a server, step by step. The link to the server may drop at
+// any request, and the server may refuse a request it has already carried out: each
+// step is judged by what the database then is (its header page: creation time,
+// shutdown, next transaction; whether something is attached; what a restore of the
+// copy made in it), never by the reply alone, and the copy is put back once at most.
+// Every restore ends in one of three states, each told as it is: done (the copy's
+// database open), nothing changed (the database open as it was), or closed until a
+// whole copy is put back (only where the database may be half made).
+class OnServer {
+public:
+    OnServer(const Place& place, const QString& database, const QString& copy, const Said& said)
+        : m_place(place)
+        , m_database(database)
+        , m_copy(copy)
+        , m_said(said)
+    {
+    }
+    Restored run();
+
+private:
+    void say(const QString& text) const
+    {
+        if (m_said)
+            m_said(text);
+    }
+    Now look() { return lookAtName(m_database); }
+    Now lookAtName(const QString& name);
+    std::optional<Trial> madeDespiteTheDrop(const QString& asideName);
+    void makeSo(const std::function<void()>& change, const std::function<bool(const Header&)>& isSo,
+                int patienceMs);
+    void reopen() { makeSo([&] { bringOnline(m_database); }, [](const Header& h) { return !h.shutDown; }, 10000); }
+    void closeFully()
+    {
+        makeSo([&] { shutDown(m_database, Closed::Full); }, [](const Header& h) { return h.fullShutdown; }, 10000);
+    }
+    Found lookAt();
+    Restored swap(Found found);
+    Restored intoNew();
+    PutBack putBackOnce(const Header* closed);
+    PutBack awaitServersRestore(const DbError& failure);
+    PutBack checkOpen();
+    QString linkDownText() const
+    {
+        return QStringLiteral("A ligação com o servidor %1 caiu e não voltou.").arg(m_place.host);
+    }
+    QString whyNotPutBack(const DbError& e) const;
+
+    Place m_place;
+    QString m_database;
+    QString m_copy;
+    Said m_said;
+    Trial m_trial;
+    bool m_toldLink = false;
+    bool m_toldWaiting = false;
+};
+
+// How long a restore waits for the link to a server that dropped, and how long the
+// server may take to show a request whose reply was lost.
+constexpr int kLinkWaitSeconds = 120;
+constexpr int kShowsWithinMs = 5000;
+
+Now OnServer::lookAtName(const QString& name)
 {
-    if (said)
-        said(QStringLiteral("Restaurando a cópia em %1...").arg(database));
-    const QDeadlineTimer deadline(qint64(kKnockedAfterSeconds) * 1000);
+    const QDeadlineTimer link(qint64(kLinkWaitSeconds) * 1000);
+    bool missingOnce = false;
     for (;;) {
         try {
-            restore(copy, database, false);
-            break;
+            Now now;
+            now.h = header(name);
+            now.inUse = inUse(name);
+            return now;
         } catch (const DbError& e) {
-            if (!passes(e) || deadline.hasExpired())
-                throw DbError(QStringLiteral("A cópia não pôde ser restaurada em %1: %2.")
-                                  .arg(database, whyNotRestored(e, place.nameOf(place.path))));
+            if (linkDropped(e)) {
+                if (link.hasExpired())
+                    throw;
+                if (!m_toldLink)
+                    say(QStringLiteral("A ligação com o servidor %1 caiu: aguardando que ela volte...").arg(m_place.host));
+                m_toldLink = true;
+                QThread::sleep(1);
+                continue;
+            }
+            // No database there, looked at twice: a restore the server goes on with
+            // replaces the file, which is missing for that moment.
+            if (missingOnce) {
+                Now now;
+                now.missing = true;
+                return now;
+            }
+            missingOnce = true;
+            QThread::msleep(500);
         }
-        QThread::sleep(1);
     }
-    if (const QString wrong = wholeDatabase(database); !wrong.isEmpty())
-        throw DbError(QStringLiteral("A cópia não pôde ser restaurada em %1: %2.").arg(database, wrong));
-    return {true, doneText(copy, database, QString())};
 }
 
-// The swap on a server: the database closed to the stations (refused while one is
-// attached; found closed, it stays closed), copied as it is now, then closed to every
-// attachment: nothing a station wrote can be missing from the copy of the database as
-// it was. The copy is then restored over it, again and again while stations knocking
-// at it turn it away, until it is done. Whatever refuses before the database was
+// A change of the database's state (closed, open again) made until the database is
+// so: a change whose reply was lost counts by what the database then is, and so does
+// one the server refuses because it is so already ("Target shutdown mode is
+// invalid"); one the link kept from the server is asked again. A refusal while the
+// database is not so is tried again for `patienceMs` where a station knocking at the
+// database may be what stops it, then thrown. (Firebird 3 may also answer a closing
+// as done and leave the database as it was, while something is attached to it: the
+// look tells.) Throws DbError, the link's own when it stays down.
+void OnServer::makeSo(const std::function<void()>& change, const std::function<bool(const Header&)>& isSo,
+                      int patienceMs)
+{
+    const QDeadlineTimer patience(patienceMs);
+    for (int asked = 1;; ++asked) {
+        std::optional<DbError> failure;
+        try {
+            change();
+        } catch (const DbError& e) {
+            failure = e;
+        }
+        const Now now = look();
+        if (!now.missing && isSo(now.h))
+            return;
+        if (failure && linkDropped(*failure) && asked < 20)
+            continue;
+        if (patience.hasExpired() || (failure && !stationOn(*failure)))
+            throw failure ? *failure
+                          : DbError(std::vector<long>{isc_shutfail}, QStringLiteral("database shutdown unsuccessful"));
+        QThread::msleep(500);
+    }
+}
+
+// Until the database at its name is not held by a restore the server is still
+// finishing (one a restore cut short left running).
+Found OnServer::lookAt()
+{
+    bool told = false;
+    const QDeadlineTimer deadline(qint64(kLeftoverWaitSeconds) * 1000);
+    for (;;) {
+        const Now now = look();
+        if (now.missing)
+            return Found::Missing;
+        if (!now.h.shutDown)
+            return Found::Open;
+        if (!now.inUse) {
+            try {
+                if (closedHere(m_database, now.h)) {
+                    reopen();
+                    forgetClosed(m_database);
+                    continue;
+                }
+                // Closed to every attachment.
+                if (!now.h.fullShutdown)
+                    closeFully();
+                return Found::Closed;
+            } catch (const DbError& e) {
+                if (linkDropped(e))
+                    throw;
+                // something took the one attachment it lets in: looked at again
+            }
+        }
+        if (deadline.hasExpired())
+            return Found::Closed;
+        if (!told)
+            say(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(m_database));
+        told = true;
+        QThread::sleep(1);
+    }
+}
+
+// The copy checked on the server through a link that dropped: the server goes on with
+// that restore, and the database it makes, whole and open, is as good as any.
+std::optional<Trial> OnServer::madeDespiteTheDrop(const QString& asideName)
+{
+    try {
+        const QDeadlineTimer deadline(qint64(kLeftoverWaitSeconds) * 1000);
+        Now now = lookAtName(asideName);
+        for (bool told = false; !now.missing && now.inUse && !deadline.hasExpired(); told = true) {
+            if (!told)
+                say(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(asideName));
+            QThread::sleep(1);
+            now = lookAtName(asideName);
+        }
+        if (now.missing || now.h.shutDown)
+            return std::nullopt;   // it stopped before its end
+        Trial t;
+        t.whole = madeFrom(asideName);
+        t.wrong = t.whole.problem();
+        if (t.wrong.isEmpty())
+            return t;
+    } catch (const DbError&) {
+    }
+    return std::nullopt;
+}
+
+QString OnServer::whyNotPutBack(const DbError& e) const
+{
+    if (linkDropped(e))
+        return QStringLiteral("a ligação com o servidor %1 caiu durante a restauração, e o servidor não a levou até o "
+                              "fim").arg(m_place.host);
+    if (diskFull(e))
+        return QStringLiteral("falta espaço no disco do servidor %1").arg(m_place.host);
+    return whyNotRestored(e, m_database);
+}
+
+// The copy's database, open: checked (a link that drops meanwhile says nothing of it).
+PutBack OnServer::checkOpen()
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            const Made made = madeFrom(m_database);
+            if (made.wrong.isEmpty())
+                return {PutBack::Done, std::nullopt};
+            try {
+                closeFully();   // not the program's database: no station works in it
+            } catch (const DbError&) {
+            }
+            return {PutBack::HalfMade, DbError(made.wrong)};
+        } catch (const DbError& e) {
+            if (!linkDropped(e) || attempt >= 20)
+                return {PutBack::HalfMade, e};
+            look();   // until the link is back
+        }
+    }
+}
+
+// The restore made the database anew: the server goes on with it whatever became of
+// its link, and the copy is never put back over it again. What the database becomes
+// tells how it went: open (the server's restore reached its end and opened it; a
+// station may be at work in it already), or closed with nothing on it (it ended, and
+// only its opening failed, or it stopped half way: told by what the whole restore of
+// the same copy made).
+PutBack OnServer::awaitServersRestore(const DbError& failure)
+{
+    QDeadlineTimer quiet(qint64(kKnockedAfterSeconds) * 1000);   // since the server last moved on
+    qint64 lastNext = -1;
+    int missingLooks = 0;
+    for (;;) {
+        const Now now = look();
+        if (now.missing) {
+            if (++missingLooks > 20)
+                return {PutBack::HalfMade, failure};
+            QThread::msleep(500);
+            continue;
+        }
+        missingLooks = 0;
+        if (!now.h.shutDown)
+            return checkOpen();
+        if (now.inUse) {
+            if (now.h.nextTransaction != lastNext) {
+                lastNext = now.h.nextTransaction;
+                quiet = QDeadlineTimer(qint64(kKnockedAfterSeconds) * 1000);
+            }
+            if (quiet.hasExpired())
+                return {PutBack::HalfMade, failure};
+            if (!m_toldWaiting)
+                say(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(m_database));
+            m_toldWaiting = true;
+            QThread::sleep(1);
+            continue;
+        }
+        try {
+            // Closed, nothing on it: open to one attachment, this one's, to be read.
+            if (now.h.fullShutdown)
+                makeSo([&] { bringOnline(m_database, true); },
+                       [](const Header& h) { return h.shutDown && !h.fullShutdown; }, 10000);
+            const Made made = madeFrom(m_database);
+            if (made.asWholeAs(m_trial.whole)) {
+                reopen();
+                return {PutBack::Done, std::nullopt};
+            }
+            closeFully();
+            return {PutBack::HalfMade, failure};
+        } catch (const DbError& e) {
+            if (linkDropped(e) && quiet.hasExpired())
+                return {PutBack::HalfMade, failure};
+            // a station took the one attachment a moment, or the link dropped: looked at again
+        }
+        QThread::msleep(500);
+    }
+}
+
+// The copy restored over the database closed (`closed`: its header then) or where
+// there was none (null), once: a restore refused before it began is asked again while
+// stations knock at the database, and a request whose reply was lost is asked again
+// only once the database shows the server never began it.
+PutBack OnServer::putBackOnce(const Header* closed)
+{
+    const bool replace = closed != nullptr;
+    const auto untouched = [&](const Now& n) {
+        return replace ? !n.missing && n.h.shutDown && n.h.created == closed->created
+                             && n.h.nextTransaction == closed->nextTransaction
+                       : n.missing;
+    };
+    const QDeadlineTimer knocked(qint64(kKnockedBeforeSeconds) * 1000);
+    bool toldAgain = false;
+    for (int asked = 1;; ++asked) {
+        std::optional<DbError> failure;
+        try {
+            restore(m_copy, m_database, replace);
+        } catch (const DbError& e) {
+            failure = e;
+        }
+        if (!failure)
+            return checkOpen();
+        Now now = look();
+        // A request the server got begins at once: the database then changes, or
+        // something attaches to it. It is looked at until it shows either, for a moment.
+        const QDeadlineTimer shows(kShowsWithinMs);
+        while (untouched(now) && (now.inUse || (linkDropped(*failure) && !shows.hasExpired()))) {
+            if (now.inUse && knocked.hasExpired())
+                break;
+            QThread::msleep(500);
+            now = look();
+        }
+        if (!untouched(now))
+            return awaitServersRestore(*failure);
+        const bool again = linkDropped(*failure) ? asked < 20 : passes(*failure) && !knocked.hasExpired();
+        if (!again)
+            return {PutBack::Untouched, failure};
+        if (!toldAgain)
+            say(QStringLiteral("O servidor recusou a restauração por um momento (%1): tentando de novo...")
+                    .arg(engineWords(*failure)));
+        toldAgain = true;
+        QThread::sleep(1);
+    }
+}
+
+// A copy put back where a server has no database under the name.
+Restored OnServer::intoNew()
+{
+    say(QStringLiteral("Restaurando a cópia em %1...").arg(m_database));
+    PutBack put;
+    try {
+        put = putBackOnce(nullptr);
+    } catch (const DbError&) {
+        // the link stayed down: what became of the database is not known here
+        throw DbError(linkDownText()
+                      + QStringLiteral(" A cópia pode ter sido restaurada em %1, ou não: restaure a cópia de novo quando "
+                                       "a ligação voltar.").arg(m_database));
+    }
+    if (put.how == PutBack::Done)
+        return {true, doneText(m_copy, m_database, QString())};
+    QString text = QStringLiteral("A cópia não pôde ser restaurada em %1: %2.").arg(m_database, whyNotPutBack(*put.failure));
+    if (put.how == PutBack::HalfMade)
+        text += QStringLiteral("\nO banco de dados %1 ficou fechado às estações: ele pode ter ficado incompleto. "
+                               "Restaure nele uma cópia inteira.").arg(m_database);
+    throw DbError(text);
+}
+
+// The swap: the database closed to the stations (refused while one is attached; found
+// closed, it stays closed), copied as it is now, then closed to every attachment:
+// nothing a station wrote can be missing from the copy of the database as it was. The
+// copy is then restored over it, once. Whatever refuses before the database was
 // changed leaves it as it was found: open again, or closed still.
-Restored swapOnServer(const Place& place, const QString& database, const QString& copy, Found found, const Said& said)
+Restored OnServer::swap(Found found)
 {
     const bool wasOpen = found == Found::Open;
-    const QString kept = beside(place.path, QStringLiteral("antes-de-restaurar"), QDateTime::currentDateTime(),
-                                QStringLiteral("fbk"), true);
+    const auto keptName = [&] {
+        return beside(m_place.path, QStringLiteral("antes-de-restaurar"), QDateTime::currentDateTime(),
+                      QStringLiteral("fbk"), true);
+    };
+    QString kept = keptName();
+    QStringList cutCopies;   // copies of it as it was whose link dropped: the server may have gone on with them
     bool keptMade = false;
+    const auto leftovers = [&] {
+        QString out;
+        if (!cutCopies.isEmpty())
+            out += QStringLiteral("\nA cópia %1, interrompida, pode ser apagada do servidor.")
+                       .arg(cutCopies.join(QStringLiteral(", ")));
+        return out;
+    };
     const auto refused = [&](const QString& text) {
         QString out = text;
         if (wasOpen) {
             try {
-                withRetries([&] { bringOnline(database); });
-                forgetClosed(database);
+                reopen();
+                forgetClosed(m_database);
                 out = nothingChanged(text);
             } catch (const DbError&) {
                 // it stays closed, marked: the next restore finds it so and opens it
                 out = text + QStringLiteral("\nO banco de dados %1 ficou fechado às estações: restaure a cópia de "
-                                            "novo.").arg(database);
+                                            "novo (recusada, a restauração o abre como estava).").arg(m_database);
             }
         } else {
             try {
-                if (!header(database).fullShutdown)
-                    shutDown(database, Closed::Full);
+                if (!look().h.fullShutdown)
+                    closeFully();
             } catch (const DbError&) {
             }
-            out = text + QLatin1Char('\n') + stillClosedText(database);
+            out = text + QLatin1Char('\n') + stillClosedText(m_database);
         }
         if (keptMade)
             out += QStringLiteral("\nA cópia %1, feita agora, pode ser apagada.").arg(kept);
-        return Restored{false, out};
+        return Restored{false, out + leftovers()};
     };
 
     if (wasOpen) {
+        Header was;
         try {
-            markClosed(database, header(database));
-            shutDown(database, Closed::Single);
+            was = look().h;
+        } catch (const DbError&) {
+            return {false, linkDownText() + QStringLiteral(" Nada foi alterado.")};
+        }
+        markClosed(m_database, was);
+        try {
+            // Refused at once while a station is on it.
+            makeSo([&] { shutDown(m_database, Closed::Single); },
+                   [&](const Header& h) { return h.shutDown && h.created == was.created; }, 0);
         } catch (const DbError& e) {
-            forgetClosed(database);
+            if (linkDropped(e))
+                // Closed or not, the mark opens it as it was at the next restore.
+                return {false, linkDownText()
+                                   + QStringLiteral(" O banco de dados %1 pode ter ficado fechado às estações: restaure a "
+                                                    "cópia de novo quando a ligação voltar (recusada, a restauração o "
+                                                    "abre como estava).").arg(m_database)};
+            // Looked at: open, as it was.
+            forgetClosed(m_database);
             return {false, nothingChanged(stationOn(e)
-                                              ? openedMeanwhileText(database)
+                                              ? openedMeanwhileText(m_database)
                                               : QStringLiteral("O banco de dados %1 não pôde ser fechado para a "
-                                                               "restauração: %2.").arg(database, engineWords(e)))};
+                                                               "restauração: %2.").arg(m_database, engineWords(e)))};
         }
     } else {
         // Found closed: open to one attachment, the copy's, for the copy of it as it is.
         try {
-            withRetries([&] { bringOnline(database, true); });
+            makeSo([&] { bringOnline(m_database, true); },
+                   [](const Header& h) { return h.shutDown && !h.fullShutdown; }, 10000);
         } catch (const DbError&) {
         }
     }
+
+    // The database as it was, copied. A copy whose link dropped goes on in the server,
+    // holding the one attachment the closed database lets in, and how it ends is not
+    // known here: the database is copied again under another name once the server has
+    // let go of it.
     QString notKept;   // why a database found closed could not be copied as it is
-    try {
-        if (said)
-            said(QStringLiteral("Guardando o banco de dados como estava em %1...").arg(kept));
-        withRetries([&] { backup(database, kept); });
-        keptMade = true;
-    } catch (const DbError& e) {
-        if (wasOpen)
-            return refused(stationOn(e)
-                               ? openedMeanwhileText(database)
-                               : QStringLiteral("O banco de dados %1 não pôde ser copiado antes da restauração: %2.")
-                                     .arg(database, engineWords(e)));
-        notKept = engineWords(e);   // half made, most likely: the copy goes back over it all the same
+    say(QStringLiteral("Guardando o banco de dados como estava em %1...").arg(kept));
+    for (QDeadlineTimer patience(10000);;) {
+        try {
+            backup(m_database, kept);
+            keptMade = true;
+            break;
+        } catch (const DbError& e) {
+            if (linkDropped(e) && cutCopies.size() < 5) {
+                cutCopies << kept;
+                try {
+                    const QDeadlineTimer letGo(qint64(kLeftoverWaitSeconds) * 1000);
+                    while (look().inUse && !letGo.hasExpired())
+                        QThread::sleep(1);
+                } catch (const DbError&) {
+                    return refused(linkDownText());
+                }
+                kept = keptName();
+                say(QStringLiteral("A ligação com o servidor caiu enquanto o banco de dados era guardado: guardando-o "
+                                   "de novo em %1...").arg(kept));
+                patience = QDeadlineTimer(10000);
+                continue;
+            }
+            if (stationOn(e) && !linkDropped(e) && !patience.hasExpired()) {
+                QThread::msleep(500);
+                continue;
+            }
+            const QString why = linkDropped(e) ? linkDownText()
+                                : diskFull(e)  ? QStringLiteral("falta espaço no disco do servidor %1 para guardar o "
+                                                                "banco de dados como estava").arg(m_place.host)
+                                               : engineWords(e);
+            if (wasOpen)
+                return refused(stationOn(e) && !linkDropped(e)
+                                   ? openedMeanwhileText(m_database)
+                                   : QStringLiteral("O banco de dados %1 não pôde ser copiado antes da restauração: %2.")
+                                         .arg(m_database, why));
+            notKept = why;   // half made, most likely: the copy goes back over it all the same
+            break;
+        }
     }
+
     // No transaction between the end of that copy and the closing: a station that got
     // in and wrote meanwhile would be missing from it.
     Header closed;
     try {
-        const qint64 before = header(database).nextTransaction;
-        if (!header(database).fullShutdown)
-            withRetries([&] { shutDown(database, Closed::Full); });
-        closed = header(database);
+        const Header before = look().h;
+        if (!before.fullShutdown)
+            makeSo([&] { shutDown(m_database, Closed::Full); },
+                   [&](const Header& h) { return h.fullShutdown && h.created == before.created; }, 10000);
+        closed = look().h;
         // (a database found closed was open to no station: one knocking at it while
         // it was open to one attachment only looked, and was turned away)
-        if (wasOpen && closed.nextTransaction != before)
-            return refused(openedMeanwhileText(database));
+        if (wasOpen && closed.nextTransaction != before.nextTransaction)
+            return refused(openedMeanwhileText(m_database));
     } catch (const DbError& e) {
-        return refused(stationOn(e)
-                           ? openedMeanwhileText(database)
-                           : QStringLiteral("O banco de dados %1 não pôde ser fechado para a restauração: %2.")
-                                 .arg(database, engineWords(e)));
+        return refused(linkDropped(e) ? linkDownText()
+                       : stationOn(e) ? openedMeanwhileText(m_database)
+                                      : QStringLiteral("O banco de dados %1 não pôde ser fechado para a restauração: %2.")
+                                            .arg(m_database, engineWords(e)));
     }
 
-    if (said)
-        said(QStringLiteral("Restaurando a cópia em %1...").arg(database));
-    const QDeadlineTimer before(qint64(kKnockedBeforeSeconds) * 1000), after(qint64(kKnockedAfterSeconds) * 1000);
-    bool toldAgain = false;
-    QString wrong;
-    for (;;) {
-        try {
-            restore(copy, database, true);
-            wrong = wholeDatabase(database);
-            break;
-        } catch (const DbError& e) {
-            // Untouched: the database closed a moment ago, which the restore never
-            // began to replace (refused before it began).
-            bool untouched = false;
-            try {
-                const Header h = header(database);
-                untouched = h.shutDown && h.created == closed.created && h.nextTransaction == closed.nextTransaction;
-            } catch (const DbError&) {
-            }
-            if (!passes(e) || (untouched ? before : after).hasExpired()) {
-                if (untouched)
-                    return refused(passes(e) ? openedMeanwhileText(database)
-                                             : notRestoredText(copy, whyNotRestored(e, place.nameOf(place.path))));
-                wrong = whyNotRestored(e, place.nameOf(place.path));
-                break;
-            }
-            if (!toldAgain && said) {
-                said(QStringLiteral("O servidor recusou a restauração por um momento (%1): tentando de novo...")
-                         .arg(engineWords(e)));
-                toldAgain = true;
-            }
-        }
-        QThread::sleep(1);
+    say(QStringLiteral("Restaurando a cópia em %1...").arg(m_database));
+    PutBack put;
+    try {
+        put = putBackOnce(&closed);
+    } catch (const DbError& e) {
+        // the link stayed down: what became of the database is not known here
+        QString text = linkDownText()
+                       + QStringLiteral(" A cópia pode ter sido restaurada sobre o banco de dados %1, ou não: restaure a "
+                                        "cópia de novo quando a ligação voltar.").arg(m_database);
+        if (keptMade)
+            text += QStringLiteral("\nO banco como estava ficou guardado em %1 (no servidor %2).").arg(kept, m_place.host);
+        throw DbError(text + leftovers());
     }
-    if (!wrong.isEmpty()) {
-        QString text = QStringLiteral("A cópia não pôde ser restaurada sobre o banco de dados %1: %2.").arg(database, wrong);
+    if (put.how == PutBack::Untouched)
+        return refused(passes(*put.failure) ? openedMeanwhileText(m_database)
+                                            : notRestoredText(m_copy, whyNotPutBack(*put.failure)));
+    forgetClosed(m_database);
+    if (put.how == PutBack::HalfMade) {
+        QString text = QStringLiteral("A cópia não pôde ser restaurada sobre o banco de dados %1: %2.\nO banco de dados "
+                                      "%1 ficou fechado às estações: ele pode ter ficado incompleto. Restaure nele uma "
+                                      "cópia inteira.")
+                           .arg(m_database, whyNotPutBack(*put.failure));
         if (keptMade)
             text += QStringLiteral("\nO banco como estava ficou guardado em %1 (no servidor %2); para voltar a ele:\n%3")
-                        .arg(kept, place.host, restoreCommand(kept, database));
-        throw DbError(text);
+                        .arg(kept, m_place.host, restoreCommand(kept, m_database));
+        throw DbError(text + leftovers());
     }
-    forgetClosed(database);
     if (wasOpen)
-        return {true, doneText(copy, database, kept)};
-    QString text = doneText(copy, database, QString());
+        return {true, doneText(m_copy, m_database, kept) + leftovers()};
+    QString text = doneText(m_copy, m_database, QString());
     text += keptMade ? QStringLiteral("\nO banco encontrado fechado, deixado por uma restauração que não terminou, ficou "
                                       "guardado em %1.").arg(kept)
                      : QStringLiteral("\nO banco encontrado fechado, deixado por uma restauração que não terminou, não "
                                       "pôde ser guardado antes (%1).").arg(notKept);
-    return {true, text};
+    return {true, text + leftovers()};
 }
 
-Restored onServer(const Place& place, const QString& database, const QString& copy, const Said& said)
+Restored OnServer::run()
 {
     Found found = Found::Missing;
-    for (int tries = 0;; ++tries) {
-        found = lookAt(database, said);
-        if (found != Found::Open)
+    try {
+        for (int tries = 0;; ++tries) {
+            found = lookAt();
+            if (found != Found::Open)
+                break;
+            FirebirdSession on;
+            try {
+                on.attach(m_database, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+            } catch (const DbError& e) {
+                // closed a moment after it was looked at (a restore the server goes on
+                // with is making it again), or the link dropped
+                if (!(e.hasCode(isc_shutdown) || linkDropped(e)) || tries >= kLeftoverWaitSeconds)
+                    return {false, nothingChanged(QStringLiteral("O banco de dados %1 não pôde ser aberto (%2).")
+                                                      .arg(m_database, engineWords(e)))};
+                QThread::sleep(1);
+                continue;
+            }
+            const qint64 others = presenceOn(on).others;
+            on.detach();
+            if (others > 0)
+                return {false, attachedText(others, m_database)};
             break;
-        FirebirdSession look;
-        try {
-            look.attach(database, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
-        } catch (const DbError& e) {
-            // closed a moment after it was looked at: a restore the server goes on with
-            // is making it again
-            if (!e.hasCode(isc_shutdown) || tries >= kLeftoverWaitSeconds)
-                return {false, nothingChanged(QStringLiteral("O banco de dados %1 não pôde ser aberto (%2).")
-                                                  .arg(database, engineWords(e)))};
-            QThread::sleep(1);
-            continue;
         }
-        const qint64 others = presenceOn(look).others;
-        look.detach();
-        if (others > 0)
-            return {false, attachedText(others, database)};
-        break;
+    } catch (const DbError& e) {
+        if (!linkDropped(e))
+            throw;
+        return {false, linkDownText() + (found == Found::Closed ? QLatin1Char('\n') + stillClosedText(m_database)
+                                                                : QStringLiteral(" Nada foi alterado."))};
     }
-    const QString aside = place.path + QStringLiteral(".restaurando");
-    if (said)
-        said(QStringLiteral("Conferindo a cópia %1...").arg(copy));
-    if (const QString wrong = trial(place, copy, aside, said); !wrong.isEmpty()) {
-        const QString text = notRestoredText(copy, wrong);
-        return {false, found == Found::Closed ? text + QLatin1Char('\n') + stillClosedText(database) : nothingChanged(text)};
+    const QString aside = m_place.path + QStringLiteral(".restaurando");
+    say(QStringLiteral("Conferindo a cópia %1...").arg(m_copy));
+    m_trial = trial(m_place, m_copy, aside, m_said, [&](const QString& asideName) { return madeDespiteTheDrop(asideName); });
+    if (!m_trial.wrong.isEmpty()) {
+        const QString text = notRestoredText(m_copy, m_trial.wrong);
+        return {false, found == Found::Closed ? text + QLatin1Char('\n') + stillClosedText(m_database) : nothingChanged(text)};
     }
     try {
-        drop(place.nameOf(aside));   // whole: it was only to know
+        drop(m_place.nameOf(aside));   // whole: it was only to know
     } catch (const DbError&) {
         // the next restore replaces it
     }
     if (found == Found::Missing)
-        return intoNewOnServer(place, database, copy, said);
-    return swapOnServer(place, database, copy, found, said);
+        return intoNew();
+    return swap(found);
 }
 
 } // namespace
@@ -549,7 +895,7 @@ Restored onServer(const Place& place, const QString& database, const QString& co
 Restored restoreCopy(const QString& database, const QString& copy, const std::function<void(const QString&)>& said)
 {
     const Place place = placeOf(database);
-    return place.host.isEmpty() ? onStationFile(place, database, copy, said) : onServer(place, database, copy, said);
+    return place.host.isEmpty() ? onStationFile(place, database, copy, said) : OnServer(place, database, copy, said).run();
 }
 
 } // namespace dbcopy

@@ -146,44 +146,83 @@ private:
     int m_out = -1;
 };
 
+std::mutex beforeStepGuard;
+std::function<void(const QString&)> beforeStepHook;
+
+void beforeStep(const char* name)
+{
+    std::function<void(const QString&)> hook;
+    {
+        std::lock_guard<std::mutex> hold(beforeStepGuard);
+        hook = beforeStepHook;
+    }
+    if (hook)
+        hook(QString::fromLatin1(name));
+}
+
+// Attaches the service manager of `service`. Throws FbException.
+IService* attachService(IProvider* provider, IUtil* util, const QString& service, ThrowStatusWrapper& st)
+{
+    IXpbBuilder* attach = util->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+    try {
+        attach->insertString(&st, isc_spb_user_name, TLogon::kUser);
+        attach->insertString(&st, isc_spb_password, TLogon::kPassword);
+        const QByteArray name = service.toUtf8();
+        IService* svc = provider->attachServiceManager(&st, name.constData(), attach->getBufferLength(&st),
+                                                       attach->getBuffer(&st));
+        attach->dispose();
+        return svc;
+    } catch (...) {
+        attach->dispose();
+        throw;
+    }
+}
+
+void letGo(IService*& svc)
+{
+    if (!svc)
+        return;
+    CheckStatusWrapper quiet(fbMaster()->getStatus());
+    svc->detach(&quiet);
+    if (quiet.getState() & IStatus::STATE_ERRORS)
+        svc->release();
+    quiet.dispose();
+    svc = nullptr;
+}
+
+DbError failureOf(const FbException& e)
+{
+    FbFailure f(e);
+    DbError failure(f.codes, f.text);
+    failure.setSystemError(f.systemError);
+    return failure;
+}
+
 // Runs one service action and hands on its lines until it ends. Throws DbError.
-void runService(const QString& service, const std::function<void(IXpbBuilder*, ThrowStatusWrapper*)>& action,
-                const Lines& lines, const std::function<void()>& inputWanted = {})
+void runService(const char* name, const QString& service,
+                const std::function<void(IXpbBuilder*, ThrowStatusWrapper*)>& action, const Lines& lines,
+                const std::function<void()>& inputWanted = {})
 {
     ThrowStatusWrapper st(fbMaster()->getStatus());
-    IXpbBuilder* attach = nullptr;
     IXpbBuilder* start = nullptr;
     IService* svc = nullptr;
     IProvider* provider = nullptr;
     const auto release = [&] {
-        if (attach)
-            attach->dispose();
         if (start)
             start->dispose();
-        if (svc) {
-            CheckStatusWrapper quiet(fbMaster()->getStatus());
-            svc->detach(&quiet);
-            if (quiet.getState() & IStatus::STATE_ERRORS)
-                svc->release();
-            quiet.dispose();
-        }
+        letGo(svc);
         if (provider)
             provider->release();
-        attach = start = nullptr;
-        svc = nullptr;
+        start = nullptr;
         provider = nullptr;
     };
     try {
         IUtil* util = fbMaster()->getUtilInterface();
-        attach = util->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
-        attach->insertString(&st, isc_spb_user_name, TLogon::kUser);
-        attach->insertString(&st, isc_spb_password, TLogon::kPassword);
         provider = fbMaster()->getDispatcher();
-        const QByteArray name = service.toUtf8();
-        svc = provider->attachServiceManager(&st, name.constData(), attach->getBufferLength(&st),
-                                             attach->getBuffer(&st));
+        svc = attachService(provider, util, service, st);
         start = util->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
         action(start, &st);
+        beforeStep(name);
         svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
         // Its lines, and whether it asks for input: a restore asks for the next volume
         // of a copy that ends before the database does. It is given none (the end of
@@ -225,11 +264,9 @@ void runService(const QString& service, const std::function<void(IXpbBuilder*, T
         release();
         st.dispose();
     } catch (const FbException& e) {
-        FbFailure f(e);
+        const DbError failure = failureOf(e);
         release();
         st.dispose();
-        DbError failure(f.codes, f.text);
-        failure.setSystemError(f.systemError);
         throw failure;
     } catch (...) {
         release();
@@ -240,11 +277,12 @@ void runService(const QString& service, const std::function<void(IXpbBuilder*, T
 
 // Runs a service action that tells its lines (verbose), and throws unless one of
 // them said the engine went to the end of its work.
-void runToTheEnd(const QString& service, const std::function<void(IXpbBuilder*, ThrowStatusWrapper*)>& action,
-                 const Lines& lines, const QLatin1String& lastWords, const QString& cutShort)
+void runToTheEnd(const char* name, const QString& service,
+                 const std::function<void(IXpbBuilder*, ThrowStatusWrapper*)>& action, const Lines& lines,
+                 const QLatin1String& lastWords, const QString& cutShort)
 {
     bool ended = false;
-    runService(service, action, [&](const QString& line) {
+    runService(name, service, action, [&](const QString& line) {
         if (line.contains(lastWords))
             ended = true;
         if (lines)
@@ -269,6 +307,23 @@ const QLatin1String kLeftClosed[] = {QLatin1String("is not online"), QLatin1Stri
 const QLatin1String kCopyEnded[] = {QLatin1String("Backup incomplete"), QLatin1String("Done with volume"),
                                     QLatin1String("reopen that file")};
 const QString kCopyCutShort = QStringLiteral("a cópia está incompleta: termina antes do fim do banco de dados");
+// What the system says of a full disk (or a file that may not grow), in the words a
+// server sends: Linux's, and Windows' for a full disk.
+const QLatin1String kDiskFullWords[] = {QLatin1String("No space left on device"), QLatin1String("Disk quota exceeded"),
+                                        QLatin1String("not enough space on the disk")};
+const QLatin1String kFileTooLargeWords("File too large");
+
+bool saysDiskFull(const QString& text)
+{
+    return std::any_of(std::begin(kDiskFullWords), std::end(kDiskFullWords),
+                       [&](const QLatin1String& w) { return text.contains(w, Qt::CaseInsensitive); });
+}
+
+// The disk a place's files are on, as a sentence names it.
+QString diskOf(const Place& place)
+{
+    return place.host.isEmpty() ? QStringLiteral("desta estação") : QStringLiteral("do servidor %1").arg(place.host);
+}
 
 // How long a restore that reached its end waits for its database to be open: the
 // engine's last step, or this process's where a station knocking made it fail.
@@ -304,7 +359,7 @@ QString backup(const QString& databaseName, const QString& copyPath, const Lines
     if (local)
         QFile::remove(writing);
     try {
-        runToTheEnd(place.service,
+        runToTheEnd("backup", place.service,
                     [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
                         spb->insertTag(st, isc_action_svc_backup);
                         spb->insertString(st, isc_spb_dbname, place.path.toUtf8().constData());
@@ -331,13 +386,13 @@ QString backup(const QString& databaseName, const QString& copyPath, const Lines
 void restore(const QString& copyPath, const QString& databaseName, bool replace, const Lines& lines)
 {
     const Place place = placeOf(databaseName);
-    bool ended = false, leftClosed = false, copyEnded = false;
+    bool ended = false, leftClosed = false, copyEnded = false, noRoom = false;
     {
         std::optional<QuietConsole> quiet;
         if (place.host.isEmpty())
             quiet.emplace();
         try {
-            runService(place.service,
+            runService("restore", place.service,
                        [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
                            spb->insertTag(st, isc_action_svc_restore);
                            spb->insertString(st, isc_spb_bkp_file, copyPath.toUtf8().constData());
@@ -352,6 +407,9 @@ void restore(const QString& copyPath, const QString& databaseName, bool replace,
                                leftClosed = leftClosed || line.contains(closed);
                            for (const QLatin1String& cut : kCopyEnded)
                                copyEnded = copyEnded || line.contains(cut);
+                           // the engine's own reason for an index it could not make:
+                           // no room where it sorts the index's keys
+                           noRoom = noRoom || saysDiskFull(line);
                            if (lines)
                                lines(line);
                        },
@@ -366,10 +424,69 @@ void restore(const QString& copyPath, const QString& databaseName, bool replace,
     }
     if (!ended)
         throw DbError(kCopyCutShort);
+    if (leftClosed && noRoom)
+        throw DbError(QStringLiteral("falta espaço no disco %1 para refazer os índices do banco de dados feito dela "
+                                     "(o Firebird ordena ali as linhas de cada índice), e ele ficou fechado")
+                          .arg(diskOf(place)));
     if (leftClosed)
         throw DbError(QStringLiteral("a cópia está danificada: um índice dela não pôde ser refeito, e o banco de "
                                      "dados feito dela ficou fechado"));
     bringOnlineOnceMade(databaseName);
+}
+
+namespace {
+
+// What the attached database holds of a copy (madeFrom). Throws DbError.
+Made readMade(FirebirdSession& session)
+{
+    Made made;
+    RowSet counts = session.run(QStringLiteral(
+        "SELECT (SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE), "
+        "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0), "
+        "(SELECT COUNT(*) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+        "AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0) FROM RDB$DATABASE"), {});
+    counts.next();
+    made.closed = counts.value(0).toInt() != 0;
+    made.triggers = integerOf(counts.value(1));
+    made.activeIndexes = integerOf(counts.value(2));
+    std::set<QString> present;
+    RowSet tables = session.run(QStringLiteral(
+        "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+        "AND RDB$FORMAT IS NOT NULL"), {});
+    while (tables.next())
+        present.insert(tables.value(0).toString());
+    QStringList missing;
+    for (const schema::Table& t : schema::tables())
+        if (t.origin == schema::Origin::Installed && !present.count(QString::fromLatin1(t.name)))
+            missing << QString::fromLatin1(t.name);
+    if (!missing.isEmpty())
+        made.wrong = QStringLiteral("a cópia não tem %1 das tabelas do programa (%2)")
+                         .arg(missing.size())
+                         .arg(missing.mid(0, 5).join(QStringLiteral(", "))
+                              + (missing.size() > 5 ? QStringLiteral("...") : QString()));
+    return made;
+}
+
+} // namespace
+
+QString Made::problem() const
+{
+    return closed ? QStringLiteral("a cópia está incompleta: o banco de dados feito dela ficou fechado") : wrong;
+}
+
+Made madeFrom(const QString& databaseName)
+{
+    beforeStep("check");
+    FirebirdSession session;
+    session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+    try {
+        const Made made = readMade(session);
+        session.detach();
+        return made;
+    } catch (...) {
+        session.detach();
+        throw;
+    }
 }
 
 QString wholeDatabase(const QString& databaseName)
@@ -382,26 +499,7 @@ QString wholeDatabase(const QString& databaseName)
     }
     QString wrong;
     try {
-        RowSet mode = session.run(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"), {});
-        if (mode.next() && mode.value(0).toInt() != 0) {
-            wrong = QStringLiteral("a cópia está incompleta: o banco de dados feito dela ficou fechado");
-        } else {
-            std::set<QString> present;
-            RowSet tables = session.run(QStringLiteral(
-                "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                "AND RDB$FORMAT IS NOT NULL"), {});
-            while (tables.next())
-                present.insert(tables.value(0).toString());
-            QStringList missing;
-            for (const schema::Table& t : schema::tables())
-                if (t.origin == schema::Origin::Installed && !present.count(QString::fromLatin1(t.name)))
-                    missing << QString::fromLatin1(t.name);
-            if (!missing.isEmpty())
-                wrong = QStringLiteral("a cópia não tem %1 das tabelas do programa (%2)")
-                            .arg(missing.size())
-                            .arg(missing.mid(0, 5).join(QStringLiteral(", "))
-                                 + (missing.size() > 5 ? QStringLiteral("...") : QString()));
-        }
+        wrong = readMade(session).problem();
     } catch (const DbError& e) {
         wrong = QStringLiteral("o banco de dados feito dela não pôde ser lido (%1)").arg(e.message());
     }
@@ -419,7 +517,7 @@ void drop(const QString& databaseName)
 void shutDown(const QString& databaseName, Closed how)
 {
     const Place place = placeOf(databaseName);
-    runService(place.service,
+    runService("shutdown", place.service,
                [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
                    spb->insertTag(st, isc_action_svc_properties);
                    spb->insertString(st, isc_spb_dbname, place.path.toUtf8().constData());
@@ -434,7 +532,7 @@ void shutDown(const QString& databaseName, Closed how)
 void bringOnline(const QString& databaseName, bool oneOnly)
 {
     const Place place = placeOf(databaseName);
-    runService(place.service,
+    runService("online", place.service,
                [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
                    spb->insertTag(st, isc_action_svc_properties);
                    spb->insertString(st, isc_spb_dbname, place.path.toUtf8().constData());
@@ -447,7 +545,7 @@ Header header(const QString& databaseName)
 {
     const Place place = placeOf(databaseName);
     Header h;
-    runService(place.service,
+    runService("header", place.service,
                [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
                    spb->insertTag(st, isc_action_svc_db_stats);
                    spb->insertString(st, isc_spb_dbname, place.path.toUtf8().constData());
@@ -470,6 +568,79 @@ Header header(const QString& databaseName)
     return h;
 }
 
+bool inUse(const QString& databaseName)
+{
+    const Place place = placeOf(databaseName);
+    ThrowStatusWrapper st(fbMaster()->getStatus());
+    IProvider* provider = fbMaster()->getDispatcher();
+    IService* svc = nullptr;
+    bool used = false;
+    try {
+        svc = attachService(provider, fbMaster()->getUtilInterface(), place.service, st);
+        const unsigned char items[] = {isc_info_svc_svr_db_info};
+        std::vector<unsigned char> buffer(32768);
+        svc->query(&st, 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
+        // The server names each database file as it opened it; a Windows server's
+        // names are alike whatever their case.
+        const Qt::CaseSensitivity cs = place.path.contains(QLatin1Char('\\')) || place.path.mid(1, 1) == QLatin1String(":")
+                                           ? Qt::CaseInsensitive
+                                           : Qt::CaseSensitive;
+        const unsigned char* p = buffer.data();
+        const unsigned char* const end = p + buffer.size();
+        if (p < end && *p == isc_info_svc_svr_db_info) {
+            ++p;
+            while (p < end && *p != isc_info_flag_end && *p != isc_info_end) {
+                const unsigned char tag = *p++;
+                if ((tag == isc_spb_num_att || tag == isc_spb_num_db) && p + 4 <= end) {
+                    p += 4;
+                } else if (tag == isc_spb_dbname && p + 2 <= end) {
+                    const int length = int(isc_portable_integer(p, 2));
+                    p += 2;
+                    const QString name =
+                        QString::fromUtf8(reinterpret_cast<const char*>(p), std::min<int>(length, int(end - p)));
+                    used = used || name.compare(place.path, cs) == 0;
+                    p += length;
+                } else {
+                    break;
+                }
+            }
+        }
+        letGo(svc);
+        provider->release();
+        st.dispose();
+    } catch (const FbException& e) {
+        const DbError failure = failureOf(e);
+        letGo(svc);
+        provider->release();
+        st.dispose();
+        throw failure;
+    }
+    return used;
+}
+
+void setBeforeStep(std::function<void(const QString& step)> hook)
+{
+    std::lock_guard<std::mutex> hold(beforeStepGuard);
+    beforeStepHook = std::move(hook);
+}
+
+bool linkDropped(const DbError& e)
+{
+    // (a link that drops while a connection is made is told "connection rejected by
+    // remote interface")
+    static constexpr long kLink[] = {isc_network_error,      isc_net_read_err,        isc_net_write_err,
+                                     isc_net_connect_err,    isc_net_connect_listen_err, isc_lost_db_connection,
+                                     isc_conn_lost,          isc_net_server_shutdown, isc_connect_reject};
+    return std::any_of(std::begin(kLink), std::end(kLink), [&](long c) { return e.hasCode(c); });
+}
+
+bool diskFull(const DbError& e)
+{
+    constexpr long kGbakNoRoom = 336330752 + 270;   // gbak's "no room on the disk"
+    return e.hasCode(kGbakNoRoom) || e.systemError() == ENOSPC || e.systemError() == EDQUOT
+        || (!e.codes().empty() && saysDiskFull(e.databaseText()));
+}
+
 QString engineWords(const DbError& e)
 {
     if (e.codes().empty())
@@ -490,7 +661,6 @@ namespace {
 constexpr long kGbak = 336330752;
 constexpr long kNotACopyCode = kGbak + 45;
 constexpr long kCannotOpenCode = kGbak + 65;
-constexpr long kNoRoomCode = kGbak + 270;
 // What gbak says when what it reads of a copy is cut short or damaged.
 constexpr long kDamagedCopy[] = {
     kGbak + 26,  kGbak + 32,  kGbak + 34,  kGbak + 35,  kGbak + 36,  kGbak + 39,  kGbak + 40,
@@ -505,20 +675,22 @@ QString whyNotRestored(const DbError& e, const QString& databaseName)
     const Place place = placeOf(databaseName);
     if (e.codes().empty())
         return e.message();   // ours: the copy cut short, or left closed
-    const QString disk = place.host.isEmpty() ? QStringLiteral("desta estação")
-                                              : QStringLiteral("do servidor %1").arg(place.host);
+    const QString disk = diskOf(place);
     if (e.hasCode(kNotACopyCode))
         return QStringLiteral("o arquivo não é uma cópia do banco de dados");
     if (e.hasCode(kCannotOpenCode))
         return place.host.isEmpty() ? QStringLiteral("o arquivo não existe ou não pode ser lido")
                                     : QStringLiteral("o arquivo não existe no servidor %1, ou o servidor não pode "
                                                      "lê-lo").arg(place.host);
-    if (e.hasCode(kNoRoomCode) || e.systemError() == ENOSPC || e.systemError() == EDQUOT)
+    if (diskFull(e))
         return QStringLiteral("falta espaço no disco %1 para o banco de dados feito dela (a cópia não foi "
                               "conferida até o fim)").arg(disk);
-    if (e.systemError() == EFBIG)
+    if (e.systemError() == EFBIG || e.databaseText().contains(kFileTooLargeWords))
         return QStringLiteral("o sistema %1 não deixa o arquivo do banco de dados feito dela crescer mais (a cópia "
                               "não foi conferida até o fim)").arg(disk);
+    if (linkDropped(e))
+        return QStringLiteral("a ligação com o servidor %1 caiu enquanto a cópia era conferida, e o servidor não a "
+                              "levou até o fim").arg(place.host);
     if (e.hasCode(isc_already_opened)) {
         static const QRegularExpression file(QStringLiteral("for file \"([^\"]+)\""));
         const QString held = file.match(e.databaseText()).captured(1);

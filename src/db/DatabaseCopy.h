@@ -83,6 +83,27 @@ QString whyNotRestored(const DbError& e, const QString& databaseName);
 // holds every table of the program's installation; otherwise the reason, in words.
 QString wholeDatabase(const QString& databaseName);
 
+// What a database made from a copy holds, read through an attachment (one a database
+// closed to the stations but for one lets in): `wrong` as wholeDatabase tells it,
+// leaving its shutdown aside, and what the engine's restore makes last of all, after
+// every row: the triggers, and the indexes it activates. A restore that stopped
+// before its end left fewer of them than the same copy made whole. Throws DbError
+// when the database cannot be attached or read.
+struct Made {
+    QString wrong;
+    bool closed = false;   // shut down (to all but one attachment, or fully)
+    qint64 triggers = 0;
+    qint64 activeIndexes = 0;
+    // What wholeDatabase says of it (its shutdown too); empty when whole.
+    QString problem() const;
+    // Everything a whole restore of the same copy made is there.
+    bool asWholeAs(const Made& whole) const
+    {
+        return wrong.isEmpty() && triggers >= whole.triggers && activeIndexes >= whole.activeIndexes;
+    }
+};
+Made madeFrom(const QString& databaseName);
+
 // Drops the database `databaseName` (a copy restored aside). Throws DbError.
 void drop(const QString& databaseName);
 
@@ -96,6 +117,12 @@ void shutDown(const QString& databaseName, Closed how);
 // shut down fully, for a copy of it). Throws DbError.
 void bringOnline(const QString& databaseName, bool oneOnly = false);
 
+// Whether the server of a database's place has something attached to it now: a
+// station, or a backup or restore it goes on with (the server's list of the
+// databases in use, asked of its service manager, which attaches to nothing). Throws
+// DbError.
+bool inUse(const QString& databaseName);
+
 // What the database's header page says, read by the engine without attaching.
 struct Header {
     bool shutDown = false;          // closed to the stations: fully, or but for one attachment
@@ -104,6 +131,22 @@ struct Header {
     QString created;                // its creation time as the engine tells it: a restore makes it anew
 };
 Header header(const QString& databaseName);
+
+// Whether the link to a server dropped: the reply to a request is lost, whatever the
+// server did with the request (a server goes on with a backup or a restore whose
+// client is gone).
+bool linkDropped(const DbError& e);
+
+// Whether a failure is the disk of the database's machine full (the system's error
+// number where the engine is in this process; a server's own words for it, which is
+// all a server sends).
+bool diskFull(const DbError& e);
+
+// For tests: called with the step's name just before its request goes to the engine:
+// a service action ("backup", "restore", "shutdown", "online", "header"; once the
+// service manager is attached) and the reading of a database made from a copy
+// ("check", before it attaches). An empty function stops it.
+void setBeforeStep(std::function<void(const QString& step)> hook);
 
 // The words the engine gave for a failure, without the program's own sentences for a
 // station at work: its text, on one line, with its codes; or the failure's own text

@@ -5,6 +5,7 @@
 // while a copy is put back. Each place, each bad copy and each instant of a cut is a
 // case of its own, so the cases run side by side.
 #include "KillNow.h"
+#include "KnockingStation.h"
 #include "OlderDatabase.h"
 #include "TestStation.h"
 #include "db/CopyRestore.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <cstring>
@@ -162,58 +164,6 @@ QString cutCopy(const QString& whole, const QString& name, double fraction)
     out.setPermissions(out.permissions() | QFileDevice::ReadOther);
     return path;
 }
-
-// A station's program opening the database again and again from the moment `go` is
-// set, turned away while it is closed, and staying once in (as the program does),
-// with what it found there on entry. (Every tenth of a second: each try opens and
-// closes the database on the server, and Firebird 3's server has races of its own
-// between those when they come many times a second.)
-class KnockingStation {
-public:
-    KnockingStation(const QString& database, int everyMs)
-        : m_thread([this, database, everyMs] {
-            while (!m_over) {
-                if (!m_go) {
-                    QThread::msleep(5);
-                    continue;
-                }
-                auto l = std::make_unique<TLogon>();
-                if (l->connectTo(database)) {
-                    m_onEntry = entry(*l);
-                    m_in = std::move(l);
-                    return;
-                }
-                ++m_turnedAway;
-                QThread::msleep(ulong(everyMs));
-            }
-        })
-    {
-    }
-    ~KnockingStation() { stop(); }
-    void go() { m_go = true; }
-    void stop()
-    {
-        m_over = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    int turnedAway() const { return m_turnedAway; }
-    TLogon* in() { return m_in.get(); }
-    void leave() { m_in.reset(); }
-    // ledger rows and company rows the database held when the station got in
-    std::pair<qint64, qint64> onEntry() const { return m_onEntry; }
-
-private:
-    static std::pair<qint64, qint64> entry(TLogon& l)
-    {
-        return {count(l, "SELECT COUNT(*) FROM ESTFIC"), count(l, "SELECT COUNT(*) FROM EMPRESA")};
-    }
-    std::atomic<bool> m_go{false}, m_over{false};
-    std::atomic<int> m_turnedAway{0};
-    std::unique_ptr<TLogon> m_in;
-    std::pair<qint64, qint64> m_onEntry{-1, -1};
-    std::thread m_thread;
-};
 
 } // namespace
 
@@ -367,6 +317,13 @@ TEST(CopyRestore, TheEngineIsBlamedForWhatIsItsOwnAndTheCopyOnlyForWhatIsTheCopy
          file, "falta espaço no disco desta estação", false},
         {engine({isc_io_error, isc_io_write_err}, "I/O error during \"write\" operation", ENOSPC), server,
          "falta espaço no disco do servidor 10.0.0.5", false},
+        // a server sends its words, not the number
+        {engine({isc_io_error, isc_io_write_err},
+                "I/O error during \"write\" operation for file \"/dados/BANCO.FDB.restaurando\"\n"
+                "-Error while trying to write to file\n-No space left on device"),
+         server, "falta espaço no disco do servidor 10.0.0.5", false},
+        {engine({isc_network_error, isc_net_read_err}, "Error reading data from the connection"), server,
+         "a ligação com o servidor 10.0.0.5 caiu enquanto a cópia era conferida", false},
         {engine({isc_io_error, isc_io_write_err}, "I/O error during \"write\" operation", EFBIG), file,
          "não deixa o arquivo do banco de dados feito dela crescer mais", false},
         {engine({isc_io_error, isc_already_opened},
@@ -392,37 +349,58 @@ TEST(CopyRestore, TheEngineIsBlamedForWhatIsItsOwnAndTheCopyOnlyForWhatIsTheCopy
     }
 }
 
-TEST(CopyRestore, AFullDiskIsToldAsSuchAndTheCopyIsNotBlamed)
+class DiskFull : public ::testing::TestWithParam<Where> {};
+
+TEST_P(DiskFull, IsToldAsSuchAndTheCopyIsNotBlamed)
 {
-    // The station's database on a small disk of its own: the copy, whole, does not fit
-    // beside it while it is checked.
+    // The database on a small disk of its own, the station's or the server's: the copy,
+    // whole, does not fit beside it while it is checked. (A server sends no error
+    // number: only its words say the disk is full.)
+    const bool onServer = GetParam() == Where::Server;
+    if (onServer && TestServer::address().isEmpty())
+        GTEST_SKIP() << "no Firebird server here";
     TestStation st;
     st.logon().close();
-    const QString disk = st.root() + S("/disco");
+    std::unique_ptr<QTemporaryDir> serverFolder;
+    QString disk = st.root() + S("/disco");
+    if (onServer) {
+        serverFolder = std::make_unique<QTemporaryDir>(qEnvironmentVariable("SABREL22_TEST_SERVER_DIR") + S("/disco-XXXXXX"));
+        disk = serverFolder->path();
+    }
     QDir().mkpath(disk);
-    const QString db = disk + S("/BANCO.FDB");
-    const QString copy = st.root() + S("/copia.fbk");
+    const QString path = disk + S("/BANCO.FDB");
+    const QString db = onServer ? TestServer::address() + QLatin1Char(':') + path : path;
+    const QString copy = (onServer ? serverFolder->path() + S("-copia.fbk") : st.root() + S("/copia.fbk"));
     fillLedger(st.databasePath(), 60000);
     dbcopy::backup(st.databasePath(), copy);
+    QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::ReadOther);
     const qint64 size = QFileInfo(st.databasePath()).size();
     if (::mount("tmpfs", disk.toLocal8Bit().constData(), "tmpfs", 0,
-                QByteArray("size=" + QByteArray::number(size + size / 3)).constData()) != 0)
+                QByteArray("size=" + QByteArray::number(size + size / 3) + ",mode=0777").constData()) != 0)
         GTEST_SKIP() << "this machine lets no small disk be mounted for the test (" << std::strerror(errno) << ")";
     struct Unmount {
         QString at;
         ~Unmount() { ::umount2(at.toLocal8Bit().constData(), MNT_DETACH); }
     } unmount{disk};
-    ASSERT_TRUE(QFile::copy(st.databasePath(), db));
+    ASSERT_TRUE(QFile::copy(st.databasePath(), path));
+    QFile(path).setPermissions(QFile(path).permissions() | QFileDevice::ReadOther | QFileDevice::WriteOther);
     attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
     const Typed r = restoreCommand(st.root(), copy, db);
     EXPECT_EQ(r.code, 1) << r.output.toStdString();
-    EXPECT_TRUE(r.output.contains(S("A cópia %1 não pôde ser restaurada: falta espaço no disco desta estação").arg(copy)))
+    const QString where = onServer ? S("do servidor 127.0.0.1") : S("desta estação");
+    EXPECT_TRUE(r.output.contains(S("A cópia %1 não pôde ser restaurada: falta espaço no disco %2").arg(copy, where)))
         << r.output.toStdString();
     EXPECT_FALSE(r.output.contains(S("incompleta")) || r.output.contains(S("danificada"))) << r.output.toStdString();
+    EXPECT_FALSE(r.output.contains(S("No space")) || r.output.contains(S("Firebird"))) << r.output.toStdString();
     EXPECT_TRUE(r.output.endsWith(S("Nada foi alterado.\n"))) << r.output.toStdString();
-    EXPECT_FALSE(QFile::exists(db + S(".restaurando")));
-    EXPECT_EQ(count(*attachStation(db), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 1);
+    EXPECT_FALSE(QFile::exists(path + S(".restaurando")));
+    auto l = attachStation(db);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 1);
+    EXPECT_EQ(shutdownMode(*l), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Onde, DiskFull, ::testing::Values(Where::File, Where::Server),
+                         [](const auto& info) { return whereName(info.param); });
 
 namespace {
 
@@ -669,7 +647,9 @@ TEST_P(StationKnocking, IsTurnedAwayWhileTheDatabaseIsClosedAndTheRestoreIsDone)
     // restore on, and stays once in (as the program does): it is turned away while the
     // database is shut down, and what it wrote once in is in the database. Its knocking
     // never makes the restore fail once the database was changed: from the restore
-    // itself on, it is done.
+    // itself on, it is done, and the copy is put back once (a restore whose last step a
+    // knock made fail is judged by the database it made, never made again over what a
+    // station may have written since).
     if (TestServer::address().isEmpty())
         GTEST_SKIP() << "no Firebird server here";
     const std::string from = GetParam();
@@ -677,6 +657,7 @@ TEST_P(StationKnocking, IsTurnedAwayWhileTheDatabaseIsClosedAndTheRestoreIsDone)
     fillLedger(db, 60000);
     const QString copy = dbcopy::backup(db, QFileInfo(pathOf(db)).absolutePath() + S("/batendo-copia.fbk"));
     KnockingStation station(db, 100);
+    CreationWatch watch(db);
     QStringList steps;
     dbcopy::Restored r;
     try {
@@ -700,6 +681,9 @@ TEST_P(StationKnocking, IsTurnedAwayWhileTheDatabaseIsClosedAndTheRestoreIsDone)
     if (from == "Restaurando") {
         EXPECT_TRUE(r.done) << r.text.toStdString();
     }
+    // the database as it was, and the copy's where it was put back
+    const QStringList made = watch.stop();
+    EXPECT_EQ(made.size(), r.done ? 2 : 1) << made.join(QStringLiteral(" | ")).toStdString();
     EXPECT_GT(station.turnedAway(), 0);
     if (TLogon* in = station.in())
         in->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (98, 'ESTACAO')"));

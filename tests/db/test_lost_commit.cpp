@@ -35,9 +35,8 @@ protected:
     {
         if (TestServer::address().isEmpty())
             GTEST_SKIP() << "no test server (SABREL22_TEST_SERVER): the relay stands between a station and a server";
-        const QStringList server = TestServer::address().split(QLatin1Char('/'));
         path = TestServer::createDatabase(S("resposta"));
-        relay = std::make_unique<ConnectionRelay>(server.value(0), server.size() > 1 ? server.value(1).toInt() : 3050);
+        relay = std::make_unique<ConnectionRelay>();
         station = std::make_unique<TLogon>();
         ASSERT_TRUE(station->connectTo(relay->databaseName(path))) << station->lastError().toStdString();
         direct = std::make_unique<TLogon>();

@@ -762,8 +762,9 @@ TEST(SchemaUpgrade, AStepThatCannotBeDoneIsToldOnceAndLaterStartsCostAnOrdinaryS
         SchemaUpgrade next(l);
         const qint64 before = l.roundTrips();
         next.run();
-        if (start > 0)
+        if (start > 0) {
             EXPECT_EQ(l.roundTrips() - before, ordinary);
+        }
         EXPECT_EQ(next.catalogueReads(), 1);
         EXPECT_TRUE(next.executed().isEmpty()) << next.executed().join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(next.copyMade().isEmpty());
@@ -801,35 +802,46 @@ void manyWithdrawals(TLogon& l, int rows)
                          "INSERT INTO SANGRIA (ID, VALOR) VALUES (:I, 12.34); I = I + 1; END END").arg(rows));
 }
 
-// Until `stop` is done: the statement that changes the withdrawals' amounts stopped
-// again and again, from the moment it is sent.
+// The statement that changes the withdrawals' amounts stopped by `stop`, again and
+// again from the moment it is sent until it ends: the statements after it run
+// unstopped (each one's start waits until no stop can reach it any more).
 struct StopsTheConversion {
     TLogon& logon;
     std::function<void()> stop;
     std::atomic<bool> over{false};
     std::thread stopper;
+    bool began = false;
     StopsTheConversion(TLogon& l, std::function<void()> how)
         : logon(l)
         , stop(std::move(how))
     {
         logon.setBeforeStatement([this](const QString& sql) {
-            if (!stopper.joinable() && sql.startsWith(QStringLiteral("UPDATE SANGRIA SET VALOR_EXATO")))
-                stopper = std::thread([this] {
-                    while (!over) {
-                        QThread::msleep(20);
-                        stop();
-                    }
-                });
+            if (sql.startsWith(QStringLiteral("UPDATE SANGRIA SET VALOR_EXATO"))) {
+                if (!began)
+                    stopper = std::thread([this] {
+                        while (!over) {
+                            QThread::msleep(20);
+                            stop();
+                        }
+                    });
+                began = true;
+            } else if (began) {
+                letGo();
+            }
         });
     }
     ~StopsTheConversion()
     {
+        letGo();
+        logon.setBeforeStatement({});
+    }
+    void letGo()
+    {
         over = true;
         if (stopper.joinable())
             stopper.join();
-        logon.setBeforeStatement({});
     }
-    bool stopped() const { return stopper.joinable(); }
+    bool stopped() const { return began; }
 };
 
 } // namespace
@@ -867,12 +879,20 @@ TEST(SchemaUpgrade, AStepStoppedByTheProgramsEndOrALostConnectionIsLeftForTheNex
                 else
                     l->cancelRunning();
             });
+            QString failure;
             try {
                 first.run();
-            } catch (const DbError&) {
+            } catch (const DbError& e) {
                 // stopped: the program is ending, or the connection went
+                failure = e.message();
             }
             ASSERT_TRUE(stops.stopped());
+            // The program ending stops the upgrade at the cancelled statement: nothing
+            // after it is tried.
+            if (!onServer) {
+                EXPECT_TRUE(failure.contains(QStringLiteral("operation was cancelled (em: UPDATE SANGRIA SET VALOR_EXATO")))
+                    << failure.toStdString();
+            }
         }
         EXPECT_TRUE(first.notDone().isEmpty()) << first.notDone().join(QLatin1Char('\n')).toStdString();
         l.reset();   // the program ended

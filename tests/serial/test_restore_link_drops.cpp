@@ -1,61 +1,238 @@
-// Putting a copy back on the server through a link that drops half-way. Runs alone, and
-// starts the test server again once done (it takes the shared server away a moment).
+// Putting a copy back on the server through a link that drops: at a chosen request of
+// the restore (its reply lost, or the request itself), or half-way through putting the
+// copy back. Each step is judged by what the database then is, and the copy is put
+// back once at most. These run alone, and each starts the test server again once done
+// (a Firebird 3 server may fail other databases after it lost a service's link).
 #include "ConnectionRelay.h"
+#include "KnockingStation.h"
 #include "TestStation.h"
 #include "db/CopyRestore.h"
 #include "db/DatabaseCopy.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
 #include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
+#include <map>
+#include <mutex>
 
-TEST(RestoreLinkDrops, TheRestoreIsTriedAgainUntilItIsDone)
-{
-    // The installer reaches the server through a link that drops while the copy is put
-    // back over the database: the server goes on with that restore, and the installer,
-    // once it can, puts the copy back again, and tells it done only when it is.
-    if (TestServer::address().isEmpty() || qEnvironmentVariableIsEmpty("SABREL22_TEST_SERVER_SCRIPT"))
-        GTEST_SKIP() << "No test server this test may start again: scripts/test.sh starts one (needs root).";
-    const QString path = TestServer::createDatabase(QStringLiteral("queda"));
-    const QString direct = TestServer::address() + QLatin1Char(':') + path;
-    fillLedger(direct, 120000);
-    const QString copy = dbcopy::backup(direct, QFileInfo(path).absolutePath() + QStringLiteral("/queda-copia.fbk"));
-    attachStation(direct)->run(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
-    ConnectionRelay relay;
-    const QString db = relay.databaseName(path);
-    std::thread dropper;
-    QStringList steps;
-    dbcopy::Restored r;
-    try {
-        r = dbcopy::restoreCopy(db, copy, [&](const QString& step) {
-            steps << step;
-            if (step.startsWith(QStringLiteral("Restaurando")) && !dropper.joinable())
-                dropper = std::thread([&] {
-                    QThread::msleep(300);   // the server is restoring by then
-                    relay.arm(ConnectionRelay::Cut::ReplyLost);
-                });
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+qint64 count(TLogon& l, const char* sql) { return integerOf(l.scalar(S(sql))); }
+
+int shutdownMode(TLogon& l) { return int(integerOf(l.scalar(S("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")))); }
+
+using Cut = ConnectionRelay::Cut;
+
+// Counts the requests of a restore by step and cuts the link at the chosen one.
+class Steps {
+public:
+    Steps(ConnectionRelay& relay, const char* step, int nth, Cut how)
+    {
+        dbcopy::setBeforeStep([this, &relay, step = S(step), nth, how](const QString& name) {
+            std::lock_guard<std::mutex> hold(m_guard);
+            if (++m_seen[name] == nth && name == step)
+                relay.arm(how);
         });
-    } catch (const DbError& e) {
-        r.text = e.message();
     }
-    if (dropper.joinable())
-        dropper.join();
-    SCOPED_TRACE(steps.join(QLatin1Char('\n')).toStdString());
-    EXPECT_GT(relay.cuts(), 0);
-    EXPECT_TRUE(r.done) << r.text.toStdString();
-    EXPECT_TRUE(steps.last().contains(QStringLiteral("tentando de novo")));
+    ~Steps() { dbcopy::setBeforeStep({}); }
+    int seen(const char* step)
+    {
+        std::lock_guard<std::mutex> hold(m_guard);
+        return m_seen[S(step)];
+    }
+
+private:
+    std::mutex m_guard;
+    std::map<QString, int> m_seen;
+};
+
+class RestoreLinkDrops : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (TestServer::address().isEmpty() || qEnvironmentVariableIsEmpty("SABREL22_TEST_SERVER_SCRIPT"))
+            GTEST_SKIP() << "No test server this test may start again: scripts/test.sh starts one (needs root).";
+    }
+    void TearDown() override
+    {
+        if (IsSkipped())
+            return;
+        // The server whose links were cut is started again for the tests after this one:
+        // in runs beside one busy process per core, Firebird 3's server later failed
+        // other databases' files ("fstat failed", Bad file descriptor) or died ("MONITOR:
+        // mutex mutexLock error") while they put copies back.
+        EXPECT_TRUE(TestServer::command("kill"));
+        EXPECT_TRUE(TestServer::command("start"));
+    }
+    // A database on the server with `rows` ledger rows, its copy, and customer 78
+    // written after the copy (the copy put back has none).
+    void makeDatabase(const char* name, int rows)
+    {
+        path = TestServer::createDatabase(S(name));
+        direct = TestServer::address() + QLatin1Char(':') + path;
+        fillLedger(direct, rows);
+        copy = dbcopy::backup(direct, QFileInfo(path).absolutePath() + QLatin1Char('/') + S(name) + S("-copia.fbk"));
+        attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
+    }
+    // The database holds the copy's rows, open to the stations.
+    void holdsTheCopy(int rows)
     {
         auto l = attachStation(direct);
-        EXPECT_EQ(integerOf(l->scalar(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"))), 0);
-        EXPECT_EQ(integerOf(l->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"))), 0);
-        EXPECT_EQ(integerOf(l->scalar(QStringLiteral("SELECT COUNT(*) FROM ESTFIC"))), 120000);
+        EXPECT_EQ(shutdownMode(*l), 0);
+        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 0);
+        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), rows);
+        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM EMPRESA"), 1);
     }
-    // The server this link cut is started again for the tests after this one: in runs
-    // beside one busy process per core where this test had run before them, Firebird 3's
-    // server later failed other databases' files ("fstat failed", Bad file descriptor)
-    // or died ("MONITOR: mutex mutexLock error, status = 22") while they put copies back.
-    EXPECT_TRUE(TestServer::command("kill"));
-    EXPECT_TRUE(TestServer::command("start"));
+
+    QString path, direct, copy;
+    ConnectionRelay relay;
+};
+
+} // namespace
+
+TEST_F(RestoreLinkDrops, TheCopyWhoseLinkDropsWhileItIsPutBackIsPutBackOnce)
+{
+    // The installer, typed as a failed start prints it, reaches the server through a link
+    // that drops while the copy is put back over the database. The server goes on with
+    // that restore and opens the database; a station gets in and writes. The installer
+    // tells the copy restored once the database the server made opens whole, and never
+    // puts the copy back again over what the station wrote.
+    makeDatabase("queda", 120000);
+    TestStation st;
+    st.logon().close();
+    KnockingStation station(direct, 100, [](TLogon& l) {
+        l.run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (98, 'ESTACAO')"));
+    });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(S("SABREL22_ESTACAO"), st.root());
+    CreationWatch watch(direct);
+    QProcess installer;
+    installer.setProcessEnvironment(env);
+    installer.setProcessChannelMode(QProcess::MergedChannels);
+    installer.start(S(SABREL22_INSTALLER), {S("--restaurar-copia"), copy, relay.databaseName(path)});
+    QByteArray said;
+    while (!said.contains("Restaurando") && installer.waitForReadyRead(120000))
+        said += installer.readAll();
+    ASSERT_TRUE(said.contains("Restaurando")) << said.toStdString();
+    QThread::msleep(300);   // the server is restoring by then
+    relay.arm(Cut::ReplyLost);
+    QThread::msleep(300);
+    station.go();
+    // (a restore that went on trying over the database the server made would take half
+    // an hour)
+    if (!installer.waitForFinished(240000)) {
+        installer.kill();
+        installer.waitForFinished();
+        ADD_FAILURE() << "the installer was still working after four minutes";
+    }
+    said += installer.readAll();
+    const QStringList made = watch.stop();
+    SCOPED_TRACE(said.toStdString());
+    // the database as it was, then the copy's: put back once
+    EXPECT_EQ(made.size(), 2) << made.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(installer.exitCode(), 0);
+    EXPECT_TRUE(said.contains(QStringLiteral("Cópia restaurada: %1 voltou a ser o banco de dados").arg(copy).toUtf8()));
+    EXPECT_FALSE(said.contains("tentando de novo"));
+    EXPECT_GT(relay.cuts(), 0);
+    ASSERT_TRUE(station.waitUntilIn(60000));
+    station.stop();
+    auto l = attachStation(direct);
+    // the database the station got into is the one there now: nothing put back after it
+    EXPECT_EQ(creationTime(*l), station.createdOnEntry());
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 98"), 1);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 0);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 120000);
+    EXPECT_EQ(shutdownMode(*l), 0);
+}
+
+TEST_F(RestoreLinkDrops, ACopyPutBackWhereThereWasNoDatabaseIsDoneWhenItsReplyIsLost)
+{
+    // The copy put back under a name with no database on the server, the reply to the
+    // restore's start lost: the server makes the database all the same, and it is told
+    // done once it opens whole (never asked again, which the server would refuse: the
+    // database exists by then).
+    makeDatabase("nova-origem", 30000);
+    const QString target = TestServer::newPath(S("nova"));
+    Steps steps(relay, "restore", 2, Cut::ReplyLost);   // the first checks the copy aside
+    const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(target), copy);
+    EXPECT_TRUE(r.done) << r.text.toStdString();
+    EXPECT_EQ(relay.cuts(), 1);
+    EXPECT_EQ(steps.seen("restore"), 2);
+    direct = TestServer::address() + QLatin1Char(':') + target;
+    holdsTheCopy(30000);
+}
+
+class ClosingLinkDrops : public RestoreLinkDrops, public ::testing::WithParamInterface<Cut> {};
+
+TEST_P(ClosingLinkDrops, IsJudgedByTheDatabase)
+{
+    // The database closed to the stations for the swap, the link dropping on that
+    // request: with its reply lost (the server closed it) the restore goes on, and with
+    // the request lost (it is open) the closing is asked again. Either way the copy is
+    // put back, once.
+    makeDatabase("fechando", 20000);
+    Steps steps(relay, "shutdown", 1, GetParam());
+    const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(path), copy);
+    EXPECT_TRUE(r.done) << r.text.toStdString();
+    EXPECT_EQ(relay.cuts(), 1);
+    EXPECT_EQ(steps.seen("restore"), 2);
+    holdsTheCopy(20000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fechando, ClosingLinkDrops, ::testing::Values(Cut::ReplyLost, Cut::RequestLost),
+                         [](const auto& info) {
+                             return std::string(info.param == Cut::ReplyLost ? "RespostaPerdida" : "PedidoPerdido");
+                         });
+
+TEST_F(RestoreLinkDrops, ALinkThatDropsWhileTheDatabaseIsKeptCopiesItAgainOnceTheServerLetsGo)
+{
+    // The link drops as the server starts copying the database as it was: the server
+    // goes on with that copy, holding the one attachment the closed database lets in.
+    // The restore waits for it to let go, copies the database again under another name,
+    // and goes on; the copy whose end it never saw is named as one that may be deleted.
+    makeDatabase("guardando", 30000);
+    Steps steps(relay, "backup", 1, Cut::ReplyLost);
+    QStringList said;
+    const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(path), copy, [&](const QString& s) { said << s; });
+    SCOPED_TRACE(said.join(QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(r.done) << r.text.toStdString();
+    EXPECT_GE(steps.seen("backup"), 2);
+    EXPECT_TRUE(r.text.contains(S(", interrompida, pode ser apagada do servidor."))) << r.text.toStdString();
+    const QString kept = r.text.section(S("guardado em "), 1).section(QLatin1Char('\n'), 0, 0).chopped(1);
+    EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+    EXPECT_TRUE(said.join(QLatin1Char('\n')).contains(S("guardando-o de novo em %1").arg(kept)));
+    holdsTheCopy(30000);
+}
+
+TEST_F(RestoreLinkDrops, ALinkThatDropsWhileTheRestoredDatabaseIsCheckedSaysNothingOfIt)
+{
+    // The copy put back whole, the link dropping as the database it made is opened to be
+    // checked: it is checked again, and the restore told done.
+    makeDatabase("conferindo", 20000);
+    Steps steps(relay, "check", 2, Cut::RequestLost);   // the first checks the copy aside
+    const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(path), copy);
+    EXPECT_TRUE(r.done) << r.text.toStdString();
+    EXPECT_EQ(relay.cuts(), 1);
+    EXPECT_EQ(steps.seen("check"), 3);
+    holdsTheCopy(20000);
+}
+
+TEST_F(RestoreLinkDrops, ARestoreWhoseLinkDropsAfterTheEnginesLastLineIsWhole)
+{
+    // Past the engine's last line every row is committed and only the database's
+    // opening is left: a link that drops then leaves the database whole, and the
+    // restore returns once it is open.
+    makeDatabase("ultima", 20000);
+    ASSERT_NO_THROW(dbcopy::restore(copy, relay.databaseName(path), true, [&](const QString& line) {
+        if (line.contains(S("finishing, closing, and going home")))
+            relay.arm(Cut::ReplyLost);
+    }));
+    EXPECT_EQ(relay.cuts(), 1);
+    EXPECT_FALSE(dbcopy::header(direct).shutDown);
+    holdsTheCopy(20000);
 }

@@ -1,5 +1,7 @@
 #include "ConnectionRelay.h"
 
+#include <QStringList>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -52,6 +54,23 @@ int connectTo(const QByteArray& host, int port)
 }
 
 } // namespace
+
+namespace {
+
+QStringList testServer()
+{
+    QString address = qEnvironmentVariable("SABREL22_TEST_SERVER");
+    if (address.isEmpty())
+        address = QStringLiteral("127.0.0.1");
+    return address.split(QLatin1Char('/'));
+}
+
+} // namespace
+
+ConnectionRelay::ConnectionRelay()
+    : ConnectionRelay(testServer().value(0), testServer().size() > 1 ? testServer().value(1).toInt() : 3050)
+{
+}
 
 ConnectionRelay::ConnectionRelay(const QString& serverHost, int serverPort)
     : m_serverHost(serverHost.toLatin1())

@@ -21,8 +21,11 @@ public:
         ReplyLost,     // they reach the server; its reply is read and dropped, then both sides are closed
     };
 
-    // Relays to the server at host:port (the test server by default).
-    explicit ConnectionRelay(const QString& serverHost = QStringLiteral("127.0.0.1"), int serverPort = 3050);
+    // Relays to the test server (SABREL22_TEST_SERVER: "host" or "host/port"; port 3050
+    // where it names none).
+    ConnectionRelay();
+    // Relays to the server at host:port.
+    ConnectionRelay(const QString& serverHost, int serverPort);
     ~ConnectionRelay();
     ConnectionRelay(const ConnectionRelay&) = delete;
     ConnectionRelay& operator=(const ConnectionRelay&) = delete;

@@ -1,0 +1,80 @@
+#include "KnockingStation.h"
+#include "db/DatabaseCopy.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+
+qint64 count(TLogon& l, const char* sql) { return integerOf(l.scalar(QString::fromUtf8(sql))); }
+
+} // namespace
+
+QString creationTime(TLogon& l)
+{
+    return l.scalar(QStringLiteral("SELECT CAST(MON$CREATION_DATE AS VARCHAR(30)) FROM MON$DATABASE")).toString();
+}
+
+KnockingStation::KnockingStation(const QString& database, int everyMs, std::function<void(TLogon&)> onEntry)
+    : m_thread([this, database, everyMs, onEntry] {
+        while (!m_over) {
+            if (!m_go) {
+                QThread::msleep(5);
+                continue;
+            }
+            auto l = std::make_unique<TLogon>();
+            if (l->connectTo(database)) {
+                m_onEntry = {count(*l, "SELECT COUNT(*) FROM ESTFIC"), count(*l, "SELECT COUNT(*) FROM EMPRESA")};
+                m_createdOnEntry = creationTime(*l);
+                if (onEntry)
+                    onEntry(*l);
+                m_in = std::move(l);
+                m_entered = true;
+                return;
+            }
+            ++m_turnedAway;
+            QThread::msleep(ulong(everyMs));
+        }
+    })
+{
+}
+
+void KnockingStation::stop()
+{
+    m_over = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool KnockingStation::waitUntilIn(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_entered && clock.elapsed() < ms)
+        QThread::msleep(20);
+    return m_entered;
+}
+
+CreationWatch::CreationWatch(const QString& database)
+    : m_thread([this, database] {
+        while (m_watching) {
+            try {
+                const QString created = dbcopy::header(database).created;
+                if (!created.isEmpty() && !m_seen.contains(created))
+                    m_seen << created;
+            } catch (const DbError&) {
+                // being replaced that moment
+            }
+            QThread::msleep(250);
+        }
+    })
+{
+}
+
+QStringList CreationWatch::stop()
+{
+    m_watching = false;
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_seen;
+}

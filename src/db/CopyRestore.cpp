@@ -32,13 +32,14 @@ constexpr long kInUseCode = isc_obj_in_use;
 constexpr long kCannotReplaceCode = 336330752 + 233;
 
 // How long a restore waits for the server to finish one a restore cut short left
-// running, and to let go of the copy it could not finish; how long it goes on trying
-// the swap's restore while stations knock at the database before it has changed it,
-// and once it has (the database as it was is safe in its copy by then).
+// running (or a copy whose link dropped), and to let go of the copy it could not
+// finish; how long it goes on asking for the swap's restore while stations knock at
+// the database before it began; how long a restore the server goes on with may stand
+// still (the database's next transaction the same) before it counts as stopped.
 constexpr int kLeftoverWaitSeconds = 30 * 60;
 constexpr int kLetGoWaitSeconds = 60;
 constexpr int kKnockedBeforeSeconds = 120;
-constexpr int kKnockedAfterSeconds = 30 * 60;
+constexpr int kStandingStillSeconds = 30 * 60;
 // How many times the copy is checked when the check fails for a reason not its own.
 constexpr int kTrialTries = 3;
 
@@ -513,23 +514,29 @@ QString OnServer::whyNotPutBack(const DbError& e) const
 }
 
 // The copy's database, open: checked (a link that drops meanwhile says nothing of it).
+// One that cannot be read, or lacks the program's tables, is no database a station
+// may work in: it is closed.
 PutBack OnServer::checkOpen()
 {
     for (int attempt = 1;; ++attempt) {
+        std::optional<DbError> wrong;
         try {
             const Made made = madeFrom(m_database);
             if (made.wrong.isEmpty())
                 return {PutBack::Done, std::nullopt};
-            try {
-                closeFully();   // not the program's database: no station works in it
-            } catch (const DbError&) {
-            }
-            return {PutBack::HalfMade, DbError(made.wrong)};
+            wrong = DbError(made.wrong);
         } catch (const DbError& e) {
-            if (!linkDropped(e) || attempt >= 20)
-                return {PutBack::HalfMade, e};
-            look();   // until the link is back
+            if (linkDropped(e) && attempt < 20) {
+                look();   // until the link is back
+                continue;
+            }
+            wrong = e;
         }
+        try {
+            closeFully();
+        } catch (const DbError&) {
+        }
+        return {PutBack::HalfMade, wrong};
     }
 }
 
@@ -541,7 +548,7 @@ PutBack OnServer::checkOpen()
 // the same copy made).
 PutBack OnServer::awaitServersRestore(const DbError& failure)
 {
-    QDeadlineTimer quiet(qint64(kKnockedAfterSeconds) * 1000);   // since the server last moved on
+    QDeadlineTimer quiet(qint64(kStandingStillSeconds) * 1000);   // since the server last moved on
     qint64 lastNext = -1;
     int missingLooks = 0;
     for (;;) {
@@ -558,7 +565,7 @@ PutBack OnServer::awaitServersRestore(const DbError& failure)
         if (now.inUse) {
             if (now.h.nextTransaction != lastNext) {
                 lastNext = now.h.nextTransaction;
-                quiet = QDeadlineTimer(qint64(kKnockedAfterSeconds) * 1000);
+                quiet = QDeadlineTimer(qint64(kStandingStillSeconds) * 1000);
             }
             if (quiet.hasExpired())
                 return {PutBack::HalfMade, failure};
@@ -580,10 +587,10 @@ PutBack OnServer::awaitServersRestore(const DbError& failure)
             }
             closeFully();
             return {PutBack::HalfMade, failure};
-        } catch (const DbError& e) {
-            if (linkDropped(e) && quiet.hasExpired())
-                return {PutBack::HalfMade, failure};
+        } catch (const DbError&) {
             // a station took the one attachment a moment, or the link dropped: looked at again
+            if (quiet.hasExpired())
+                return {PutBack::HalfMade, failure};
         }
         QThread::msleep(500);
     }
@@ -753,6 +760,8 @@ Restored OnServer::swap(Found found)
         } catch (const DbError& e) {
             if (linkDropped(e) && cutCopies.size() < 5) {
                 cutCopies << kept;
+                say(QStringLiteral("A ligação com o servidor caiu enquanto o banco de dados era guardado: ele será "
+                                   "guardado de novo quando o servidor terminar aquela cópia."));
                 try {
                     const QDeadlineTimer letGo(qint64(kLeftoverWaitSeconds) * 1000);
                     while (look().inUse && !letGo.hasExpired())
@@ -761,8 +770,7 @@ Restored OnServer::swap(Found found)
                     return refused(linkDownText());
                 }
                 kept = keptName();
-                say(QStringLiteral("A ligação com o servidor caiu enquanto o banco de dados era guardado: guardando-o "
-                                   "de novo em %1...").arg(kept));
+                say(QStringLiteral("Guardando o banco de dados como estava em %1...").arg(kept));
                 patience = QDeadlineTimer(10000);
                 continue;
             }

@@ -15,6 +15,14 @@
 //   while a station is attached), a copy of it as it was is made, it is closed to
 //   every attachment, and the copy is restored over it; the restore brings it
 //   online. Anything that refuses on the way brings it back online as it was.
+// The link to a server may drop at any request, and a server may refuse a request it
+// has already carried out: each step on a server is judged by what the database then
+// is (its header, whether the server has something attached to it, what a whole
+// restore of the copy made), and the copy is put back once at most: a restore whose
+// link dropped is one the server goes on with, waited for, and never made again over
+// a database a station may already work in. A restore ends done (the copy's database
+// open), with nothing changed (the database open as it was), or with the database
+// closed until a whole copy is put back (only where it may be half made).
 // A restore cut short at any instant leaves nothing that blocks the next one: a
 // leftover "<banco>.restaurando" is replaced, and a database a cut restore left
 // shut down is taken as it stands.

@@ -657,7 +657,7 @@ QString engineWords(const DbError& e)
 namespace {
 
 // gbak's codes: 336330752 and the number of its message. The file is no copy
-// ("expected backup description record"), it cannot be opened, no room on the disk.
+// ("expected backup description record"), it cannot be opened (no room on the disk: diskFull).
 constexpr long kGbak = 336330752;
 constexpr long kNotACopyCode = kGbak + 45;
 constexpr long kCannotOpenCode = kGbak + 65;

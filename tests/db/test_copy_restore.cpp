@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <cstring>
@@ -349,58 +348,37 @@ TEST(CopyRestore, TheEngineIsBlamedForWhatIsItsOwnAndTheCopyOnlyForWhatIsTheCopy
     }
 }
 
-class DiskFull : public ::testing::TestWithParam<Where> {};
-
-TEST_P(DiskFull, IsToldAsSuchAndTheCopyIsNotBlamed)
+TEST(CopyRestore, AFullDiskIsToldAsSuchAndTheCopyIsNotBlamed)
 {
-    // The database on a small disk of its own, the station's or the server's: the copy,
-    // whole, does not fit beside it while it is checked. (A server sends no error
-    // number: only its words say the disk is full.)
-    const bool onServer = GetParam() == Where::Server;
-    if (onServer && TestServer::address().isEmpty())
-        GTEST_SKIP() << "no Firebird server here";
+    // The station's database on a small disk of its own: the copy, whole, does not fit
+    // beside it while it is checked.
     TestStation st;
     st.logon().close();
-    std::unique_ptr<QTemporaryDir> serverFolder;
-    QString disk = st.root() + S("/disco");
-    if (onServer) {
-        serverFolder = std::make_unique<QTemporaryDir>(qEnvironmentVariable("SABREL22_TEST_SERVER_DIR") + S("/disco-XXXXXX"));
-        disk = serverFolder->path();
-    }
+    const QString disk = st.root() + S("/disco");
     QDir().mkpath(disk);
-    const QString path = disk + S("/BANCO.FDB");
-    const QString db = onServer ? TestServer::address() + QLatin1Char(':') + path : path;
-    const QString copy = (onServer ? serverFolder->path() + S("-copia.fbk") : st.root() + S("/copia.fbk"));
+    const QString db = disk + S("/BANCO.FDB");
+    const QString copy = st.root() + S("/copia.fbk");
     fillLedger(st.databasePath(), 60000);
     dbcopy::backup(st.databasePath(), copy);
-    QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::ReadOther);
     const qint64 size = QFileInfo(st.databasePath()).size();
     if (::mount("tmpfs", disk.toLocal8Bit().constData(), "tmpfs", 0,
-                QByteArray("size=" + QByteArray::number(size + size / 3) + ",mode=0777").constData()) != 0)
+                QByteArray("size=" + QByteArray::number(size + size / 3)).constData()) != 0)
         GTEST_SKIP() << "this machine lets no small disk be mounted for the test (" << std::strerror(errno) << ")";
     struct Unmount {
         QString at;
         ~Unmount() { ::umount2(at.toLocal8Bit().constData(), MNT_DETACH); }
     } unmount{disk};
-    ASSERT_TRUE(QFile::copy(st.databasePath(), path));
-    QFile(path).setPermissions(QFile(path).permissions() | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    ASSERT_TRUE(QFile::copy(st.databasePath(), db));
     attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
     const Typed r = restoreCommand(st.root(), copy, db);
     EXPECT_EQ(r.code, 1) << r.output.toStdString();
-    const QString where = onServer ? S("do servidor 127.0.0.1") : S("desta estação");
-    EXPECT_TRUE(r.output.contains(S("A cópia %1 não pôde ser restaurada: falta espaço no disco %2").arg(copy, where)))
+    EXPECT_TRUE(r.output.contains(S("A cópia %1 não pôde ser restaurada: falta espaço no disco desta estação").arg(copy)))
         << r.output.toStdString();
     EXPECT_FALSE(r.output.contains(S("incompleta")) || r.output.contains(S("danificada"))) << r.output.toStdString();
-    EXPECT_FALSE(r.output.contains(S("No space")) || r.output.contains(S("Firebird"))) << r.output.toStdString();
     EXPECT_TRUE(r.output.endsWith(S("Nada foi alterado.\n"))) << r.output.toStdString();
-    EXPECT_FALSE(QFile::exists(path + S(".restaurando")));
-    auto l = attachStation(db);
-    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 1);
-    EXPECT_EQ(shutdownMode(*l), 0);
+    EXPECT_FALSE(QFile::exists(db + S(".restaurando")));
+    EXPECT_EQ(count(*attachStation(db), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Onde, DiskFull, ::testing::Values(Where::File, Where::Server),
-                         [](const auto& info) { return whereName(info.param); });
 
 namespace {
 

@@ -5,6 +5,7 @@
 // (a Firebird 3 server may fail other databases after it lost a service's link).
 #include "ConnectionRelay.h"
 #include "KnockingStation.h"
+#include "ServerTakenAway.h"
 #include "TestStation.h"
 #include "db/CopyRestore.h"
 #include "db/DatabaseCopy.h"
@@ -51,24 +52,8 @@ private:
     std::map<QString, int> m_seen;
 };
 
-class RestoreLinkDrops : public ::testing::Test {
+class RestoreLinkDrops : public ServerTakenAway {
 protected:
-    void SetUp() override
-    {
-        if (TestServer::address().isEmpty() || qEnvironmentVariableIsEmpty("SABREL22_TEST_SERVER_SCRIPT"))
-            GTEST_SKIP() << "No test server this test may start again: scripts/test.sh starts one (needs root).";
-    }
-    void TearDown() override
-    {
-        if (IsSkipped())
-            return;
-        // The server whose links were cut is started again for the tests after this one:
-        // in runs beside one busy process per core, Firebird 3's server later failed
-        // other databases' files ("fstat failed", Bad file descriptor) or died ("MONITOR:
-        // mutex mutexLock error") while they put copies back.
-        EXPECT_TRUE(TestServer::command("kill"));
-        EXPECT_TRUE(TestServer::command("start"));
-    }
     // A database on the server with `rows` ledger rows, its copy, and customer 78
     // written after the copy (the copy put back has none).
     void makeDatabase(const char* name, int rows)
@@ -205,7 +190,9 @@ TEST_F(RestoreLinkDrops, ALinkThatDropsWhileTheDatabaseIsKeptCopiesItAgainOnceTh
     EXPECT_TRUE(r.text.contains(S(", interrompida, pode ser apagada do servidor."))) << r.text.toStdString();
     const QString kept = r.text.section(S("guardado em "), 1).section(QLatin1Char('\n'), 0, 0).chopped(1);
     EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
-    EXPECT_TRUE(said.join(QLatin1Char('\n')).contains(S("guardando-o de novo em %1").arg(kept)));
+    EXPECT_TRUE(said.join(QLatin1Char('\n')).contains(S("ele será guardado de novo quando o servidor terminar")));
+    EXPECT_TRUE(said.last().startsWith(S("Restaurando")));
+    EXPECT_TRUE(said.contains(S("Guardando o banco de dados como estava em %1...").arg(kept)));
     holdsTheCopy(30000);
 }
 

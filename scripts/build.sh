@@ -36,10 +36,11 @@ if [ ! -f build/build.ninja ]; then
   cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 
-# Ninja's own lines pass through, but for those of a build with nothing to do; the
-# first line of real work is preceded by a line that says the wait has begun (unless
-# the first configuration said it already).
-ninja -C build -j"$(nproc)" "${targets[@]}" | while IFS= read -r line; do
+# Ninja's lines and its commands' (on one stream) pass through, but for those of a
+# build with nothing to do; the first line of real work is preceded by a line that
+# says the wait has begun (unless the first configuration said it already). A failed
+# build fails the script.
+ninja -C build -j"$(nproc)" "${targets[@]}" 2>&1 | while IFS= read -r line; do
   case "$line" in
     "ninja: Entering directory"* | *"Re-checking globbed directories..." | "ninja: no work to do.") continue ;;
   esac

@@ -19,6 +19,7 @@ done
 
 # Configured once; later builds configure again by themselves when a CMakeLists.txt
 # changes or a folder gains or loses a source file.
+command -v ninja >/dev/null || { echo "Falta o Ninja (pacote ninja-build): bash scripts/deps.sh o instala." >&2; exit 1; }
 if [ ! -f build/build.ninja ]; then
   # A build folder that Make built (this program's build before Ninja) is turned
   # over to Ninja in place: CMake keeps a folder to the generator that made it, so

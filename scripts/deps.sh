@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the program, its tests and its benchmarks need.
-# A second run with everything present takes a second and installs nothing.
+# A run with everything present asks dpkg once, in a few milliseconds, and installs
+# nothing; one that finds packages missing names them before it installs them.
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config libgtest-dev
+  build-essential cmake ninja-build pkg-config libgtest-dev
   qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-tools-dev-tools
   firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils firebird3.0-server
   libqrencode-dev libzint-dev
@@ -14,11 +15,17 @@ PACKAGES=(
   oxygen-icon-theme qt6-translations-l10n
 )
 
+# One question to dpkg for the whole list (it fails when it knows none by a name:
+# that one is missing, as are those it knows but does not have installed).
+installed=" $(dpkg-query -W -f='${Package}=${Status}\n' "${PACKAGES[@]}" 2>/dev/null \
+  | sed -n 's/=install ok installed$//p' | tr '\n' ' ' || true)"
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ $installed == *" $p "* ]] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Instalando os pacotes que faltam (${missing[*]}): alguns minutos..."
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"

@@ -4,7 +4,8 @@
 # platform. SABREL22_PARAR_NO_LOGIN makes the program end at its login window,
 # which it reports on the standard output. The first run installs the station:
 # it asks the restaurant's name, address, city and state (answered here through
-# the standard input) and writes the printer settings; the second asks nothing.
+# the standard input) and writes the printer settings; the second asks nothing and,
+# with nothing changed meanwhile, neither installs nor builds anything.
 set -euo pipefail
 top="$1"
 root="$(mktemp -d)"
@@ -28,4 +29,7 @@ second="$(bash scripts/start.sh </dev/null 2>&1)" || { echo "$second"; fail "a s
 echo "$second"
 grep -qx "Janela de login aberta." <<<"$second" || fail "a segunda partida não chegou à janela de login"
 grep -q "Nome do restaurante" <<<"$second" && fail "a segunda partida perguntou de novo a empresa"
+# Nothing changed since the first: the second installs nothing and builds nothing,
+# so it says neither, and Ninja prints no step.
+grep -Eq "^(Instalando|Compilando|\[[0-9]+/[0-9]+\])" <<<"$second" && fail "a segunda partida instalou ou compilou sem nada mudado"
 echo "OK"

@@ -29,7 +29,9 @@ int shutdownMode(TLogon& l) { return int(integerOf(l.scalar(S("SELECT MON$SHUTDO
 
 using Cut = ConnectionRelay::Cut;
 
-// Counts the requests of a restore by step and cuts the link at the chosen one.
+// Counts the requests of a restore by step and cuts the link at the chosen one: a
+// service action's on the connection it was just made on, the check's on the one it
+// is about to make.
 class Steps {
 public:
     Steps(ConnectionRelay& relay, const char* step, int nth, Cut how)
@@ -37,7 +39,7 @@ public:
         dbcopy::setBeforeStep([this, &relay, step = S(step), nth, how](const QString& name) {
             std::lock_guard<std::mutex> hold(m_guard);
             if (++m_seen[name] == nth && name == step)
-                relay.arm(how);
+                relay.arm(how, name == S("check") ? ConnectionRelay::Which::NextMade : ConnectionRelay::Which::Newest);
         });
     }
     ~Steps() { dbcopy::setBeforeStep({}); }
@@ -217,7 +219,7 @@ TEST_F(RestoreLinkDrops, ARestoreWhoseLinkDropsAfterTheEnginesLastLineIsWhole)
     makeDatabase("ultima", 20000);
     ASSERT_NO_THROW(dbcopy::restore(copy, relay.databaseName(path), true, [&](const QString& line) {
         if (line.contains(S("finishing, closing, and going home")))
-            relay.arm(Cut::ReplyLost);
+            relay.arm(Cut::ReplyLost, ConnectionRelay::Which::Newest);
     }));
     EXPECT_EQ(relay.cuts(), 1);
     EXPECT_FALSE(dbcopy::header(direct).shutDown);

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -108,8 +109,11 @@ QString ConnectionRelay::databaseName(const QString& serverPath) const
     return QStringLiteral("127.0.0.1/%1:%2").arg(m_port).arg(serverPath);
 }
 
-void ConnectionRelay::arm(Cut how)
+void ConnectionRelay::arm(Cut how, Which which)
 {
+    const long long made = m_made;
+    m_armedFrom = which == Which::AnyNext ? 0 : which == Which::Newest ? made : made + 1;
+    m_armedTo = which == Which::Newest ? made : std::numeric_limits<long long>::max();
     m_armed = 1 + int(how);
 }
 
@@ -134,7 +138,7 @@ void ConnectionRelay::accept()
     }
     const int one = 1;
     ::setsockopt(station, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    m_pairs.push_back({station, server});
+    m_pairs.push_back({station, server, ++m_made});
 }
 
 bool ConnectionRelay::pass(int from, int to)
@@ -183,7 +187,8 @@ void ConnectionRelay::loop()
             const short fromServer = fds[2 + 2 * i + 1].revents;
             bool open = true;
             if (fromStation) {
-                const int armed = m_armed.exchange(0);
+                const bool chosen = p.made >= m_armedFrom && p.made <= m_armedTo;
+                const int armed = chosen ? m_armed.exchange(0) : 0;
                 if (armed) {
                     cut(p, Cut(armed - 1));
                     open = false;

@@ -34,8 +34,11 @@ public:
     // The database name that reaches serverPath through the relay.
     QString databaseName(const QString& serverPath) const;
 
-    // The cut happens on the next bytes a station sends, once.
-    void arm(Cut how);
+    // Which connection the cut falls on: whichever sends first; the one made last (a
+    // request about to go out on a connection just made); or the next one made.
+    enum class Which { AnyNext, Newest, NextMade };
+    // The cut happens on the next bytes the connection sends, once.
+    void arm(Cut how, Which which = Which::AnyNext);
     // Connections cut so far.
     int cuts() const { return m_cuts; }
 
@@ -43,6 +46,7 @@ private:
     struct Pair {
         int station = -1;
         int server = -1;
+        long long made = 0;   // the order it was made in, from 1
     };
     void loop();
     void accept();
@@ -57,6 +61,9 @@ private:
     int m_wake[2] = {-1, -1};
     std::vector<Pair> m_pairs;
     std::atomic<int> m_armed{0};                 // 0: not armed; else 1 + Cut
+    std::atomic<long long> m_made{0};            // connections made so far
+    std::atomic<long long> m_armedFrom{0};       // the connections the cut may fall on: made in [from, to]
+    std::atomic<long long> m_armedTo{0};
     std::atomic<int> m_cuts{0};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

@@ -369,6 +369,7 @@ private:
     Trial m_trial;
     bool m_toldLink = false;
     bool m_toldWaiting = false;
+    std::optional<QDeadlineTimer> m_linkDown;   // since the link to the server dropped, while it is down
 };
 
 // How long a restore waits for the link to a server that dropped, and how long the
@@ -378,17 +379,21 @@ constexpr int kShowsWithinMs = 5000;
 
 Now OnServer::lookAtName(const QString& name)
 {
-    const QDeadlineTimer link(qint64(kLinkWaitSeconds) * 1000);
     bool missingOnce = false;
     for (;;) {
         try {
             Now now;
             now.h = header(name);
             now.inUse = inUse(name);
+            m_linkDown.reset();
             return now;
         } catch (const DbError& e) {
             if (linkDropped(e)) {
-                if (link.hasExpired())
+                // The wait is for the link's whole absence, not for each look: a server
+                // that is gone fails every look at once once it has run out.
+                if (!m_linkDown)
+                    m_linkDown = QDeadlineTimer(qint64(kLinkWaitSeconds) * 1000);
+                if (m_linkDown->hasExpired())
                     throw;
                 if (!m_toldLink)
                     say(QStringLiteral("A ligação com o servidor %1 caiu: aguardando que ela volte...").arg(m_place.host));

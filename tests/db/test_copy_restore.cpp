@@ -635,7 +635,20 @@ TEST_P(StationKnocking, IsTurnedAwayWhileTheDatabaseIsClosedAndTheRestoreIsDone)
     fillLedger(db, 60000);
     const QString copy = dbcopy::backup(db, QFileInfo(pathOf(db)).absolutePath() + S("/batendo-copia.fbk"));
     KnockingStation station(db, 100);
-    CreationWatch watch(db);
+    // As each restore starts (the copy checked aside, then put back), the database as it
+    // was is there: none starts over a database a restore already made.
+    const QString before = dbcopy::header(db).created;
+    std::atomic<int> restores{0}, overAMadeOne{0};
+    dbcopy::setBeforeStep([&](const QString& step) {
+        if (step != S("restore"))
+            return;
+        ++restores;
+        if (dbcopy::header(db).created != before)
+            ++overAMadeOne;
+    });
+    struct Unhook {
+        ~Unhook() { dbcopy::setBeforeStep({}); }
+    } unhook;
     QStringList steps;
     dbcopy::Restored r;
     try {
@@ -659,9 +672,9 @@ TEST_P(StationKnocking, IsTurnedAwayWhileTheDatabaseIsClosedAndTheRestoreIsDone)
     if (from == "Restaurando") {
         EXPECT_TRUE(r.done) << r.text.toStdString();
     }
-    // the database as it was, and the copy's where it was put back
-    const QStringList made = watch.stop();
-    EXPECT_EQ(made.size(), r.done ? 2 : 1) << made.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(overAMadeOne, 0) << restores << " restores";
+    EXPECT_GE(restores, r.done ? 2 : 1);
+    EXPECT_NE(dbcopy::header(db).created == before, r.done);
     EXPECT_GT(station.turnedAway(), 0);
     if (TLogon* in = station.in())
         in->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (98, 'ESTACAO')"));

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -52,6 +53,41 @@ public:
 private:
     std::mutex m_guard;
     std::map<QString, int> m_seen;
+};
+
+// Each database a name holds while it is watched, by its creation time (read from its
+// header four times a second): a copy put back makes it anew.
+class CreationWatch {
+public:
+    explicit CreationWatch(const QString& database)
+        : m_thread([this, database] {
+            while (m_watching) {
+                try {
+                    const QString created = dbcopy::header(database).created;
+                    if (!created.isEmpty() && !m_seen.contains(created))
+                        m_seen << created;
+                } catch (const DbError&) {
+                    // being replaced that moment
+                }
+                QThread::msleep(250);
+            }
+        })
+    {
+    }
+    ~CreationWatch() { stop(); }
+    // Stops watching; the creation times seen, in order.
+    QStringList stop()
+    {
+        m_watching = false;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_seen;
+    }
+
+private:
+    std::atomic<bool> m_watching{true};
+    QStringList m_seen;
+    std::thread m_thread;
 };
 
 class RestoreLinkDrops : public ServerTakenAway {

@@ -1,5 +1,4 @@
 #include "KnockingStation.h"
-#include "db/DatabaseCopy.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -53,28 +52,4 @@ bool KnockingStation::waitUntilIn(int ms)
     while (!m_entered && clock.elapsed() < ms)
         QThread::msleep(20);
     return m_entered;
-}
-
-CreationWatch::CreationWatch(const QString& database)
-    : m_thread([this, database] {
-        while (m_watching) {
-            try {
-                const QString created = dbcopy::header(database).created;
-                if (!created.isEmpty() && !m_seen.contains(created))
-                    m_seen << created;
-            } catch (const DbError&) {
-                // being replaced that moment
-            }
-            QThread::msleep(250);
-        }
-    })
-{
-}
-
-QStringList CreationWatch::stop()
-{
-    m_watching = false;
-    if (m_thread.joinable())
-        m_thread.join();
-    return m_seen;
 }

@@ -7,7 +7,6 @@
 #include "db/UnitLogon.h"
 
 #include <QString>
-#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -46,19 +45,3 @@ private:
 // The database's creation time as its station reads it.
 QString creationTime(TLogon& l);
 
-// Each database a name holds while it is watched, by its creation time (read from its
-// header four times a second): a copy put back makes it anew.
-class CreationWatch {
-public:
-    explicit CreationWatch(const QString& database);
-    ~CreationWatch() { stop(); }
-    CreationWatch(const CreationWatch&) = delete;
-    CreationWatch& operator=(const CreationWatch&) = delete;
-    // Stops watching; the creation times seen, in order.
-    QStringList stop();
-
-private:
-    std::atomic<bool> m_watching{true};
-    QStringList m_seen;
-    std::thread m_thread;
-};

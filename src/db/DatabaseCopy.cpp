@@ -628,9 +628,10 @@ bool linkDropped(const DbError& e)
 {
     // (a link that drops while a connection is made is told "connection rejected by
     // remote interface")
-    static constexpr long kLink[] = {isc_network_error,      isc_net_read_err,        isc_net_write_err,
-                                     isc_net_connect_err,    isc_net_connect_listen_err, isc_lost_db_connection,
-                                     isc_conn_lost,          isc_net_server_shutdown, isc_connect_reject};
+    static constexpr long kLink[] = {
+        isc_network_error,      isc_net_read_err, isc_net_write_err,       isc_net_connect_err, isc_net_connect_listen_err,
+        isc_lost_db_connection, isc_conn_lost,    isc_net_server_shutdown, isc_connect_reject,
+    };
     return std::any_of(std::begin(kLink), std::end(kLink), [&](long c) { return e.hasCode(c); });
 }
 

@@ -27,7 +27,7 @@ start)
     printf "CREATE OR ALTER USER SYSDBA PASSWORD 'plumbgate' USING PLUGIN Srp;\nCOMMIT;\n" \
       | isql-fb -q -user SYSDBA /var/lib/firebird/3.0/system/security3.fdb >/dev/null 2>&1 \
       || { echo "firebird: could not set the SYSDBA password" >&2; exit 1; }
-    /usr/sbin/firebird >/tmp/sabrel22-firebird.log 2>&1 &
+    /usr/sbin/firebird >>/tmp/sabrel22-firebird.log 2>&1 &
     echo $! > "$PIDFILE"
     for _ in $(seq 1 100); do
       ss -ltn 2>/dev/null | grep -q ':3050' && break

@@ -4,8 +4,16 @@
 # databases. Usage: firebird-test-server.sh start|stop|kill
 # (kill takes the server away at once and keeps its databases, for a test that
 # starts it again)
+#
+# The server runs under its guard, as Debian's own service runs it (fbguard -forever):
+# a Firebird 3 server may abort on its own when databases are opened and closed at a
+# high rate ("MONITOR: mutex mutexLock error, status = 22" in its log), and the guard
+# starts it again at once, as it does on a restaurant's server (its log,
+# /var/log/firebird/firebird3.0.log, says "terminated abnormally" and "guardian
+# starting"). What the server writes on its own output goes to /tmp/sabrel22-firebird.log.
 set -uo pipefail
-PIDFILE=/tmp/sabrel22-firebird.pid
+PIDFILE=/tmp/sabrel22-firebird.pid          # the guard's
+SERVERPID=/tmp/sabrel22-firebird-server.pid # the server's, written by the guard at each start
 # The databases go where a file's number is not given again to the next file made: a
 # Firebird 3 server knows a database by its file's device and inode and names its lock
 # and monitoring memory after them, so a database made a moment after another one was
@@ -27,7 +35,12 @@ start)
     printf "CREATE OR ALTER USER SYSDBA PASSWORD 'plumbgate' USING PLUGIN Srp;\nCOMMIT;\n" \
       | isql-fb -q -user SYSDBA /var/lib/firebird/3.0/system/security3.fdb >/dev/null 2>&1 \
       || { echo "firebird: could not set the SYSDBA password" >&2; exit 1; }
-    /usr/sbin/firebird >>/tmp/sabrel22-firebird.log 2>&1 &
+    rm -f "$SERVERPID"
+    # The guard tells its parent the server is up with SIGUSR1, which would end this
+    # script before it printed the folder (a handler, unlike an ignored signal, is
+    # not handed on to the guard).
+    trap ':' USR1
+    /usr/sbin/fbguard -forever -pidfile "$SERVERPID" >>/tmp/sabrel22-firebird.log 2>&1 &
     echo $! > "$PIDFILE"
     for _ in $(seq 1 100); do
       ss -ltn 2>/dev/null | grep -q ':3050' && break
@@ -42,24 +55,27 @@ kill)
   # The server going away at once, as a crash or a power cut does (a graceful stop
   # waits for the attachments still open).
   [ -f "$PIDFILE" ] || { echo "firebird: no server of ours to stop" >&2; exit 1; }
-  kill -9 "$(cat "$PIDFILE")" 2>/dev/null
+  kill -9 "$(cat "$PIDFILE")" 2>/dev/null              # the guard first: it would start it again
+  [ -f "$SERVERPID" ] && kill -9 "$(cat "$SERVERPID")" 2>/dev/null
   for _ in $(seq 1 100); do
     ss -ltn 2>/dev/null | grep -q ':3050' || break
     sleep 0.1
   done
-  rm -f "$PIDFILE"
+  rm -f "$PIDFILE" "$SERVERPID"
   ! ss -ltn 2>/dev/null | grep -q ':3050'
   ;;
 stop)
   if [ -f "$PIDFILE" ]; then
     pid=$(cat "$PIDFILE")
-    kill "$pid" 2>/dev/null
+    server=$(cat "$SERVERPID" 2>/dev/null)
+    kill "$pid" 2>/dev/null      # the guard stops the server and ends
     for _ in $(seq 1 30); do
-      kill -0 "$pid" 2>/dev/null || break
+      kill -0 "$pid" 2>/dev/null || { [ -n "$server" ] && kill -0 "$server" 2>/dev/null; } || break
       sleep 0.1
     done
-    kill -9 "$pid" 2>/dev/null   # still waiting on attachments: it goes all the same
-    rm -f "$PIDFILE"
+    kill -9 "$pid" 2>/dev/null   # still waiting on attachments: they go all the same
+    [ -n "$server" ] && kill -9 "$server" 2>/dev/null
+    rm -f "$PIDFILE" "$SERVERPID"
   fi
   rm -rf /dev/shm/sabrel22-server-db /tmp/sabrel22-server-db
   exit 0

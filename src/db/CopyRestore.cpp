@@ -301,7 +301,7 @@ enum class Found {
 struct Now {
     bool missing = false;
     Header h;
-    bool inUse = false;   // something attached: a station, or a backup or restore the server goes on with
+    bool inUse = false;   // closed, and something attached: a station, or a backup or restore the server goes on with
 };
 
 // How putting the copy back over the database (or where there was none) went, told by
@@ -384,7 +384,9 @@ Now OnServer::lookAtName(const QString& name)
         try {
             Now now;
             now.h = header(name);
-            now.inUse = inUse(name);
+            // Asked of the server only for a closed database: one open to the stations
+            // is theirs, and its presence is read from an attachment of its own.
+            now.inUse = now.h.shutDown && inUse(name);
             m_linkDown.reset();
             return now;
         } catch (const DbError& e) {
@@ -556,6 +558,7 @@ PutBack OnServer::awaitServersRestore(const DbError& failure)
     QDeadlineTimer quiet(qint64(kStandingStillSeconds) * 1000);   // since the server last moved on
     qint64 lastNext = -1;
     int missingLooks = 0;
+    bool openOnce = false;
     for (;;) {
         const Now now = look();
         if (now.missing) {
@@ -565,8 +568,17 @@ PutBack OnServer::awaitServersRestore(const DbError& failure)
             continue;
         }
         missingLooks = 0;
-        if (!now.h.shutDown)
-            return checkOpen();
+        if (!now.h.shutDown) {
+            // A database the server's restore makes is open for a moment as it is
+            // created, before the restore closes it while it fills it: open at two
+            // looks a second apart, it is the restore's end.
+            if (openOnce)
+                return checkOpen();
+            openOnce = true;
+            QThread::sleep(1);
+            continue;
+        }
+        openOnce = false;
         if (now.inUse) {
             if (now.h.nextTransaction != lastNext) {
                 lastNext = now.h.nextTransaction;

@@ -210,7 +210,9 @@ Trial trial(const Place& place, const QString& copy, const QString& aside, const
                 if (std::optional<Trial> made = afterDrop(asideName))
                     return *made;
             t.wrong = whyNotRestored(e, place.nameOf(place.path));
-            if (passes(e) && attempt < kTrialTries) {
+            // (a link that dropped is back by now, or stays down and fails the next
+            // try at once: the check is done again aside, where nothing is at stake)
+            if ((passes(e) || linkDropped(e)) && attempt < kTrialTries) {
                 clear(kLetGoWaitSeconds);
                 QThread::sleep(1);
                 continue;
@@ -301,7 +303,9 @@ enum class Found {
 struct Now {
     bool missing = false;
     Header h;
-    bool inUse = false;   // closed, and something attached: a station, or a backup or restore the server goes on with
+    // Something attached (asked of a closed database): a station, or a backup or
+    // restore the server goes on with.
+    bool inUse = false;
 };
 
 // How putting the copy back over the database (or where there was none) went, told by
@@ -341,7 +345,7 @@ private:
             m_said(text);
     }
     Now look() { return lookAtName(m_database); }
-    Now lookAtName(const QString& name);
+    Now lookAtName(const QString& name, bool evenOpen = false);
     std::optional<Trial> madeDespiteTheDrop(const QString& asideName);
     void makeSo(const std::function<void()>& change, const std::function<bool(const Header&)>& isSo,
                 int patienceMs);
@@ -377,7 +381,9 @@ private:
 constexpr int kLinkWaitSeconds = 120;
 constexpr int kShowsWithinMs = 5000;
 
-Now OnServer::lookAtName(const QString& name)
+// (`evenOpen`: what is attached asked of the server also while the database is open,
+// as one a restore is creating is for a moment)
+Now OnServer::lookAtName(const QString& name, bool evenOpen)
 {
     bool missingOnce = false;
     for (;;) {
@@ -386,7 +392,7 @@ Now OnServer::lookAtName(const QString& name)
             now.h = header(name);
             // Asked of the server only for a closed database: one open to the stations
             // is theirs, and its presence is read from an attachment of its own.
-            now.inUse = now.h.shutDown && inUse(name);
+            now.inUse = (now.h.shutDown || evenOpen) && inUse(name);
             m_linkDown.reset();
             return now;
         } catch (const DbError& e) {
@@ -491,12 +497,12 @@ std::optional<Trial> OnServer::madeDespiteTheDrop(const QString& asideName)
 {
     try {
         const QDeadlineTimer deadline(qint64(kLeftoverWaitSeconds) * 1000);
-        Now now = lookAtName(asideName);
+        Now now = lookAtName(asideName, true);
         for (bool told = false; !now.missing && now.inUse && !deadline.hasExpired(); told = true) {
             if (!told)
                 say(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(asideName));
             QThread::sleep(1);
-            now = lookAtName(asideName);
+            now = lookAtName(asideName, true);
         }
         if (now.missing || now.h.shutDown)
             return std::nullopt;   // it stopped before its end

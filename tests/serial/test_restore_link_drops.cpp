@@ -212,6 +212,54 @@ INSTANTIATE_TEST_SUITE_P(Fechando, ClosingLinkDrops, ::testing::Values(Cut::Repl
                              return std::string(info.param == Cut::ReplyLost ? "RespostaPerdida" : "PedidoPerdido");
                          });
 
+class CheckLinkDrops : public RestoreLinkDrops, public ::testing::WithParamInterface<Cut> {};
+
+TEST_P(CheckLinkDrops, SaysNothingOfTheCopy)
+{
+    // The copy checked aside, the link dropping on the restore's start: with its reply
+    // lost the server makes the database aside all the same, and it serves; with the
+    // request lost nothing was made, and the copy is checked again once the link is
+    // back. Either way the copy is put back, once.
+    makeDatabase("conferencia", 20000);
+    Steps steps(relay, "restore", 1, GetParam());
+    const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(path), copy);
+    EXPECT_TRUE(r.done) << r.text.toStdString();
+    EXPECT_EQ(relay.cuts(), 1);
+    EXPECT_EQ(steps.seen("restore"), GetParam() == Cut::ReplyLost ? 2 : 3);
+    holdsTheCopy(20000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conferindo, CheckLinkDrops, ::testing::Values(Cut::ReplyLost, Cut::RequestLost),
+                         [](const auto& info) {
+                             return std::string(info.param == Cut::ReplyLost ? "RespostaPerdida" : "PedidoPerdido");
+                         });
+
+TEST_F(RestoreLinkDrops, ACheckWhoseServerIsAwayAMomentIsDoneAgainOnceItIsBack)
+{
+    // The server gone as the copy is about to be checked aside, and started again a
+    // few seconds later (as its guard does after a crash): the check's restore finds
+    // no server to connect to, waits for it, and is done again.
+    makeDatabase("de-volta", 5000);
+    std::thread back;
+    int headers = 0;
+    dbcopy::setBeforeStep([&](const QString& step) {
+        // the first look is at the database, the second at the name aside
+        if (step == S("header") && ++headers == 2) {
+            EXPECT_TRUE(TestServer::command("kill"));
+            back = std::thread([] {
+                QThread::sleep(3);
+                TestServer::command("start");
+            });
+        }
+    });
+    const dbcopy::Restored r = dbcopy::restoreCopy(direct, copy);
+    dbcopy::setBeforeStep({});
+    if (back.joinable())
+        back.join();
+    EXPECT_TRUE(r.done) << r.text.toStdString();
+    holdsTheCopy(5000);
+}
+
 TEST_F(RestoreLinkDrops, ALinkThatDropsWhileTheDatabaseIsKeptCopiesItAgainOnceTheServerLetsGo)
 {
     // The link drops as the server starts copying the database as it was: the server

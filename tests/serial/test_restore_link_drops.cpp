@@ -190,49 +190,41 @@ TEST_F(RestoreLinkDrops, ACopyPutBackWhereThereWasNoDatabaseIsDoneWhenItsReplyIs
     holdsTheCopy(30000);
 }
 
-class ClosingLinkDrops : public RestoreLinkDrops, public ::testing::WithParamInterface<Cut> {};
+// One request of the restore whose link drops.
+struct StepDrop {
+    const char* name;
+    const char* step;   // the step whose first request the link drops on
+    Cut how;
+    int restores;       // the restores the server is asked for in all, the copy's check aside included
+};
 
-TEST_P(ClosingLinkDrops, IsJudgedByTheDatabase)
+class StepLinkDrops : public RestoreLinkDrops, public ::testing::WithParamInterface<StepDrop> {};
+
+TEST_P(StepLinkDrops, IsJudgedByTheDatabaseAndTheCopyIsPutBackOnce)
 {
-    // The database closed to the stations for the swap, the link dropping on that
-    // request: with its reply lost (the server closed it) the restore goes on, and with
-    // the request lost (it is open) the closing is asked again. Either way the copy is
-    // put back, once.
-    makeDatabase("fechando", 20000);
-    Steps steps(relay, "shutdown", 1, GetParam());
+    // - The copy checked aside, the link dropping on its restore's start: with the reply
+    //   lost the server makes the database aside all the same, and it serves; with the
+    //   request lost nothing was made, and the copy is checked again.
+    // - The database closed to the stations for the swap, the link dropping on that
+    //   request: with its reply lost (the server closed it) the restore goes on, and
+    //   with the request lost (it is open) the closing is asked again.
+    // Either way the copy is put back, once.
+    const StepDrop& drop = GetParam();
+    makeDatabase("passo", 20000);
+    Steps steps(relay, drop.step, 1, drop.how);
     const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(path), copy);
     EXPECT_TRUE(r.done) << r.text.toStdString();
     EXPECT_EQ(relay.cuts(), 1);
-    EXPECT_EQ(steps.seen("restore"), 2);
+    EXPECT_EQ(steps.seen("restore"), drop.restores);
     holdsTheCopy(20000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fechando, ClosingLinkDrops, ::testing::Values(Cut::ReplyLost, Cut::RequestLost),
-                         [](const auto& info) {
-                             return std::string(info.param == Cut::ReplyLost ? "RespostaPerdida" : "PedidoPerdido");
-                         });
-
-class CheckLinkDrops : public RestoreLinkDrops, public ::testing::WithParamInterface<Cut> {};
-
-TEST_P(CheckLinkDrops, SaysNothingOfTheCopy)
-{
-    // The copy checked aside, the link dropping on the restore's start: with its reply
-    // lost the server makes the database aside all the same, and it serves; with the
-    // request lost nothing was made, and the copy is checked again once the link is
-    // back. Either way the copy is put back, once.
-    makeDatabase("conferencia", 20000);
-    Steps steps(relay, "restore", 1, GetParam());
-    const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(path), copy);
-    EXPECT_TRUE(r.done) << r.text.toStdString();
-    EXPECT_EQ(relay.cuts(), 1);
-    EXPECT_EQ(steps.seen("restore"), GetParam() == Cut::ReplyLost ? 2 : 3);
-    holdsTheCopy(20000);
-}
-
-INSTANTIATE_TEST_SUITE_P(Conferindo, CheckLinkDrops, ::testing::Values(Cut::ReplyLost, Cut::RequestLost),
-                         [](const auto& info) {
-                             return std::string(info.param == Cut::ReplyLost ? "RespostaPerdida" : "PedidoPerdido");
-                         });
+INSTANTIATE_TEST_SUITE_P(Passos, StepLinkDrops,
+                         ::testing::Values(StepDrop{"ConferindoRespostaPerdida", "restore", Cut::ReplyLost, 2},
+                                           StepDrop{"ConferindoPedidoPerdido", "restore", Cut::RequestLost, 3},
+                                           StepDrop{"FechandoRespostaPerdida", "shutdown", Cut::ReplyLost, 2},
+                                           StepDrop{"FechandoPedidoPerdido", "shutdown", Cut::RequestLost, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RestoreLinkDrops, ACheckWhoseServerIsAwayAMomentIsDoneAgainOnceItIsBack)
 {

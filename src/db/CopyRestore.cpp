@@ -303,9 +303,7 @@ enum class Found {
 struct Now {
     bool missing = false;
     Header h;
-    // Something attached (asked of a closed database): a station, or a backup or
-    // restore the server goes on with.
-    bool inUse = false;
+    bool inUse = false;   // something attached: a station, or a backup or restore the server goes on with
 };
 
 // How putting the copy back over the database (or where there was none) went, told by
@@ -345,7 +343,7 @@ private:
             m_said(text);
     }
     Now look() { return lookAtName(m_database); }
-    Now lookAtName(const QString& name, bool evenOpen = false);
+    Now lookAtName(const QString& name);
     std::optional<Trial> madeDespiteTheDrop(const QString& asideName);
     void makeSo(const std::function<void()>& change, const std::function<bool(const Header&)>& isSo,
                 int patienceMs);
@@ -381,18 +379,14 @@ private:
 constexpr int kLinkWaitSeconds = 120;
 constexpr int kShowsWithinMs = 5000;
 
-// (`evenOpen`: what is attached asked of the server also while the database is open,
-// as one a restore is creating is for a moment)
-Now OnServer::lookAtName(const QString& name, bool evenOpen)
+Now OnServer::lookAtName(const QString& name)
 {
     bool missingOnce = false;
     for (;;) {
         try {
             Now now;
             now.h = header(name);
-            // Asked of the server only for a closed database: one open to the stations
-            // is theirs, and its presence is read from an attachment of its own.
-            now.inUse = (now.h.shutDown || evenOpen) && inUse(name);
+            now.inUse = inUse(name);
             m_linkDown.reset();
             return now;
         } catch (const DbError& e) {
@@ -497,12 +491,12 @@ std::optional<Trial> OnServer::madeDespiteTheDrop(const QString& asideName)
 {
     try {
         const QDeadlineTimer deadline(qint64(kLeftoverWaitSeconds) * 1000);
-        Now now = lookAtName(asideName, true);
+        Now now = lookAtName(asideName);
         for (bool told = false; !now.missing && now.inUse && !deadline.hasExpired(); told = true) {
             if (!told)
                 say(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(asideName));
             QThread::sleep(1);
-            now = lookAtName(asideName, true);
+            now = lookAtName(asideName);
         }
         if (now.missing || now.h.shutDown)
             return std::nullopt;   // it stopped before its end

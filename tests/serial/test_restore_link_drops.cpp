@@ -232,22 +232,22 @@ TEST_F(RestoreLinkDrops, ACheckWhoseServerIsAwayAMomentIsDoneAgainOnceItIsBack)
     // few seconds later (as its guard does after a crash): the check's restore finds
     // no server to connect to, waits for it, and is done again.
     makeDatabase("de-volta", 5000);
-    std::thread back;
+    std::jthread back;   // joined, and the hook let go of first, whatever the restore throws
+    struct Unhook {
+        ~Unhook() { dbcopy::setBeforeStep({}); }
+    } unhook;
     int headers = 0;
     dbcopy::setBeforeStep([&](const QString& step) {
         // the first look is at the database, the second at the name aside
         if (step == S("header") && ++headers == 2) {
             EXPECT_TRUE(TestServer::command("kill"));
-            back = std::thread([] {
+            back = std::jthread([] {
                 QThread::sleep(3);
                 TestServer::command("start");
             });
         }
     });
     const dbcopy::Restored r = dbcopy::restoreCopy(direct, copy);
-    dbcopy::setBeforeStep({});
-    if (back.joinable())
-        back.join();
     EXPECT_TRUE(r.done) << r.text.toStdString();
     holdsTheCopy(5000);
 }

@@ -31,17 +31,24 @@ constexpr long kInUseCode = isc_obj_in_use;
 // the database cannot be replaced while something has it open.
 constexpr long kCannotReplaceCode = 336330752 + 233;
 
-// How long a restore waits for the server to finish one a restore cut short left
-// running (or a copy whose link dropped), and to let go of the copy it could not
-// finish; how long it goes on asking for the swap's restore while stations knock at
-// the database before it began; how long a restore the server goes on with may stand
-// still (the database's next transaction the same) before it counts as stopped.
-constexpr int kLeftoverWaitSeconds = 30 * 60;
+// How long a restore waits for the server's own work on a name (a restore or a copy it
+// goes on with, one a restore cut short left running among them) while that work stands
+// still (a restore's database keeps its next transaction), before it counts as stopped;
+// how long it waits for the server to let go of a copy aside it could not finish; how
+// long it goes on asking for the swap's restore while stations knock at the database
+// before it began.
+constexpr int kServersWorkSeconds = 30 * 60;
 constexpr int kLetGoWaitSeconds = 60;
 constexpr int kKnockedBeforeSeconds = 120;
-constexpr int kStandingStillSeconds = 30 * 60;
-// How many times the copy is checked when the check fails for a reason not its own.
+// How many times the copy is checked when the check fails for a reason not its own,
+// and how many times it is put back again over what a restore the server did not
+// finish left (a server that went down and was started again).
 constexpr int kTrialTries = 3;
+constexpr int kPutBackTries = 3;
+// How long a restore waits for the link to a server that dropped, and how long the
+// server may take to show a request whose reply was lost.
+constexpr int kLinkWaitSeconds = 120;
+constexpr int kShowsWithinMs = 5000;
 
 QString nothingChanged(const QString& text)
 {
@@ -63,9 +70,9 @@ bool stationOn(const DbError& e)
     return e.hasCode(isc_shutfail) || passes(e);
 }
 
-// Who else is on a database, as an attachment of this process sees it: the other
-// attachments, and whether this one went through a server (a local path a Firebird
-// server of this machine holds).
+// Who else is on a station's own file, as an attachment of this process sees it: the
+// other attachments, and whether this one went through a server (a local path a
+// Firebird server of this machine holds).
 struct Presence {
     qint64 others = 0;
     bool throughServer = false;
@@ -102,74 +109,60 @@ QString stillClosedText(const QString& database)
                           "inteira.").arg(database);
 }
 
-// Until the database at `name`, made aside, is gone: dropped, or waited for while a
-// restore the server goes on with holds it. Waits `seconds` at most.
-void dropAside(const QString& name, const Said& said, int seconds)
+QString waitingText(const QString& name)
 {
-    bool told = false, missingOnce = false;
-    const QDeadlineTimer deadline(qint64(seconds) * 1000);
-    for (;;) {
-        try {
-            header(name);
-        } catch (const DbError&) {
-            // No database there, looked at twice: a restore the server goes on with
-            // replaces the file, which is missing for that moment.
-            if (missingOnce)
-                return;
-            missingOnce = true;
-            QThread::msleep(500);
-            continue;
-        }
-        try {
-            drop(name);   // refused only while a restore holds it
-            return;
-        } catch (const DbError&) {
-        }
-        if (deadline.hasExpired())
-            return;   // the next restore replaces it
-        if (!told && said) {
-            said(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(name));
-            told = true;
-        }
-        QThread::sleep(1);
-    }
+    return QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(name);
 }
 
-// A database this machine's restore closed whole, before the copy of it as it was
-// and the swap: its name and the creation time its header has. A restore cut short
-// from then on leaves it closed; the next restore opens it again as it was, while
-// a database found closed without this mark (half made by a restore that did not
-// finish, on this machine or another) stays closed until a copy is put back over it.
-QString closedMarkPath(const QString& database)
+// What this machine's restore of a database notes for the next one, should it be cut
+// short at any instant (<root>/programa/restauracao-*.txt): the database it closed
+// whole before the copy of it as it was and the swap (its creation time), and the
+// copies it began on the server whose end it did not see. The next restore opens a
+// database found closed with that creation time again as it was (one found closed
+// without it, half made by a restore that did not finish, on this machine or another,
+// stays closed until a copy is put back over it), and names those copies.
+struct Notes {
+    QString closedWhole;     // the creation time of the database closed whole; empty: none
+    QStringList copiesBegun;
+};
+
+QString notesPath(const QString& database)
 {
     const QByteArray id = QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return station::programFolder() + QStringLiteral("/restauracao-%1.txt").arg(QString::fromLatin1(id));
 }
 
-void markClosed(const QString& database, const Header& was)
+Notes readNotes(const QString& database)
 {
-    // A database made anew from a copy in the second this one was made would carry the
-    // same time: the restore begins in a later second (where the clocks agree).
-    const QDateTime made = QLocale::c().toDateTime(was.created, QStringLiteral("MMM d, yyyy HH:mm:ss"));
-    const QDeadlineTimer atMost(2000);
-    while (made.isValid() && QDateTime::currentSecsSinceEpoch() <= made.toSecsSinceEpoch() && !atMost.hasExpired())
-        QThread::msleep(50);
+    QFile f(notesPath(database));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.value(0) != database)
+        return {};
+    Notes n;
+    for (const QString& line : lines.mid(1)) {
+        if (line.startsWith(QLatin1String("fechado ")))
+            n.closedWhole = line.mid(8);
+        else if (line.startsWith(QLatin1String("copia ")))
+            n.copiesBegun << line.mid(6);
+    }
+    return n;
+}
+
+void writeNotes(const QString& database, const Notes& n)
+{
+    if (n.closedWhole.isEmpty() && n.copiesBegun.isEmpty()) {
+        QFile::remove(notesPath(database));
+        return;
+    }
+    QString text = database + QLatin1Char('\n');
+    if (!n.closedWhole.isEmpty())
+        text += QStringLiteral("fechado %1\n").arg(n.closedWhole);
+    for (const QString& copy : n.copiesBegun)
+        text += QStringLiteral("copia %1\n").arg(copy);
     QDir().mkpath(station::programFolder());
-    wholefile::write(closedMarkPath(database), (database + QLatin1Char('\n') + was.created + QLatin1Char('\n')).toUtf8());
-}
-
-bool closedHere(const QString& database, const Header& now)
-{
-    QFile f(closedMarkPath(database));
-    if (now.created.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return false;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    return lines.value(0) == database && lines.value(1) == now.created;
-}
-
-void forgetClosed(const QString& database)
-{
-    QFile::remove(closedMarkPath(database));
+    wholefile::write(notesPath(database), text.toUtf8());
 }
 
 // The copy made into a new database beside the one it replaces: what is wrong with
@@ -184,32 +177,25 @@ struct Trial {
 // went on making, whole, or nothing.
 using AfterDrop = std::function<std::optional<Trial>(const QString& asideName)>;
 
-Trial trial(const Place& place, const QString& copy, const QString& aside, const Said& said,
-            const AfterDrop& afterDrop = {})
+// The copy restored as `asideName` and read. `clear` leaves nothing there, waiting for
+// at most the seconds it is given (or else the next restore replaces what is left). A
+// connection lost, or the server busy with it a moment, says nothing of the copy: it
+// is checked again, a few times.
+Trial trial(const QString& copy, const QString& asideName, const QString& database, bool replace,
+            const std::function<void(int seconds)>& clear, const AfterDrop& afterDrop = {})
 {
-    const QString asideName = place.nameOf(aside);
-    // nothing of it left: on a server, once the server has let go of it (or else the
-    // next restore replaces it)
-    const auto clear = [&](int seconds) {
-        if (place.host.isEmpty())
-            QFile::remove(aside);
-        else
-            dropAside(asideName, said, seconds);
-    };
-    clear(kLeftoverWaitSeconds);
-    // A connection lost, or the server busy with the database a moment, says nothing
-    // of the copy: it is checked again, a few times.
+    clear(kServersWorkSeconds);
     for (int attempt = 1;; ++attempt) {
         Trial t;
         try {
-            restore(copy, asideName, !place.host.isEmpty());
+            restore(copy, asideName, replace);
             t.whole = madeFrom(asideName);
             t.wrong = t.whole.problem();
         } catch (const DbError& e) {
             if (afterDrop && linkDropped(e))
                 if (std::optional<Trial> made = afterDrop(asideName))
                     return *made;
-            t.wrong = whyNotRestored(e, place.nameOf(place.path));
+            t.wrong = whyNotRestored(e, database);
             // (a link that dropped is back by now, or stays down and fails the next
             // try at once: the check is done again aside, where nothing is at stake)
             if ((passes(e) || linkDropped(e)) && attempt < kTrialTries) {
@@ -250,10 +236,15 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
         try {
             guard.attach(path, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
         } catch (const DbError& e) {
-            return {false, QStringLiteral("O banco de dados %1 não pôde ser aberto (%2): se o programa está aberto "
-                                          "nesta estação, feche-o antes de restaurar a cópia. Nada foi alterado.")
-                               .arg(database, engineWords(e))};
+            // A file no engine opens as a database (half made, damaged) is no program's
+            // either: the copy takes its place, and it is kept beside it.
+            if (!noDatabaseIn(e))
+                return {false, QStringLiteral("O banco de dados %1 não pôde ser aberto (%2): se o programa está aberto "
+                                              "nesta estação, feche-o antes de restaurar a cópia. Nada foi alterado.")
+                                   .arg(database, engineWords(e))};
         }
+    }
+    if (guard.attached()) {
         const Presence on = presenceOn(guard);
         if (on.others > 0)
             return {false, attachedText(on.others, database)};
@@ -266,7 +257,8 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
     const QString aside = path + QStringLiteral(".restaurando");
     if (said)
         said(QStringLiteral("Conferindo a cópia %1...").arg(copy));
-    if (const QString wrong = trial(place, copy, aside, said).wrong; !wrong.isEmpty())
+    const auto clear = [&](int) { QFile::remove(aside); };
+    if (const QString wrong = trial(copy, aside, database, false, clear).wrong; !wrong.isEmpty())
         return {false, nothingChanged(notRestoredText(copy, wrong))};
     if (!exists) {
         if (!QFile::rename(aside, path))
@@ -292,18 +284,38 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
     return {true, doneText(copy, database, kept)};
 }
 
-// What a restore finds at a server's database name.
-enum class Found {
-    Missing,
-    Open,     // open to the stations (a database this machine's restore closed whole is opened again)
-    Closed,   // closed by a restore that did not finish: it stays closed
+// What is at a name on a server: its header page, and whether the server has
+// something attached to it.
+struct Now {
+    bool missing = false;   // no file there
+    QString unreadable;     // a file there whose header the engine cannot read: why
+    Header h;
+    bool inUse = false;     // a station, or a restore or a copy the server goes on with
+    bool readable() const { return !missing && unreadable.isEmpty(); }
+    bool open() const { return readable() && !h.shutDown; }
+    // The same as `o`: no restore began over it since.
+    bool same(const Now& o) const
+    {
+        if (!readable() || !o.readable())
+            return missing == o.missing && readable() == o.readable();
+        return h.created == o.h.created && h.nextTransaction == o.h.nextTransaction && h.shutDown == o.h.shutDown;
+    }
 };
 
-// What is at a server's database name now.
-struct Now {
-    bool missing = false;
-    Header h;
-    bool inUse = false;   // something attached: a station, or a backup or restore the server goes on with
+// What a name holds, asked of the server: the one judgement each step of a restore on a
+// server acts on.
+struct Met {
+    enum Kind {
+        Nothing,    // no file
+        Held,       // something attached: stations on it (made.others), or the server's own work
+        Whole,      // a database nothing holds: open, closed whole by this machine's restore, or
+                    // closed with all a whole restore of the copy makes
+        HalfMade,   // a file nothing holds that is no whole database: closed by a restore that did
+                    // not finish, half made, or unreadable
+    } kind = Nothing;
+    Now now;
+    Made made;   // what it holds, where it was read
+    QString why;   // HalfMade: why, in the engine's words where it gave some
 };
 
 // How putting the copy back over the database (or where there was none) went, told by
@@ -318,13 +330,14 @@ struct PutBack {
 };
 
 // Putting a copy back on a server, step by step. The link to the server may drop at
-// any request, and the server may refuse a request it has already carried out: each
-// step is judged by what the database then is (its header page: creation time,
-// shutdown, next transaction; whether something is attached; what a restore of the
-// copy made in it), never by the reply alone, and the copy is put back once at most.
-// Every restore ends in one of three states, each told as it is: done (the copy's
-// database open), nothing changed (the database open as it was), or closed until a
-// whole copy is put back (only where the database may be half made).
+// any request, the server itself may go down and be started again, and it may refuse
+// a request it has already carried out: each step is judged by what the name then
+// holds (meet), never by the reply alone. Only a restore the server goes on with is
+// waited for; a copy is put back over what a restore that did not finish left, and
+// never over a whole database but through the swap's own steps. Every restore ends in
+// one of three states, each told as it is: done (the copy's database open, writing
+// each commit through to the disk), nothing changed (the database open as it was), or
+// closed until a whole copy is put back (only where the database may be half made).
 class OnServer {
 public:
     OnServer(const Place& place, const QString& database, const QString& copy, const Said& said)
@@ -332,6 +345,8 @@ public:
         , m_database(database)
         , m_copy(copy)
         , m_said(said)
+        , m_notes(readNotes(database))
+        , m_cutCopies(m_notes.copiesBegun)
     {
     }
     Restored run();
@@ -342,21 +357,46 @@ private:
         if (m_said)
             m_said(text);
     }
-    Now look() { return lookAtName(m_database); }
-    Now lookAtName(const QString& name);
+    Now look() { return lookAt(m_database); }
+    Now lookAt(const QString& name);
+    Now onceLetGo(const QString& name, int seconds, bool stationsMayBeOn);
+    Met meet(const QString& name);
+    Met firstLook(Met& found);
+    Restored steps();
     std::optional<Trial> madeDespiteTheDrop(const QString& asideName);
-    void makeSo(const std::function<void()>& change, const std::function<bool(const Header&)>& isSo,
+    void clearAside(const QString& asideName, int seconds);
+    void makeSo(const std::function<void(const Header& now)>& change, const std::function<bool(const Header&)>& isSo,
                 int patienceMs);
-    void reopen() { makeSo([&] { bringOnline(m_database); }, [](const Header& h) { return !h.shutDown; }, 10000); }
+    void openToStations();
     void closeFully()
     {
-        makeSo([&] { shutDown(m_database, Closed::Full); }, [](const Header& h) { return h.fullShutdown; }, 10000);
+        makeSo([&](const Header&) { shutDown(m_database, Closed::Full); }, [](const Header& h) { return h.fullShutdown; },
+               10000);
     }
-    Found lookAt();
-    Restored swap(Found found);
+    void closeFullyIfItCan()
+    {
+        try {
+            closeFully();
+        } catch (const DbError&) {
+            // a file no attachment opens is closed to the stations as it is
+        }
+    }
+    void forgetClosed()
+    {
+        m_notes.closedWhole.clear();
+        writeNotes(m_database, m_notes);
+    }
+    void noteCopy(const QString& copy, bool begun)
+    {
+        m_notes.copiesBegun.removeAll(copy);
+        if (begun)
+            m_notes.copiesBegun << copy;
+        writeNotes(m_database, m_notes);
+    }
+    void markClosed(const Header& was);
+    Restored swap(const Met& found);
     Restored intoNew();
-    PutBack putBackOnce(const Header* closed);
-    PutBack awaitServersRestore(const DbError& failure);
+    PutBack putBack(const std::optional<Now>& closed);
     PutBack checkOpen();
     QString linkDownText() const
     {
@@ -368,51 +408,78 @@ private:
     QString m_database;
     QString m_copy;
     Said m_said;
+    Notes m_notes;
+    QStringList m_cutCopies;        // copies of the database as it was whose end was not seen
     Trial m_trial;
+    bool m_trialDone = false;
     bool m_toldLink = false;
-    bool m_toldWaiting = false;
     std::optional<QDeadlineTimer> m_linkDown;   // since the link to the server dropped, while it is down
 };
 
-// How long a restore waits for the link to a server that dropped, and how long the
-// server may take to show a request whose reply was lost.
-constexpr int kLinkWaitSeconds = 120;
-constexpr int kShowsWithinMs = 5000;
-
-Now OnServer::lookAtName(const QString& name)
+Now OnServer::lookAt(const QString& name)
 {
     bool missingOnce = false;
     for (;;) {
         try {
             Now now;
-            now.h = header(name);
-            now.inUse = inUse(name);
+            try {
+                now.h = header(name);
+            } catch (const DbError& e) {
+                if (linkDropped(e))
+                    throw;
+                if (noFileThere(e)) {
+                    // No file there, looked at twice: a restore the server goes on with
+                    // replaces the file, which is missing for that moment.
+                    if (!missingOnce) {
+                        missingOnce = true;
+                        QThread::msleep(500);
+                        continue;
+                    }
+                    now.missing = true;
+                }
+                now.unreadable = now.missing ? QString() : engineWords(e);   // a file no database header
+            }
+            now.inUse = !now.missing && inUse(name);
             m_linkDown.reset();
             return now;
         } catch (const DbError& e) {
-            if (linkDropped(e)) {
-                // The wait is for the link's whole absence, not for each look: a server
-                // that is gone fails every look at once once it has run out.
-                if (!m_linkDown)
-                    m_linkDown = QDeadlineTimer(qint64(kLinkWaitSeconds) * 1000);
-                if (m_linkDown->hasExpired())
-                    throw;
-                if (!m_toldLink)
-                    say(QStringLiteral("A ligação com o servidor %1 caiu: aguardando que ela volte...").arg(m_place.host));
-                m_toldLink = true;
-                QThread::sleep(1);
-                continue;
-            }
-            // No database there, looked at twice: a restore the server goes on with
-            // replaces the file, which is missing for that moment.
-            if (missingOnce) {
-                Now now;
-                now.missing = true;
-                return now;
-            }
-            missingOnce = true;
-            QThread::msleep(500);
+            if (!linkDropped(e))
+                throw;
+            // The wait is for the link's whole absence, not for each look: a server
+            // that is gone fails every look at once once it has run out.
+            if (!m_linkDown)
+                m_linkDown = QDeadlineTimer(qint64(kLinkWaitSeconds) * 1000);
+            if (m_linkDown->hasExpired())
+                throw;
+            if (!m_toldLink)
+                say(QStringLiteral("A ligação com o servidor %1 caiu: aguardando que ela volte...").arg(m_place.host));
+            m_toldLink = true;
+            QThread::sleep(1);
         }
+    }
+}
+
+// The name once the server's own work on it is over: a restore or a copy the server
+// goes on with holds it, and is waited for while it moves on (its next transaction
+// changes), `seconds` at most since it last did. Where stations may be on it, an open
+// database something holds is theirs, not the server's.
+Now OnServer::onceLetGo(const QString& name, int seconds, bool stationsMayBeOn)
+{
+    QDeadlineTimer quiet(qint64(seconds) * 1000);
+    qint64 lastNext = -2;
+    for (bool told = false;; told = true) {
+        const Now now = lookAt(name);
+        if (!now.inUse || (stationsMayBeOn && now.open()))
+            return now;
+        if (now.h.nextTransaction != lastNext) {
+            lastNext = now.h.nextTransaction;
+            quiet = QDeadlineTimer(qint64(seconds) * 1000);
+        }
+        if (quiet.hasExpired())
+            return now;
+        if (!told)
+            say(waitingText(name));
+        QThread::sleep(1);
     }
 }
 
@@ -424,19 +491,22 @@ Now OnServer::lookAtName(const QString& name)
 // database may be what stops it, then thrown. (Firebird 3 may also answer a closing
 // as done and leave the database as it was, while something is attached to it: the
 // look tells.) Throws DbError, the link's own when it stays down.
-void OnServer::makeSo(const std::function<void()>& change, const std::function<bool(const Header&)>& isSo,
-                      int patienceMs)
+void OnServer::makeSo(const std::function<void(const Header& now)>& change,
+                      const std::function<bool(const Header&)>& isSo, int patienceMs)
 {
     const QDeadlineTimer patience(patienceMs);
+    Now now = look();
+    if (now.readable() && isSo(now.h))
+        return;
     for (int asked = 1;; ++asked) {
         std::optional<DbError> failure;
         try {
-            change();
+            change(now.h);
         } catch (const DbError& e) {
             failure = e;
         }
-        const Now now = look();
-        if (!now.missing && isSo(now.h))
+        now = look();
+        if (now.readable() && isSo(now.h))
             return;
         if (failure && linkDropped(*failure) && asked < 20)
             continue;
@@ -447,67 +517,145 @@ void OnServer::makeSo(const std::function<void()>& change, const std::function<b
     }
 }
 
-// Until the database at its name is not held by a restore the server is still
-// finishing (one a restore cut short left running).
-Found OnServer::lookAt()
+// Open to the stations, writing each commit through to the disk: as a whole restore's
+// last step leaves it (a station knocking at that instant makes that step fail).
+void OnServer::openToStations()
 {
-    bool told = false;
-    const QDeadlineTimer deadline(qint64(kLeftoverWaitSeconds) * 1000);
+    makeSo(
+        [&](const Header& now) {
+            if (now.fullShutdown)
+                bringOnline(m_database, true);
+            if (!now.forcedWrites)
+                writeThrough(m_database);
+            if (now.shutDown)
+                bringOnline(m_database);
+        },
+        [](const Header& h) { return !h.shutDown && h.forcedWrites; }, 10000);
+}
+
+Met OnServer::meet(const QString& name)
+{
+    const QDeadlineTimer patience(kShowsWithinMs);
     for (;;) {
-        const Now now = look();
-        if (now.missing)
-            return Found::Missing;
-        if (!now.h.shutDown)
-            return Found::Open;
-        if (!now.inUse) {
-            try {
-                if (closedHere(m_database, now.h)) {
-                    reopen();
-                    forgetClosed(m_database);
-                    continue;
-                }
-                // Closed to every attachment.
-                if (!now.h.fullShutdown)
-                    closeFully();
-                return Found::Closed;
-            } catch (const DbError& e) {
-                if (linkDropped(e))
-                    throw;
-                // something took the one attachment it lets in: looked at again
-            }
+        Met m;
+        m.now = lookAt(name);
+        if (m.now.missing)
+            return m;
+        if (m.now.inUse && !m.now.open()) {
+            m.kind = Met::Held;
+            return m;
         }
-        if (deadline.hasExpired())
-            return Found::Closed;
-        if (!told)
-            say(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(m_database));
-        told = true;
-        QThread::sleep(1);
+        if (!m.now.readable()) {
+            m.kind = Met::HalfMade;
+            m.why = m.now.unreadable;
+            return m;
+        }
+        const bool closed = m.now.h.shutDown;
+        if (closed && name == m_database && !m_notes.closedWhole.isEmpty() && m_notes.closedWhole == m.now.h.created) {
+            m.kind = Met::Whole;   // as it was
+            return m;
+        }
+        if (closed && !m_trialDone) {
+            m.kind = Met::HalfMade;
+            m.why = QStringLiteral("fechado por uma restauração que não terminou");
+            return m;
+        }
+        try {
+            // closed: read through the one attachment it then lets in
+            if (m.now.h.fullShutdown)
+                bringOnline(name, true);
+            m.made = madeFrom(name);
+        } catch (const DbError& e) {
+            // closed, or taken, a moment (a station knocking, the server's own restore
+            // beginning), or the link dropped: looked at again (a link that stays down
+            // fails the look)
+            if (linkDropped(e) || ((stationOn(e) || e.hasCode(isc_shutdown)) && !patience.hasExpired())) {
+                QThread::msleep(500);
+                continue;
+            }
+            m.kind = Met::HalfMade;
+            m.why = engineWords(e);
+            return m;
+        }
+        if (!closed && m.made.others > 0)
+            m.kind = Met::Held;
+        else if (!closed || m.made.asWholeAs(m_trial.whole))
+            m.kind = Met::Whole;
+        else
+            m.kind = Met::HalfMade;
+        return m;
     }
 }
 
-// The copy checked on the server through a link that dropped: the server goes on with
-// that restore, and the database it makes, whole and open, is as good as any.
+// The database as the restore finds it, once the server's own work on it is over: a
+// database this machine's restore closed whole is opened again as it was, and one a
+// restore that did not finish left is closed to every attachment. `found` is what it
+// was last met as, should the link drop for good.
+Met OnServer::firstLook(Met& found)
+{
+    for (;;) {
+        const Now now = onceLetGo(m_database, kServersWorkSeconds, true);
+        found = meet(m_database);
+        if (found.kind == Met::Held && found.made.others == 0 && !now.inUse)
+            continue;   // taken again a moment after it was let go
+        if (found.kind == Met::Whole && found.now.h.shutDown) {
+            openToStations();
+            forgetClosed();
+            continue;
+        }
+        if (found.kind == Met::Held && found.made.others == 0)
+            found.kind = Met::HalfMade;   // the server's work stood still for half an hour
+        if (found.kind == Met::HalfMade && found.now.readable() && !found.now.h.fullShutdown)
+            closeFullyIfItCan();
+        return found;
+    }
+}
+
+// Until the database at `asideName`, made aside, is gone, or left for the next restore
+// to replace: the server's own work on it is waited for `seconds` at most, and what
+// nothing holds is dropped at once (a file no attachment opens is replaced by the next
+// restore there).
+void OnServer::clearAside(const QString& asideName, int seconds)
+{
+    const Now now = onceLetGo(asideName, seconds, false);
+    if (now.missing || now.inUse)
+        return;
+    try {
+        if (now.readable() && now.h.fullShutdown)
+            bringOnline(asideName, true);
+        drop(asideName);
+    } catch (const DbError&) {
+    }
+}
+
+// The copy checked on the server through a link that dropped: a request the server got
+// shows within a moment, the server goes on with that restore, and the database it
+// makes, whole and open, is as good as any.
 std::optional<Trial> OnServer::madeDespiteTheDrop(const QString& asideName)
 {
     try {
-        const QDeadlineTimer deadline(qint64(kLeftoverWaitSeconds) * 1000);
-        Now now = lookAtName(asideName);
-        for (bool told = false; !now.missing && now.inUse && !deadline.hasExpired(); told = true) {
-            if (!told)
-                say(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(asideName));
-            QThread::sleep(1);
-            now = lookAtName(asideName);
+        const QDeadlineTimer shows(kShowsWithinMs);
+        while (lookAt(asideName).missing && !shows.hasExpired()) {
         }
-        if (now.missing || now.h.shutDown)
-            return std::nullopt;   // it stopped before its end
-        Trial t;
-        t.whole = madeFrom(asideName);
-        t.wrong = t.whole.problem();
-        if (t.wrong.isEmpty())
-            return t;
+        onceLetGo(asideName, kServersWorkSeconds, false);
+        const Met m = meet(asideName);
+        if (m.kind == Met::Whole && m.now.open() && m.made.problem().isEmpty())
+            return Trial{QString(), m.made};
     } catch (const DbError&) {
     }
     return std::nullopt;
+}
+
+void OnServer::markClosed(const Header& was)
+{
+    // A database made anew from a copy in the second this one was made would carry the
+    // same time: the restore begins in a later second (where the clocks agree).
+    const QDateTime made = QLocale::c().toDateTime(was.created, QStringLiteral("MMM d, yyyy HH:mm:ss"));
+    const QDeadlineTimer atMost(2000);
+    while (made.isValid() && QDateTime::currentSecsSinceEpoch() <= made.toSecsSinceEpoch() && !atMost.hasExpired())
+        QThread::msleep(50);
+    m_notes.closedWhole = was.created;
+    writeNotes(m_database, m_notes);
 }
 
 QString OnServer::whyNotPutBack(const DbError& e) const
@@ -520,9 +668,9 @@ QString OnServer::whyNotPutBack(const DbError& e) const
     return whyNotRestored(e, m_database);
 }
 
-// The copy's database, open: checked (a link that drops meanwhile says nothing of it).
-// One that cannot be read, or lacks the program's tables, is no database a station
-// may work in: it is closed.
+// The copy's database, open: checked (a link that drops meanwhile says nothing of it),
+// and writing each commit through to the disk. One that cannot be read, or lacks the
+// program's tables, is no database a station may work in: it is closed.
 PutBack OnServer::checkOpen()
 {
     for (int attempt = 1;; ++attempt) {
@@ -530,7 +678,7 @@ PutBack OnServer::checkOpen()
         try {
             const Made made = madeFrom(m_database);
             if (made.wrong.isEmpty())
-                return {PutBack::Done, std::nullopt};
+                break;
             wrong = DbError(made.wrong);
         } catch (const DbError& e) {
             if (linkDropped(e) && attempt < 20) {
@@ -539,95 +687,27 @@ PutBack OnServer::checkOpen()
             }
             wrong = e;
         }
-        try {
-            closeFully();
-        } catch (const DbError&) {
-        }
+        closeFullyIfItCan();
         return {PutBack::HalfMade, wrong};
     }
+    openToStations();
+    return {PutBack::Done, std::nullopt};
 }
 
-// The restore made the database anew: the server goes on with it whatever became of
-// its link, and the copy is never put back over it again. What the database becomes
-// tells how it went: open (the server's restore reached its end and opened it; a
-// station may be at work in it already), or closed with nothing on it (it ended, and
-// only its opening failed, or it stopped half way: told by what the whole restore of
-// the same copy made).
-PutBack OnServer::awaitServersRestore(const DbError& failure)
+// The copy restored over the database closed (`closed`: what it was then) or where
+// there was none, until it is done. A restore refused before it began is asked again
+// while stations knock at the database, and one whose request the link kept from the
+// server too; a restore the server goes on with is waited for, and the copy is never
+// put back again over the database it made (a station may work in it already). What a
+// restore the server did not finish left, with nothing on it, has the copy put back
+// over it (the server went down and was started again).
+PutBack OnServer::putBack(const std::optional<Now>& closed)
 {
-    QDeadlineTimer quiet(qint64(kStandingStillSeconds) * 1000);   // since the server last moved on
-    qint64 lastNext = -1;
-    int missingLooks = 0;
-    bool openOnce = false;
-    for (;;) {
-        const Now now = look();
-        if (now.missing) {
-            if (++missingLooks > 20)
-                return {PutBack::HalfMade, failure};
-            QThread::msleep(500);
-            continue;
-        }
-        missingLooks = 0;
-        if (!now.h.shutDown) {
-            // A database the server's restore makes is open for a moment as it is
-            // created, before the restore closes it while it fills it: open at two
-            // looks a second apart, it is the restore's end.
-            if (openOnce)
-                return checkOpen();
-            openOnce = true;
-            QThread::sleep(1);
-            continue;
-        }
-        openOnce = false;
-        if (now.inUse) {
-            if (now.h.nextTransaction != lastNext) {
-                lastNext = now.h.nextTransaction;
-                quiet = QDeadlineTimer(qint64(kStandingStillSeconds) * 1000);
-            }
-            if (quiet.hasExpired())
-                return {PutBack::HalfMade, failure};
-            if (!m_toldWaiting)
-                say(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(m_database));
-            m_toldWaiting = true;
-            QThread::sleep(1);
-            continue;
-        }
-        try {
-            // Closed, nothing on it: open to one attachment, this one's, to be read.
-            if (now.h.fullShutdown)
-                makeSo([&] { bringOnline(m_database, true); },
-                       [](const Header& h) { return h.shutDown && !h.fullShutdown; }, 10000);
-            const Made made = madeFrom(m_database);
-            if (made.asWholeAs(m_trial.whole)) {
-                reopen();
-                return {PutBack::Done, std::nullopt};
-            }
-            closeFully();
-            return {PutBack::HalfMade, failure};
-        } catch (const DbError&) {
-            // a station took the one attachment a moment, or the link dropped: looked at again
-            if (quiet.hasExpired())
-                return {PutBack::HalfMade, failure};
-        }
-        QThread::msleep(500);
-    }
-}
-
-// The copy restored over the database closed (`closed`: its header then) or where
-// there was none (null), once: a restore refused before it began is asked again while
-// stations knock at the database, and a request whose reply was lost is asked again
-// only once the database shows the server never began it.
-PutBack OnServer::putBackOnce(const Header* closed)
-{
-    const bool replace = closed != nullptr;
-    const auto untouched = [&](const Now& n) {
-        return replace ? !n.missing && n.h.shutDown && n.h.created == closed->created
-                             && n.h.nextTransaction == closed->nextTransaction
-                       : n.missing;
-    };
+    const auto untouched = [&](const Now& n) { return closed ? n.same(*closed) : n.missing; };
     const QDeadlineTimer knocked(qint64(kKnockedBeforeSeconds) * 1000);
-    bool toldAgain = false;
-    for (int asked = 1;; ++asked) {
+    bool replace = closed.has_value(), toldAgain = false;
+    int asked = 0, over = 0;
+    for (;;) {
         std::optional<DbError> failure;
         try {
             restore(m_copy, m_database, replace);
@@ -636,26 +716,54 @@ PutBack OnServer::putBackOnce(const Header* closed)
         }
         if (!failure)
             return checkOpen();
-        Now now = look();
+        ++asked;
         // A request the server got begins at once: the database then changes, or
-        // something attaches to it. It is looked at until it shows either, for a moment.
+        // something attaches to it. It is looked at until it shows either, for a moment
+        // (a station knocking at it holds it a moment too).
         const QDeadlineTimer shows(kShowsWithinMs);
-        while (untouched(now) && (now.inUse || (linkDropped(*failure) && !shows.hasExpired()))) {
-            if (now.inUse && knocked.hasExpired())
-                break;
+        Now now = look();
+        while (untouched(now) && ((now.inUse && !knocked.hasExpired()) || (linkDropped(*failure) && !shows.hasExpired()))) {
             QThread::msleep(500);
             now = look();
         }
-        if (!untouched(now))
-            return awaitServersRestore(*failure);
-        const bool again = linkDropped(*failure) ? asked < 20 : passes(*failure) && !knocked.hasExpired();
-        if (!again)
-            return {PutBack::Untouched, failure};
-        if (!toldAgain)
-            say(QStringLiteral("O servidor recusou a restauração por um momento (%1): tentando de novo...")
-                    .arg(engineWords(*failure)));
-        toldAgain = true;
-        QThread::sleep(1);
+        if (untouched(now)) {
+            const bool again = linkDropped(*failure) ? asked < 20 : passes(*failure) && !knocked.hasExpired();
+            if (!again)
+                return {PutBack::Untouched, failure};
+            if (!toldAgain)
+                say(QStringLiteral("O servidor recusou a restauração por um momento (%1): tentando de novo...")
+                        .arg(engineWords(*failure)));
+            toldAgain = true;
+            QThread::sleep(1);
+            continue;
+        }
+        // The server began it: what it made, once it is over. A database the server's
+        // restore makes is open for a moment as it is created, before the restore closes
+        // it while it fills it: open at two looks a second apart, it is the restore's end.
+        Met m;
+        for (bool openOnce = false;;) {
+            const Now now = onceLetGo(m_database, kServersWorkSeconds, true);
+            m = meet(m_database);
+            if (m.kind == Met::Held && !m.now.open() && !now.inUse)
+                continue;   // taken again a moment after it was let go (the engine's last step)
+            if (!m.now.open() || openOnce)
+                break;
+            openOnce = true;
+            QThread::sleep(1);
+        }
+        if (m.kind == Met::Whole || (m.kind == Met::Held && m.now.open()))
+            return checkOpen();   // a station may be at work in it already
+        if (m.kind == Met::Held)
+            return {PutBack::HalfMade, failure};   // it stood still for half an hour
+        // What it left, with nothing on it. One the server stopped for a reason of its own
+        // stays closed, with that reason.
+        if (!(linkDropped(*failure) || passes(*failure)) || ++over > kPutBackTries) {
+            closeFullyIfItCan();
+            return {PutBack::HalfMade, failure};
+        }
+        say(QStringLiteral("A restauração não terminou no servidor %1: a cópia é restaurada de novo sobre o que ela "
+                           "deixou...").arg(m_place.host));
+        replace = true;
     }
 }
 
@@ -665,8 +773,10 @@ Restored OnServer::intoNew()
     say(QStringLiteral("Restaurando a cópia em %1...").arg(m_database));
     PutBack put;
     try {
-        put = putBackOnce(nullptr);
-    } catch (const DbError&) {
+        put = putBack(std::nullopt);
+    } catch (const DbError& e) {
+        if (!linkDropped(e))
+            throw;
         // the link stayed down: what became of the database is not known here
         throw DbError(linkDownText()
                       + QStringLiteral(" A cópia pode ter sido restaurada em %1, ou não: restaure a cópia de novo quando "
@@ -682,50 +792,38 @@ Restored OnServer::intoNew()
 }
 
 // The swap: the database closed to the stations (refused while one is attached; found
-// closed, it stays closed), copied as it is now, then closed to every attachment:
+// half made, it stays closed), copied as it is now, then closed to every attachment:
 // nothing a station wrote can be missing from the copy of the database as it was. The
-// copy is then restored over it, once. Whatever refuses before the database was
-// changed leaves it as it was found: open again, or closed still.
-Restored OnServer::swap(Found found)
+// copy is then restored over it. Whatever refuses before the database was changed
+// leaves it as it was found: open again, or closed still.
+Restored OnServer::swap(const Met& found)
 {
-    const bool wasOpen = found == Found::Open;
+    const bool wasOpen = found.kind == Met::Whole;
     const auto keptName = [&] {
         return beside(m_place.path, QStringLiteral("antes-de-restaurar"), QDateTime::currentDateTime(),
                       QStringLiteral("fbk"), true);
     };
     QString kept = keptName();
-    QStringList cutCopies;   // copies of it as it was whose link dropped: the server may have gone on with them
     bool keptMade = false;
-    const auto leftovers = [&] {
-        QString out;
-        if (!cutCopies.isEmpty())
-            out += QStringLiteral("\nA cópia %1, interrompida, pode ser apagada do servidor.")
-                       .arg(cutCopies.join(QStringLiteral(", ")));
-        return out;
-    };
     const auto refused = [&](const QString& text) {
         QString out = text;
         if (wasOpen) {
             try {
-                reopen();
-                forgetClosed(m_database);
+                openToStations();
+                forgetClosed();
                 out = nothingChanged(text);
             } catch (const DbError&) {
-                // it stays closed, marked: the next restore finds it so and opens it
+                // it stays closed, noted: the next restore finds it so and opens it
                 out = text + QStringLiteral("\nO banco de dados %1 ficou fechado às estações: restaure a cópia de "
                                             "novo (recusada, a restauração o abre como estava).").arg(m_database);
             }
         } else {
-            try {
-                if (!look().h.fullShutdown)
-                    closeFully();
-            } catch (const DbError&) {
-            }
+            closeFullyIfItCan();
             out = text + QLatin1Char('\n') + stillClosedText(m_database);
         }
         if (keptMade)
             out += QStringLiteral("\nA cópia %1, feita agora, pode ser apagada.").arg(kept);
-        return Restored{false, out + leftovers()};
+        return Restored{false, out};
     };
 
     if (wasOpen) {
@@ -735,29 +833,29 @@ Restored OnServer::swap(Found found)
         } catch (const DbError&) {
             return {false, linkDownText() + QStringLiteral(" Nada foi alterado.")};
         }
-        markClosed(m_database, was);
+        markClosed(was);
         try {
             // Refused at once while a station is on it.
-            makeSo([&] { shutDown(m_database, Closed::Single); },
+            makeSo([&](const Header&) { shutDown(m_database, Closed::Single); },
                    [&](const Header& h) { return h.shutDown && h.created == was.created; }, 0);
         } catch (const DbError& e) {
             if (linkDropped(e))
-                // Closed or not, the mark opens it as it was at the next restore.
+                // Closed or not, the notes open it as it was at the next restore.
                 return {false, linkDownText()
                                    + QStringLiteral(" O banco de dados %1 pode ter ficado fechado às estações: restaure a "
                                                     "cópia de novo quando a ligação voltar (recusada, a restauração o "
                                                     "abre como estava).").arg(m_database)};
             // Looked at: open, as it was.
-            forgetClosed(m_database);
+            forgetClosed();
             return {false, nothingChanged(stationOn(e)
                                               ? openedMeanwhileText(m_database)
                                               : QStringLiteral("O banco de dados %1 não pôde ser fechado para a "
                                                                "restauração: %2.").arg(m_database, engineWords(e)))};
         }
-    } else {
+    } else if (found.now.readable() && found.now.h.shutDown) {
         // Found closed: open to one attachment, the copy's, for the copy of it as it is.
         try {
-            makeSo([&] { bringOnline(m_database, true); },
+            makeSo([&](const Header&) { bringOnline(m_database, true); },
                    [](const Header& h) { return h.shutDown && !h.fullShutdown; }, 10000);
         } catch (const DbError&) {
         }
@@ -766,23 +864,24 @@ Restored OnServer::swap(Found found)
     // The database as it was, copied. A copy whose link dropped goes on in the server,
     // holding the one attachment the closed database lets in, and how it ends is not
     // known here: the database is copied again under another name once the server has
-    // let go of it.
-    QString notKept;   // why a database found closed could not be copied as it is
+    // let go of it. A copy begun is noted until its end is seen: one the server is left
+    // making is named by the next restore, should this one be cut short.
+    QString notKept;   // why a database found half made could not be copied as it is
     say(QStringLiteral("Guardando o banco de dados como estava em %1...").arg(kept));
     for (QDeadlineTimer patience(10000);;) {
+        noteCopy(kept, true);
         try {
             backup(m_database, kept);
+            noteCopy(kept, false);
             keptMade = true;
             break;
         } catch (const DbError& e) {
-            if (linkDropped(e) && cutCopies.size() < 5) {
-                cutCopies << kept;
+            if (linkDropped(e) && m_cutCopies.size() < 5) {
+                m_cutCopies << kept;
                 say(QStringLiteral("A ligação com o servidor caiu enquanto o banco de dados era guardado: ele será "
                                    "guardado de novo quando o servidor terminar aquela cópia."));
                 try {
-                    const QDeadlineTimer letGo(qint64(kLeftoverWaitSeconds) * 1000);
-                    while (look().inUse && !letGo.hasExpired())
-                        QThread::sleep(1);
+                    onceLetGo(m_database, kServersWorkSeconds, false);
                 } catch (const DbError&) {
                     return refused(linkDownText());
                 }
@@ -791,6 +890,7 @@ Restored OnServer::swap(Found found)
                 patience = QDeadlineTimer(10000);
                 continue;
             }
+            noteCopy(kept, false);   // refused: nothing made
             if (stationOn(e) && !linkDropped(e) && !patience.hasExpired()) {
                 QThread::msleep(500);
                 continue;
@@ -810,17 +910,20 @@ Restored OnServer::swap(Found found)
     }
 
     // No transaction between the end of that copy and the closing: a station that got
-    // in and wrote meanwhile would be missing from it.
-    Header closed;
+    // in and wrote meanwhile would be missing from it. (A database found half made was
+    // open to no station; one no attachment opens is closed to them as it is.)
+    Now closed;
     try {
-        const Header before = look().h;
-        if (!before.fullShutdown)
-            makeSo([&] { shutDown(m_database, Closed::Full); },
-                   [&](const Header& h) { return h.fullShutdown && h.created == before.created; }, 10000);
-        closed = look().h;
-        // (a database found closed was open to no station: one knocking at it while
-        // it was open to one attachment only looked, and was turned away)
-        if (wasOpen && closed.nextTransaction != before.nextTransaction)
+        const Now before = look();
+        if (wasOpen) {
+            if (!before.h.fullShutdown)
+                makeSo([&](const Header&) { shutDown(m_database, Closed::Full); },
+                       [&](const Header& h) { return h.fullShutdown && h.created == before.h.created; }, 10000);
+        } else if (before.readable() && !before.h.fullShutdown) {
+            closeFullyIfItCan();
+        }
+        closed = look();
+        if (wasOpen && closed.h.nextTransaction != before.h.nextTransaction)
             return refused(openedMeanwhileText(m_database));
     } catch (const DbError& e) {
         return refused(linkDropped(e) ? linkDownText()
@@ -832,20 +935,22 @@ Restored OnServer::swap(Found found)
     say(QStringLiteral("Restaurando a cópia em %1...").arg(m_database));
     PutBack put;
     try {
-        put = putBackOnce(&closed);
+        put = putBack(closed);
     } catch (const DbError& e) {
+        if (!linkDropped(e))
+            throw;
         // the link stayed down: what became of the database is not known here
         QString text = linkDownText()
                        + QStringLiteral(" A cópia pode ter sido restaurada sobre o banco de dados %1, ou não: restaure a "
                                         "cópia de novo quando a ligação voltar.").arg(m_database);
         if (keptMade)
             text += QStringLiteral("\nO banco como estava ficou guardado em %1 (no servidor %2).").arg(kept, m_place.host);
-        throw DbError(text + leftovers());
+        throw DbError(text);
     }
     if (put.how == PutBack::Untouched)
         return refused(passes(*put.failure) ? openedMeanwhileText(m_database)
                                             : notRestoredText(m_copy, whyNotPutBack(*put.failure)));
-    forgetClosed(m_database);
+    forgetClosed();
     if (put.how == PutBack::HalfMade) {
         QString text = QStringLiteral("A cópia não pôde ser restaurada sobre o banco de dados %1: %2.\nO banco de dados "
                                       "%1 ficou fechado às estações: ele pode ter ficado incompleto. Restaure nele uma "
@@ -854,65 +959,75 @@ Restored OnServer::swap(Found found)
         if (keptMade)
             text += QStringLiteral("\nO banco como estava ficou guardado em %1 (no servidor %2); para voltar a ele:\n%3")
                         .arg(kept, m_place.host, restoreCommand(kept, m_database));
-        throw DbError(text + leftovers());
+        throw DbError(text);
     }
     if (wasOpen)
-        return {true, doneText(m_copy, m_database, kept) + leftovers()};
+        return {true, doneText(m_copy, m_database, kept)};
     QString text = doneText(m_copy, m_database, QString());
     text += keptMade ? QStringLiteral("\nO banco encontrado fechado, deixado por uma restauração que não terminou, ficou "
                                       "guardado em %1.").arg(kept)
-                     : QStringLiteral("\nO banco encontrado fechado, deixado por uma restauração que não terminou, não "
-                                      "pôde ser guardado antes (%1).").arg(notKept);
-    return {true, text + leftovers()};
+                     : QStringLiteral("\nO banco encontrado, deixado por uma restauração que não terminou, não pôde ser "
+                                      "guardado antes (%1).").arg(notKept);
+    return {true, text};
 }
 
-Restored OnServer::run()
+Restored OnServer::steps()
 {
-    Found found = Found::Missing;
+    Met found;
     try {
-        for (int tries = 0;; ++tries) {
-            found = lookAt();
-            if (found != Found::Open)
-                break;
-            FirebirdSession on;
-            try {
-                on.attach(m_database, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
-            } catch (const DbError& e) {
-                // closed a moment after it was looked at (a restore the server goes on
-                // with is making it again), or the link dropped
-                if (!(e.hasCode(isc_shutdown) || linkDropped(e)) || tries >= kLeftoverWaitSeconds)
-                    return {false, nothingChanged(QStringLiteral("O banco de dados %1 não pôde ser aberto (%2).")
-                                                      .arg(m_database, engineWords(e)))};
-                QThread::sleep(1);
-                continue;
-            }
-            const qint64 others = presenceOn(on).others;
-            on.detach();
-            if (others > 0)
-                return {false, attachedText(others, m_database)};
-            break;
-        }
+        firstLook(found);
     } catch (const DbError& e) {
         if (!linkDropped(e))
             throw;
-        return {false, linkDownText() + (found == Found::Closed ? QLatin1Char('\n') + stillClosedText(m_database)
-                                                                : QStringLiteral(" Nada foi alterado."))};
+        return {false, linkDownText() + (found.kind == Met::HalfMade ? QLatin1Char('\n') + stillClosedText(m_database)
+                                                                     : QStringLiteral(" Nada foi alterado."))};
     }
+    if (found.kind == Met::Held)
+        return {false, attachedText(found.made.others, m_database)};
     const QString aside = m_place.path + QStringLiteral(".restaurando");
+    const QString asideName = m_place.nameOf(aside);
     say(QStringLiteral("Conferindo a cópia %1...").arg(m_copy));
-    m_trial = trial(m_place, m_copy, aside, m_said, [&](const QString& asideName) { return madeDespiteTheDrop(asideName); });
+    m_trial = trial(m_copy, asideName, m_database, true, [&](int seconds) { clearAside(asideName, seconds); },
+                    [&](const QString& name) { return madeDespiteTheDrop(name); });
+    m_trialDone = true;
     if (!m_trial.wrong.isEmpty()) {
         const QString text = notRestoredText(m_copy, m_trial.wrong);
-        return {false, found == Found::Closed ? text + QLatin1Char('\n') + stillClosedText(m_database) : nothingChanged(text)};
+        return {false, found.kind == Met::HalfMade ? text + QLatin1Char('\n') + stillClosedText(m_database)
+                                                   : nothingChanged(text)};
     }
     try {
-        drop(m_place.nameOf(aside));   // whole: it was only to know
+        drop(asideName);   // whole: it was only to know
     } catch (const DbError&) {
         // the next restore replaces it
     }
-    if (found == Found::Missing)
+    if (found.kind == Met::Nothing)
         return intoNew();
     return swap(found);
+}
+
+// The steps, and whatever way they end, the copies of the database as it was whose end
+// was not seen (this restore's, and those a restore cut short before it noted), named
+// as copies that may be deleted.
+Restored OnServer::run()
+{
+    const auto withLeftovers = [&](const QString& text) {
+        if (m_cutCopies.isEmpty())
+            return text;
+        m_cutCopies.removeDuplicates();
+        if (m_notes.closedWhole.isEmpty()) {
+            m_notes.copiesBegun.clear();   // named here, once
+            writeNotes(m_database, m_notes);
+        }
+        return text + QStringLiteral("\nA cópia %1, interrompida, pode ser apagada do servidor.")
+                          .arg(m_cutCopies.join(QStringLiteral(", ")));
+    };
+    try {
+        Restored r = steps();
+        r.text = withLeftovers(r.text);
+        return r;
+    } catch (const DbError& e) {
+        throw DbError(withLeftovers(e.message()));
+    }
 }
 
 } // namespace

@@ -147,17 +147,17 @@ private:
 };
 
 std::mutex beforeStepGuard;
-std::function<void(const QString&)> beforeStepHook;
+StepHook beforeStepHook;
 
-void beforeStep(const char* name)
+void beforeStep(const char* name, const QString& path)
 {
-    std::function<void(const QString&)> hook;
+    StepHook hook;
     {
         std::lock_guard<std::mutex> hold(beforeStepGuard);
         hook = beforeStepHook;
     }
     if (hook)
-        hook(QString::fromLatin1(name));
+        hook(QString::fromLatin1(name), path);
 }
 
 // Attaches the service manager of `service`. Throws FbException.
@@ -199,7 +199,7 @@ DbError failureOf(const FbException& e)
 }
 
 // Runs one service action and hands on its lines until it ends. Throws DbError.
-void runService(const char* name, const QString& service,
+void runService(const char* name, const Place& place,
                 const std::function<void(IXpbBuilder*, ThrowStatusWrapper*)>& action, const Lines& lines,
                 const std::function<void()>& inputWanted = {})
 {
@@ -219,10 +219,10 @@ void runService(const char* name, const QString& service,
     try {
         IUtil* util = fbMaster()->getUtilInterface();
         provider = fbMaster()->getDispatcher();
-        svc = attachService(provider, util, service, st);
+        svc = attachService(provider, util, place.service, st);
         start = util->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
         action(start, &st);
-        beforeStep(name);
+        beforeStep(name, place.path);
         svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
         // Its lines, and whether it asks for input: a restore asks for the next volume
         // of a copy that ends before the database does. It is given none (the end of
@@ -277,12 +277,12 @@ void runService(const char* name, const QString& service,
 
 // Runs a service action that tells its lines (verbose), and throws unless one of
 // them said the engine went to the end of its work.
-void runToTheEnd(const char* name, const QString& service,
+void runToTheEnd(const char* name, const Place& place,
                  const std::function<void(IXpbBuilder*, ThrowStatusWrapper*)>& action, const Lines& lines,
                  const QLatin1String& lastWords, const QString& cutShort)
 {
     bool ended = false;
-    runService(name, service, action, [&](const QString& line) {
+    runService(name, place, action, [&](const QString& line) {
         if (line.contains(lastWords))
             ended = true;
         if (lines)
@@ -329,16 +329,24 @@ QString diskOf(const Place& place)
 // engine's last step, or this process's where a station knocking made it fail.
 constexpr int kOnlineWaitSeconds = 120;
 
-// Until the database the engine made whole is open to the stations.
-void bringOnlineOnceMade(const QString& databaseName)
+// Until the database the engine made whole is open to the stations and writes each
+// commit through to the disk. The engine's restore makes it with neither and turns
+// both on in its very last step, which a station knocking at that moment makes fail.
+void openOnceMade(const QString& databaseName)
 {
     const QDeadlineTimer deadline(qint64(kOnlineWaitSeconds) * 1000);
     for (;;) {
-        if (!header(databaseName).shutDown)
+        const Header h = header(databaseName);
+        if (!h.shutDown && h.forcedWrites)
             return;
         try {
-            bringOnline(databaseName);
-            return;
+            if (h.fullShutdown)
+                bringOnline(databaseName, true);
+            if (!h.forcedWrites)
+                writeThrough(databaseName);
+            if (h.shutDown)
+                bringOnline(databaseName);
+            continue;
         } catch (const DbError&) {
             // the engine, or a station turned away, holds the one attachment it lets in
             if (deadline.hasExpired())
@@ -359,7 +367,7 @@ QString backup(const QString& databaseName, const QString& copyPath, const Lines
     if (local)
         QFile::remove(writing);
     try {
-        runToTheEnd("backup", place.service,
+        runToTheEnd("backup", place,
                     [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
                         spb->insertTag(st, isc_action_svc_backup);
                         spb->insertString(st, isc_spb_dbname, place.path.toUtf8().constData());
@@ -392,7 +400,7 @@ void restore(const QString& copyPath, const QString& databaseName, bool replace,
         if (place.host.isEmpty())
             quiet.emplace();
         try {
-            runService("restore", place.service,
+            runService("restore", place,
                        [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
                            spb->insertTag(st, isc_action_svc_restore);
                            spb->insertString(st, isc_spb_bkp_file, copyPath.toUtf8().constData());
@@ -431,7 +439,7 @@ void restore(const QString& copyPath, const QString& databaseName, bool replace,
     if (leftClosed)
         throw DbError(QStringLiteral("a cópia está danificada: um índice dela não pôde ser refeito, e o banco de "
                                      "dados feito dela ficou fechado"));
-    bringOnlineOnceMade(databaseName);
+    openOnceMade(databaseName);
 }
 
 namespace {
@@ -442,13 +450,15 @@ Made readMade(FirebirdSession& session)
     Made made;
     RowSet counts = session.run(QStringLiteral(
         "SELECT (SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE), "
+        "(SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION), "
         "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0), "
         "(SELECT COUNT(*) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
         "AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0) FROM RDB$DATABASE"), {});
     counts.next();
     made.closed = counts.value(0).toInt() != 0;
-    made.triggers = integerOf(counts.value(1));
-    made.activeIndexes = integerOf(counts.value(2));
+    made.others = integerOf(counts.value(1));
+    made.triggers = integerOf(counts.value(2));
+    made.activeIndexes = integerOf(counts.value(3));
     std::set<QString> present;
     RowSet tables = session.run(QStringLiteral(
         "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
@@ -476,7 +486,7 @@ QString Made::problem() const
 
 Made madeFrom(const QString& databaseName)
 {
-    beforeStep("check");
+    beforeStep("check", placeOf(databaseName).path);
     FirebirdSession session;
     session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
     try {
@@ -517,7 +527,7 @@ void drop(const QString& databaseName)
 void shutDown(const QString& databaseName, Closed how)
 {
     const Place place = placeOf(databaseName);
-    runService("shutdown", place.service,
+    runService("shutdown", place,
                [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
                    spb->insertTag(st, isc_action_svc_properties);
                    spb->insertString(st, isc_spb_dbname, place.path.toUtf8().constData());
@@ -532,7 +542,7 @@ void shutDown(const QString& databaseName, Closed how)
 void bringOnline(const QString& databaseName, bool oneOnly)
 {
     const Place place = placeOf(databaseName);
-    runService("online", place.service,
+    runService("online", place,
                [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
                    spb->insertTag(st, isc_action_svc_properties);
                    spb->insertString(st, isc_spb_dbname, place.path.toUtf8().constData());
@@ -541,11 +551,24 @@ void bringOnline(const QString& databaseName, bool oneOnly)
                {});
 }
 
+void writeThrough(const QString& databaseName)
+{
+    const Place place = placeOf(databaseName);
+    runService("writes", place,
+               [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
+                   spb->insertTag(st, isc_action_svc_properties);
+                   spb->insertString(st, isc_spb_dbname, place.path.toUtf8().constData());
+                   const char sync = char(isc_spb_prp_wm_sync);
+                   spb->insertBytes(st, isc_spb_prp_write_mode, &sync, 1);
+               },
+               {});
+}
+
 Header header(const QString& databaseName)
 {
     const Place place = placeOf(databaseName);
     Header h;
-    runService("header", place.service,
+    runService("header", place,
                [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
                    spb->insertTag(st, isc_action_svc_db_stats);
                    spb->insertString(st, isc_spb_dbname, place.path.toUtf8().constData());
@@ -558,14 +581,28 @@ Header header(const QString& databaseName)
                            h.nextTransaction = l.section(QLatin1Char(' '), 2, 2).toLongLong();
                        else if (l.startsWith(QLatin1String("Creation date ")))
                            h.created = l.mid(14);
-                       // "full shutdown", "single-user maintenance", "multi-user maintenance"
+                       // "force write", "full shutdown", "single-user maintenance", "multi-user maintenance"
                        else if (l.startsWith(QLatin1String("Attributes"))) {
+                           h.forcedWrites = l.contains(QLatin1String("force write"));
                            h.fullShutdown = l.contains(QLatin1String("full shutdown"));
                            h.shutDown = h.fullShutdown || l.contains(QLatin1String("maintenance"));
                        }
                    }
                });
     return h;
+}
+
+bool noFileThere(const DbError& e)
+{
+    // the statistics service's "can't open database file"
+    constexpr long kGstatCannotOpen = 336920605;
+    return e.hasCode(kGstatCannotOpen);
+}
+
+bool noDatabaseIn(const DbError& e)
+{
+    return e.hasCode(isc_bad_db_format) || e.hasCode(isc_wrong_ods) || e.hasCode(isc_badodsver) || e.hasCode(isc_bug_check)
+        || (e.hasCode(isc_io_error) && e.databaseText().contains(QLatin1String("File size is less than expected")));
 }
 
 bool inUse(const QString& databaseName)
@@ -618,7 +655,7 @@ bool inUse(const QString& databaseName)
     return used;
 }
 
-void setBeforeStep(std::function<void(const QString& step)> hook)
+void setBeforeStep(StepHook hook)
 {
     std::lock_guard<std::mutex> hold(beforeStepGuard);
     beforeStepHook = std::move(hook);

@@ -66,7 +66,8 @@ QString backup(const QString& databaseName, const QString& copyPath, const Lines
 // the database is made from the whole copy and open: after its last line, with every
 // row committed, the engine brings the database online, which a station knocking at
 // it that moment can make it fail (a shut database lets one attachment in); it is
-// then brought online here. Throws DbError, also when the engine stopped before the
+// then brought online here, writing every commit to the disk as the engine's own last
+// step would have (forced writes). Throws DbError, also when the engine stopped before the
 // end of the copy, or left the database closed because an index of the copy could
 // not be made again. A local restore reads nothing from this process's input and
 // writes nothing on its output (the engine would ask there for the next volume of a
@@ -92,6 +93,7 @@ QString wholeDatabase(const QString& databaseName);
 struct Made {
     QString wrong;
     bool closed = false;   // shut down (to all but one attachment, or fully)
+    qint64 others = 0;     // attachments other than the one that read it
     qint64 triggers = 0;
     qint64 activeIndexes = 0;
     // What wholeDatabase says of it (its shutdown too); empty when whole.
@@ -116,6 +118,11 @@ void shutDown(const QString& databaseName, Closed how);
 // Open to the stations again; with `oneOnly`, open to one attachment only (a database
 // shut down fully, for a copy of it). Throws DbError.
 void bringOnline(const QString& databaseName, bool oneOnly = false);
+// Every commit written to the disk before the station is told it is done (forced
+// writes), as a database the program made, or a whole restore of its copy, writes: a
+// restore makes the database without, and turns them on in its last step. Refused on
+// a database closed to every attachment. Throws DbError.
+void writeThrough(const QString& databaseName);
 
 // Whether the server of a database's place has something attached to it now: a
 // station, or a backup or restore it goes on with (the server's list of the
@@ -127,10 +134,17 @@ bool inUse(const QString& databaseName);
 struct Header {
     bool shutDown = false;          // closed to the stations: fully, or but for one attachment
     bool fullShutdown = false;      // closed to every attachment
+    bool forcedWrites = false;      // each commit written to the disk before it is told done
     qint64 nextTransaction = -1;
     QString created;                // its creation time as the engine tells it: a restore makes it anew
 };
 Header header(const QString& databaseName);
+// Whether an attachment failed because the file is no database the engine can read:
+// not one at all, cut short, or made only in part (its header or its pages).
+bool noDatabaseIn(const DbError& e);
+// Whether header() failed because the machine of the database found no file to open at
+// its name (any other failure is a file there that is no readable database).
+bool noFileThere(const DbError& e);
 
 // Whether the link to a server dropped: the reply to a request is lost, whatever the
 // server did with the request (a server goes on with a backup or a restore whose
@@ -142,11 +156,13 @@ bool linkDropped(const DbError& e);
 // all a server sends).
 bool diskFull(const DbError& e);
 
-// For tests: called with the step's name just before its request goes to the engine:
-// a service action ("backup", "restore", "shutdown", "online", "header"; once the
-// service manager is attached) and the reading of a database made from a copy
-// ("check", before it attaches). An empty function stops it.
-void setBeforeStep(std::function<void(const QString& step)> hook);
+// For tests: called with the step's name and the path of the database it is about
+// (on the database's machine) just before its request goes to the engine: a service
+// action ("backup", "restore", "shutdown", "online", "writes", "header"; once the
+// service manager is attached) and the reading of a database ("check", before it
+// attaches). An empty function stops it.
+using StepHook = std::function<void(const QString& step, const QString& path)>;
+void setBeforeStep(StepHook hook);
 
 // The words the engine gave for a failure, without the program's own sentences for a
 // station at work: its text, on one line, with its codes; or the failure's own text

@@ -639,7 +639,7 @@ TEST_P(StationKnocking, IsTurnedAwayWhileTheDatabaseIsClosedAndTheRestoreIsDone)
     // was is there: none starts over a database a restore already made.
     const QString before = dbcopy::header(db).created;
     std::atomic<int> restores{0}, overAMadeOne{0};
-    dbcopy::setBeforeStep([&](const QString& step) {
+    dbcopy::setBeforeStep([&](const QString& step, const QString&) {
         if (step != S("restore"))
             return;
         ++restores;

@@ -30,29 +30,40 @@ int shutdownMode(TLogon& l) { return int(integerOf(l.scalar(S("SELECT MON$SHUTDO
 
 using Cut = ConnectionRelay::Cut;
 
-// Counts the requests of a restore by step and cuts the link at the chosen one: a
-// service action's on the connection it was just made on, the check's on the one it
-// is about to make.
+// Counts the requests of a restore by step and by the database each is about, and cuts
+// the link at the one `cutHere` chooses (given the step, its database's path, and how
+// many of that step on that database came before it): a service action's on the
+// connection it was just made on, the reading of a database on the one it is about to
+// make.
 class Steps {
 public:
-    Steps(ConnectionRelay& relay, const char* step, int nth, Cut how)
+    using Choose = std::function<bool(const QString& step, const QString& path, int before)>;
+    Steps(ConnectionRelay& relay, Choose cutHere, Cut how)
     {
-        dbcopy::setBeforeStep([this, &relay, step = S(step), nth, how](const QString& name) {
+        dbcopy::setBeforeStep([this, &relay, cutHere, how](const QString& step, const QString& path) {
             std::lock_guard<std::mutex> hold(m_guard);
-            if (++m_seen[name] == nth && name == step)
-                relay.arm(how, name == S("check") ? ConnectionRelay::Which::NextMade : ConnectionRelay::Which::Newest);
+            if (cutHere(step, path, m_seen[{step, path}]++))
+                relay.arm(how, step == S("check") ? ConnectionRelay::Which::NextMade : ConnectionRelay::Which::Newest);
         });
     }
+    // The first `step` on the database at `path` is cut.
+    Steps(ConnectionRelay& relay, const char* step, const QString& path, Cut how)
+        : Steps(relay, [step = S(step), path](const QString& s, const QString& p, int before) {
+            return s == step && p == path && before == 0;
+        }, how)
+    {
+    }
     ~Steps() { dbcopy::setBeforeStep({}); }
-    int seen(const char* step)
+    // How many of `step` on the database at `path`.
+    int seen(const char* step, const QString& path)
     {
         std::lock_guard<std::mutex> hold(m_guard);
-        return m_seen[S(step)];
+        return m_seen[{S(step), path}];
     }
 
 private:
     std::mutex m_guard;
-    std::map<QString, int> m_seen;
+    std::map<std::pair<QString, QString>, int> m_seen;
 };
 
 // Each database a name holds while it is watched, by its creation time (read from its
@@ -181,11 +192,11 @@ TEST_F(RestoreLinkDrops, ACopyPutBackWhereThereWasNoDatabaseIsDoneWhenItsReplyIs
     // database exists by then).
     makeDatabase("nova-origem", 30000);
     const QString target = TestServer::newPath(S("nova"));
-    Steps steps(relay, "restore", 2, Cut::ReplyLost);   // the first checks the copy aside
+    Steps steps(relay, "restore", target, Cut::ReplyLost);
     const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(target), copy);
     EXPECT_TRUE(r.done) << r.text.toStdString();
     EXPECT_EQ(relay.cuts(), 1);
-    EXPECT_EQ(steps.seen("restore"), 2);
+    EXPECT_EQ(steps.seen("restore", target), 1);
     direct = TestServer::address() + QLatin1Char(':') + target;
     holdsTheCopy(30000);
 }
@@ -194,8 +205,9 @@ TEST_F(RestoreLinkDrops, ACopyPutBackWhereThereWasNoDatabaseIsDoneWhenItsReplyIs
 struct StepDrop {
     const char* name;
     const char* step;   // the step whose first request the link drops on
+    bool aside;         // on the copy checked aside (else on the database)
     Cut how;
-    int restores;       // the restores the server is asked for in all, the copy's check aside included
+    int checks;         // the copy's restores aside, where the server's timing does not choose it (else 0)
 };
 
 class StepLinkDrops : public RestoreLinkDrops, public ::testing::WithParamInterface<StepDrop> {};
@@ -203,27 +215,32 @@ class StepLinkDrops : public RestoreLinkDrops, public ::testing::WithParamInterf
 TEST_P(StepLinkDrops, IsJudgedByTheDatabaseAndTheCopyIsPutBackOnce)
 {
     // - The copy checked aside, the link dropping on its restore's start: with the reply
-    //   lost the server makes the database aside all the same, and it serves; with the
-    //   request lost nothing was made, and the copy is checked again.
+    //   lost the server makes the database aside all the same, and it serves (or, where
+    //   the server is slow to show it, the copy is checked again); with the request lost
+    //   nothing was made, and the copy is checked again.
     // - The database closed to the stations for the swap, the link dropping on that
     //   request: with its reply lost (the server closed it) the restore goes on, and
     //   with the request lost (it is open) the closing is asked again.
-    // Either way the copy is put back, once.
+    // Either way the copy is put back over the database once.
     const StepDrop& drop = GetParam();
     makeDatabase("passo", 20000);
-    Steps steps(relay, drop.step, 1, drop.how);
+    const QString aside = path + S(".restaurando");
+    Steps steps(relay, drop.step, drop.aside ? aside : path, drop.how);
     const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(path), copy);
     EXPECT_TRUE(r.done) << r.text.toStdString();
     EXPECT_EQ(relay.cuts(), 1);
-    EXPECT_EQ(steps.seen("restore"), drop.restores);
+    EXPECT_EQ(steps.seen("restore", path), 1);
+    if (drop.checks > 0) {
+        EXPECT_EQ(steps.seen("restore", aside), drop.checks);
+    }
     holdsTheCopy(20000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Passos, StepLinkDrops,
-                         ::testing::Values(StepDrop{"ConferindoRespostaPerdida", "restore", Cut::ReplyLost, 2},
-                                           StepDrop{"ConferindoPedidoPerdido", "restore", Cut::RequestLost, 3},
-                                           StepDrop{"FechandoRespostaPerdida", "shutdown", Cut::ReplyLost, 2},
-                                           StepDrop{"FechandoPedidoPerdido", "shutdown", Cut::RequestLost, 2}),
+                         ::testing::Values(StepDrop{"ConferindoRespostaPerdida", "restore", true, Cut::ReplyLost, 0},
+                                           StepDrop{"ConferindoPedidoPerdido", "restore", true, Cut::RequestLost, 2},
+                                           StepDrop{"FechandoRespostaPerdida", "shutdown", false, Cut::ReplyLost, 1},
+                                           StepDrop{"FechandoPedidoPerdido", "shutdown", false, Cut::RequestLost, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RestoreLinkDrops, ACheckWhoseServerIsAwayAMomentIsDoneAgainOnceItIsBack)
@@ -236,10 +253,11 @@ TEST_F(RestoreLinkDrops, ACheckWhoseServerIsAwayAMomentIsDoneAgainOnceItIsBack)
     struct Unhook {
         ~Unhook() { dbcopy::setBeforeStep({}); }
     } unhook;
-    int headers = 0;
-    dbcopy::setBeforeStep([&](const QString& step) {
-        // the first look is at the database, the second at the name aside
-        if (step == S("header") && ++headers == 2) {
+    bool killed = false;
+    dbcopy::setBeforeStep([&](const QString& step, const QString& at) {
+        // the first look at the name aside
+        if (step == S("header") && at == path + S(".restaurando") && !killed) {
+            killed = true;
             EXPECT_TRUE(TestServer::command("kill"));
             back = std::jthread([] {
                 QThread::sleep(3);
@@ -259,12 +277,12 @@ TEST_F(RestoreLinkDrops, ALinkThatDropsWhileTheDatabaseIsKeptCopiesItAgainOnceTh
     // The restore waits for it to let go, copies the database again under another name,
     // and goes on; the copy whose end it never saw is named as one that may be deleted.
     makeDatabase("guardando", 30000);
-    Steps steps(relay, "backup", 1, Cut::ReplyLost);
+    Steps steps(relay, "backup", path, Cut::ReplyLost);
     QStringList said;
     const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(path), copy, [&](const QString& s) { said << s; });
     SCOPED_TRACE(said.join(QLatin1Char('\n')).toStdString());
     EXPECT_TRUE(r.done) << r.text.toStdString();
-    EXPECT_GE(steps.seen("backup"), 2);
+    EXPECT_GE(steps.seen("backup", path), 2);
     EXPECT_TRUE(r.text.contains(S(", interrompida, pode ser apagada do servidor."))) << r.text.toStdString();
     const QString kept = r.text.section(S("guardado em "), 1).section(QLatin1Char('\n'), 0, 0).chopped(1);
     EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
@@ -279,11 +297,17 @@ TEST_F(RestoreLinkDrops, ALinkThatDropsWhileTheRestoredDatabaseIsCheckedSaysNoth
     // The copy put back whole, the link dropping as the database it made is opened to be
     // checked: it is checked again, and the restore told done.
     makeDatabase("conferindo", 20000);
-    Steps steps(relay, "check", 2, Cut::RequestLost);   // the first checks the copy aside
+    bool putBack = false;
+    int checked = 0;   // since the copy was put back
+    Steps steps(relay, [&](const QString& step, const QString& at, int) {
+        putBack = putBack || (step == S("restore") && at == path);
+        return putBack && step == S("check") && at == path && checked++ == 0;
+    }, Cut::RequestLost);
     const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(path), copy);
     EXPECT_TRUE(r.done) << r.text.toStdString();
     EXPECT_EQ(relay.cuts(), 1);
-    EXPECT_EQ(steps.seen("check"), 3);
+    EXPECT_EQ(checked, 2);
+    EXPECT_EQ(steps.seen("restore", path), 1);
     holdsTheCopy(20000);
 }
 

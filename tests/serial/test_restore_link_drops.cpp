@@ -5,8 +5,7 @@
 // (a Firebird 3 server may fail other databases after it lost a service's link).
 #include "ConnectionRelay.h"
 #include "KnockingStation.h"
-#include "ServerTakenAway.h"
-#include "TestStation.h"
+#include "RestoreOnServer.h"
 #include "db/CopyRestore.h"
 #include "db/DatabaseCopy.h"
 
@@ -23,10 +22,6 @@
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-qint64 count(TLogon& l, const char* sql) { return integerOf(l.scalar(S(sql))); }
-
-int shutdownMode(TLogon& l) { return int(integerOf(l.scalar(S("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")))); }
 
 using Cut = ConnectionRelay::Cut;
 
@@ -101,29 +96,8 @@ private:
     std::thread m_thread;
 };
 
-class RestoreLinkDrops : public ServerTakenAway {
+class RestoreLinkDrops : public RestoreOnServer {
 protected:
-    // A database on the server with `rows` ledger rows, its copy, and customer 78
-    // written after the copy (the copy put back has none).
-    void makeDatabase(const char* name, int rows)
-    {
-        path = TestServer::createDatabase(S(name));
-        direct = TestServer::address() + QLatin1Char(':') + path;
-        fillLedger(direct, rows);
-        copy = dbcopy::backup(direct, QFileInfo(path).absolutePath() + QLatin1Char('/') + S(name) + S("-copia.fbk"));
-        attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
-    }
-    // The database holds the copy's rows, open to the stations.
-    void holdsTheCopy(int rows)
-    {
-        auto l = attachStation(direct);
-        EXPECT_EQ(shutdownMode(*l), 0);
-        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 0);
-        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), rows);
-        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM EMPRESA"), 1);
-    }
-
-    QString path, direct, copy;
     ConnectionRelay relay;
 };
 
@@ -137,21 +111,13 @@ TEST_F(RestoreLinkDrops, TheCopyWhoseLinkDropsWhileItIsPutBackIsPutBackOnce)
     // tells the copy restored once the database the server made opens whole, and never
     // puts the copy back again over what the station wrote.
     makeDatabase("queda", 120000);
-    TestStation st;
-    st.logon().close();
     KnockingStation station(direct, 100, [](TLogon& l) {
         l.run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (98, 'ESTACAO')"));
     });
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(S("SABREL22_ESTACAO"), st.root());
     CreationWatch watch(direct);
     QProcess installer;
-    installer.setProcessEnvironment(env);
-    installer.setProcessChannelMode(QProcess::MergedChannels);
-    installer.start(S(SABREL22_INSTALLER), {S("--restaurar-copia"), copy, relay.databaseName(path)});
-    QByteArray said;
-    while (!said.contains("Restaurando") && installer.waitForReadyRead(120000))
-        said += installer.readAll();
+    startInstaller(installer, relay.databaseName(path));
+    QByteArray said = readUntil(installer, "Restaurando");
     ASSERT_TRUE(said.contains("Restaurando")) << said.toStdString();
     QThread::msleep(300);   // the server is restoring by then
     relay.arm(Cut::ReplyLost);
@@ -159,12 +125,7 @@ TEST_F(RestoreLinkDrops, TheCopyWhoseLinkDropsWhileItIsPutBackIsPutBackOnce)
     station.go();
     // (a restore that went on trying over the database the server made would take half
     // an hour)
-    if (!installer.waitForFinished(240000)) {
-        installer.kill();
-        installer.waitForFinished();
-        ADD_FAILURE() << "the installer was still working after four minutes";
-    }
-    said += installer.readAll();
+    said += finish(installer, 240000);
     const QStringList made = watch.stop();
     SCOPED_TRACE(said.toStdString());
     // the database as it was, then the copy's: put back once
@@ -182,6 +143,7 @@ TEST_F(RestoreLinkDrops, TheCopyWhoseLinkDropsWhileItIsPutBackIsPutBackOnce)
     EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 0);
     EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 120000);
     EXPECT_EQ(shutdownMode(*l), 0);
+    EXPECT_EQ(count(*l, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"), 1);
 }
 
 TEST_F(RestoreLinkDrops, ACopyPutBackWhereThereWasNoDatabaseIsDoneWhenItsReplyIsLost)

@@ -1,0 +1,216 @@
+// The server itself going down while a copy is put back (a crash, a power cut: its
+// guard, or a person, starts it again), and stations' programs started while it is put
+// back. Whatever the server left at a name the restore works on, the restore acts on
+// what the server then says is there: it waits only for the server's own work, puts
+// the copy back over what a restore that did not finish left, and tells the copy
+// restored only where it is whole, open, and writing each commit through to the disk.
+#include "KnockingStation.h"
+#include "RestoreOnServer.h"
+#include "db/CopyRestore.h"
+
+#include <QFile>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+// The file as this machine's disk has it (the test server runs here): its number and
+// size. A restore over a database makes it anew in its place: a new file, or the same
+// one emptied and written again.
+struct OnDisk {
+    ino_t number = 0;
+    qint64 size = 0;
+    explicit OnDisk(const QString& file)
+    {
+        struct stat st {};
+        if (::stat(file.toLocal8Bit().constData(), &st) == 0) {
+            number = st.st_ino;
+            size = qint64(st.st_size);
+        }
+    }
+    bool madeAnew(const OnDisk& before) const { return number != 0 && (number != before.number || size < before.size / 2); }
+};
+
+// The server killed at once, and started again `seconds` later, as its guard does after
+// a crash.
+std::jthread killAndStartAgain(int seconds)
+{
+    EXPECT_TRUE(TestServer::command("kill"));
+    return std::jthread([seconds] {
+        QThread::sleep(seconds);
+        EXPECT_TRUE(TestServer::command("start"));
+    });
+}
+
+const char kWaiting[] = "Aguardando o servidor terminar";
+
+} // namespace
+
+class ServerGoesDown : public RestoreOnServer {};
+
+TEST_F(ServerGoesDown, AsTheRestoreMakesTheDatabaseTheCopyIsPutBackOnceItIsBack)
+{
+    // The server dies a moment after the restore made the new database file in the
+    // database's place, and is started again: what the dead restore left, that nothing
+    // holds and no station can open, has the copy put back over it, and the restore is
+    // done.
+    makeDatabase("queda-servidor", 60000);
+    const OnDisk before(path);
+    QProcess installer;
+    startInstaller(installer, direct);
+    QByteArray said = readUntil(installer, "Restaurando");
+    ASSERT_TRUE(said.contains("Restaurando")) << said.toStdString();
+    const QDeadlineTimer made(60000);
+    while (!OnDisk(path).madeAnew(before) && !made.hasExpired())
+        QThread::msleep(1);
+    ASSERT_FALSE(made.hasExpired()) << "the restore made no new file: " << (said + installer.readAll()).toStdString();
+    {
+        std::jthread back = killAndStartAgain(2);
+    }
+    said += finish(installer);
+    SCOPED_TRACE(said.toStdString());
+    EXPECT_EQ(installer.exitCode(), 0);
+    EXPECT_TRUE(said.contains(S("a cópia é restaurada de novo sobre o que ela deixou").toUtf8()));
+    EXPECT_TRUE(said.contains(S("Cópia restaurada: %1 voltou a ser o banco de dados %2.").arg(copy, direct).toUtf8()));
+    EXPECT_FALSE(said.contains(kWaiting));
+    holdsTheCopy(60000);
+    const QString kept = QString::fromUtf8(said).section(S("guardado em "), 1).section(QLatin1Char('\n'), 0, 0).chopped(1);
+    EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+}
+
+TEST_F(ServerGoesDown, AsTheCopyIsCheckedItIsCheckedAgainWithoutWaitingForIt)
+{
+    // The server dies as it makes the copy's check aside, and is started again: the file
+    // aside, that nothing holds, is replaced at once, without waiting for a restore the
+    // server is not running.
+    makeDatabase("queda-conferindo", 60000);
+    QProcess installer;
+    startInstaller(installer, direct);
+    QByteArray said = readUntil(installer, "Conferindo");
+    ASSERT_TRUE(said.contains("Conferindo")) << said.toStdString();
+    const QString aside = path + S(".restaurando");
+    const QDeadlineTimer made(60000);
+    while (!QFile::exists(aside) && !made.hasExpired())
+        QThread::msleep(1);
+    ASSERT_FALSE(made.hasExpired()) << "the check made no file aside";
+    {
+        std::jthread back = killAndStartAgain(2);
+    }
+    said += finish(installer);
+    SCOPED_TRACE(said.toStdString());
+    EXPECT_EQ(installer.exitCode(), 0);
+    EXPECT_FALSE(said.contains(kWaiting));
+    holdsTheCopy(60000);
+    EXPECT_FALSE(QFile::exists(aside));
+}
+
+namespace {
+
+// What a dead server may leave at a name a restore works on.
+struct Left {
+    const char* name;
+    bool aside;       // at the copy's check aside (else at the database)
+    bool deadServer;  // what a restore the server was making when it died left (else a file of zeros: no header)
+};
+
+} // namespace
+
+class LeftByADeadServer : public RestoreOnServer, public ::testing::WithParamInterface<Left> {};
+
+TEST_P(LeftByADeadServer, IsReplacedByTheRestoreTypedAgain)
+{
+    // A file nothing holds and nothing opens (a restore the server was making when it
+    // died, its header open or closed; or no header at all), at the database's name or
+    // aside: stations are refused it, and the restore typed again puts the copy back
+    // over it, with no wait for a server that is not working on it.
+    const Left left = GetParam();
+    makeDatabase("deixado", 20000);
+    const QString at = left.aside ? path + S(".restaurando") : path;
+    if (!left.aside)
+        dbcopy::drop(direct);
+    if (left.deadServer) {
+        std::thread making([&] {
+            try {
+                dbcopy::restore(copy, TestServer::address() + QLatin1Char(':') + at, false);
+            } catch (const DbError&) {
+            }
+        });
+        const QDeadlineTimer made(60000);
+        while (!QFile::exists(at) && !made.hasExpired())
+            QThread::msleep(1);
+        {
+            std::jthread back = killAndStartAgain(1);
+        }
+        making.join();
+    } else {
+        QFile zeros(at);
+        ASSERT_TRUE(zeros.open(QIODevice::WriteOnly));
+        zeros.write(QByteArray(100000, '\0'));
+    }
+    ASSERT_TRUE(QFile::exists(at));
+    if (!left.aside) {
+        TLogon station;
+        EXPECT_FALSE(station.connectTo(direct)) << "a station got into what the dead server left";
+    }
+    QProcess installer;
+    startInstaller(installer, direct);
+    const QByteArray said = finish(installer);
+    SCOPED_TRACE(said.toStdString());
+    EXPECT_EQ(installer.exitCode(), 0);
+    EXPECT_TRUE(said.contains(S("Cópia restaurada: %1 voltou a ser o banco de dados %2.").arg(copy, direct).toUtf8()));
+    EXPECT_FALSE(said.contains(kWaiting));
+    holdsTheCopy(20000);
+    EXPECT_FALSE(QFile::exists(path + S(".restaurando")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Deixados, LeftByADeadServer,
+                         ::testing::Values(Left{"BancoDeixadoPeloServidor", false, true}, Left{"BancoSemCabecalho", false, false},
+                                           Left{"ConferenciaDeixadaPeloServidor", true, true},
+                                           Left{"ConferenciaSemCabecalho", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class StationsStartedDuringTheRestore : public RestoreOnServer {};
+
+TEST_F(StationsStartedDuringTheRestore, TheCopyToldRestoredWritesEachCommitThroughToTheDisk)
+{
+    // Six stations' programs started from "Restaurando" on, each trying again every tenth
+    // of a second, as a restaurant opening for the day does. The engine's restore makes
+    // the database with forced writes off and turns them on, with the database's
+    // opening, in its very last step; a station knocking at that instant makes that step
+    // fail, and the restore opens the database itself. Either way the copy told restored
+    // writes each commit to the disk before it is told done, as it did before. (Put back
+    // a few times, until the stations did make that step fail once.)
+    makeDatabase("gravando", 20000);
+    std::atomic<int> writesTurnedOn{0};
+    dbcopy::setBeforeStep([&](const QString& step, const QString& at) {
+        if (step == S("writes") && at == path)
+            ++writesTurnedOn;
+    });
+    struct Unhook {
+        ~Unhook() { dbcopy::setBeforeStep({}); }
+    } unhook;
+    for (int round = 1; round <= 5 && writesTurnedOn == 0; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<KnockingStation>> stations;
+        for (int i = 0; i < 6; ++i)
+            stations.push_back(std::make_unique<KnockingStation>(direct, 100));
+        const dbcopy::Restored r = dbcopy::restoreCopy(direct, copy, [&](const QString& step) {
+            if (step.startsWith(S("Restaurando")))
+                for (auto& s : stations)
+                    s->go();
+        });
+        EXPECT_TRUE(r.done) << r.text.toStdString();
+        stations.clear();   // they leave
+        holdsTheCopy(20000);
+        attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
+    }
+    if (writesTurnedOn == 0)
+        std::cout << "(no station knocked at the engine's last step in five restores)" << std::endl;
+}

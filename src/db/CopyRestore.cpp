@@ -867,9 +867,12 @@ Restored OnServer::swap(const Met& found)
     // let go of it. A copy begun is noted until its end is seen: one the server is left
     // making is named by the next restore, should this one be cut short.
     QString notKept;   // why a database found half made could not be copied as it is
-    say(QStringLiteral("Guardando o banco de dados como estava em %1...").arg(kept));
-    for (QDeadlineTimer patience(10000);;) {
+    const auto keeping = [&] {
         noteCopy(kept, true);
+        say(QStringLiteral("Guardando o banco de dados como estava em %1...").arg(kept));
+    };
+    keeping();
+    for (QDeadlineTimer patience(10000);;) {
         try {
             backup(m_database, kept);
             noteCopy(kept, false);
@@ -886,15 +889,15 @@ Restored OnServer::swap(const Met& found)
                     return refused(linkDownText());
                 }
                 kept = keptName();
-                say(QStringLiteral("Guardando o banco de dados como estava em %1...").arg(kept));
+                keeping();
                 patience = QDeadlineTimer(10000);
                 continue;
             }
-            noteCopy(kept, false);   // refused: nothing made
             if (stationOn(e) && !linkDropped(e) && !patience.hasExpired()) {
                 QThread::msleep(500);
                 continue;
             }
+            noteCopy(kept, false);   // refused: nothing made
             const QString why = linkDropped(e) ? linkDownText()
                                 : diskFull(e)  ? QStringLiteral("falta espaço no disco do servidor %1 para guardar o "
                                                                 "banco de dados como estava").arg(m_place.host)

@@ -506,7 +506,7 @@ TEST(CopyRestore, ADatabaseFoundHalfMadeStaysClosedUntilAWholeCopyIsPutBackOverI
     EXPECT_EQ(shutdownMode(*l), 0);
 }
 
-TEST(CopyRestore, ADatabaseTheRestoreClosedWholeOpensAgainWhenTheNextRestoreIsRefused)
+TEST(CopyRestore, ADatabaseTheRestoreClosedWholeOpensAgainWhenTheNextRestoreIsRefusedAndTheCopyLeftIsNamed)
 {
     if (TestServer::address().isEmpty())
         GTEST_SKIP() << "no Firebird server here";
@@ -538,11 +538,50 @@ TEST(CopyRestore, ADatabaseTheRestoreClosedWholeOpensAgainWhenTheNextRestoreIsRe
     }
     const Typed refused = restoreCommand(st.root(), notACopy, db);
     EXPECT_EQ(refused.code, 1) << refused.output.toStdString();
-    EXPECT_TRUE(refused.output.endsWith(S("Nada foi alterado.\n"))) << refused.output.toStdString();
+    EXPECT_TRUE(refused.output.contains(S("Nada foi alterado.\n"))) << refused.output.toStdString();
+    // the copy of it as it was that the server was left making, named
+    const QString cut = QString::fromUtf8(said).section(S("Guardando o banco de dados como estava em "), 1).section(S("..."), 0, 0);
+    EXPECT_TRUE(refused.output.endsWith(S("A cópia %1, interrompida, pode ser apagada do servidor.\n").arg(cut)))
+        << refused.output.toStdString();
     auto l = attachStation(db);
     EXPECT_EQ(shutdownMode(*l), 0);
     EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 1);
     EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 40000);
+}
+
+TEST(CopyRestore, AStationsFileNoEngineOpensIsReplacedByTheCopyAndKeptBesideIt)
+{
+    // The station's own file is no database the engine can read (cut short, or its
+    // header lost): the copy takes its place, and the file is kept beside it as it was.
+    TestStation st;
+    st.logon().close();
+    const QString db = st.databasePath();
+    const QString copy = dbcopy::backup(db, QFileInfo(db).absolutePath() + S("/copia.fbk"));
+    QFile whole(db);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray database = whole.readAll();
+    whole.close();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {{"cortado", database.left(200000)}, {"sem cabeçalho", QByteArray(100000, '\0')}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        {
+            QFile damaged(db);
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write(f.bytes);
+        }
+        const Typed r = restoreCommand(st.root(), copy);
+        EXPECT_EQ(r.code, 0) << r.output.toStdString();
+        const QString kept = r.output.section(S("guardado em "), 1).section(QLatin1Char('\n'), 0, 0).chopped(1);
+        QFile keptFile(kept);
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly)) << r.output.toStdString();
+        EXPECT_EQ(keptFile.readAll(), f.bytes);
+        auto l = attachStation(db);
+        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM EMPRESA"), 1);
+        EXPECT_EQ(shutdownMode(*l), 0);
+    }
 }
 
 TEST(CopyRestore, AStationWritingAllAlongOnTheStationsFileLosesNothing)

@@ -25,15 +25,21 @@ if [ ! -f build/build.ninja ]; then
   # over to Ninja in place: CMake keeps a folder to the generator that made it, so
   # its cache and Make's own files go; everything else stays, the generated year of
   # the benchmarks (build/bench/year*) and the tests' template among it.
+  # A Ninja folder that lost only its build.ninja is configured again, and Ninja then
+  # says whether it has work, as on any other day.
   if [ -f build/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' build/CMakeCache.txt; then
-    echo "A pasta build/ passa a ser compilada com o Ninja: o programa é compilado de novo, uma vez."
+    echo "A pasta build/ passa a ser compilada com o Ninja: o programa é compilado de novo, uma vez (alguns minutos)."
+    said=1
     rm -f build/CMakeCache.txt
     find build -type d -name CMakeFiles -prune -print | while IFS= read -r dir; do
       rm -rf "$dir" "$(dirname "$dir")/Makefile"
     done
+  elif [ -f build/CMakeCache.txt ]; then
+    echo "Configurando de novo a compilação da pasta build/..."
+  else
+    echo "Compilando o programa: a primeira vez leva alguns minutos..."
+    said=1
   fi
-  echo "Compilando o programa: a primeira vez leva alguns minutos..."
-  said=1
   cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 

@@ -16,9 +16,12 @@ PACKAGES=(
 )
 
 # One question to dpkg for the whole list (it fails when it knows none by a name:
-# that one is missing, as are those it knows but does not have installed).
+# that one is missing, as are those it knows but does not have installed). Installed
+# is installed whatever its selection (a package a technician put on hold, or marked
+# for removal) and with its triggers still to run; one unpacked or half configured is
+# not, and apt-get finishes it.
 installed=" $(dpkg-query -W -f='${Package}=${Status}\n' "${PACKAGES[@]}" 2>/dev/null \
-  | sed -n 's/=install ok installed$//p' | tr '\n' ' ' || true)"
+  | sed -n -E 's/^([^=]+)=[a-z]+ [a-z]+ (installed|triggers-pending|triggers-awaited)$/\1/p' | tr '\n' ' ' || true)"
 missing=()
 for p in "${PACKAGES[@]}"; do
   [[ $installed == *" $p "* ]] || missing+=("$p")

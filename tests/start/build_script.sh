@@ -2,7 +2,8 @@
 # scripts/build.sh, as the start and test commands run it, on a small project of
 # its own laid out as this one is (scripts/ beside the top CMakeLists.txt, sources
 # found by a glob): a build folder Make built is turned over to Ninja in place and
-# keeps what is not Make's or CMake's; a build with nothing to do prints nothing;
+# keeps what is not Make's or CMake's; a build with nothing to do prints nothing, and
+# one whose build.ninja was lost says only that it configures again;
 # one with work says so before Ninja's first step; --target builds only what it names;
 # a source that does not compile fails it.
 set -euo pipefail
@@ -36,7 +37,7 @@ echo modelo >build/tests/template/template.fdb
 
 switched="$(bash scripts/build.sh 2>&1)" || { echo "$switched"; fail "a compilação da pasta do Make terminou com erro"; }
 echo "$switched"
-[ "$(head -1 <<<"$switched")" = "A pasta build/ passa a ser compilada com o Ninja: o programa é compilado de novo, uma vez." ] \
+[ "$(head -1 <<<"$switched")" = "A pasta build/ passa a ser compilada com o Ninja: o programa é compilado de novo, uma vez (alguns minutos)." ] \
   || fail "a troca para o Ninja não foi dita antes de tudo"
 grep -qx "CMAKE_GENERATOR:INTERNAL=Ninja" build/CMakeCache.txt || fail "a pasta não passou ao Ninja"
 [ -f build/build.ninja ] && [ -x build/small ] && [ -x build/other ] || fail "o Ninja não compilou tudo"
@@ -46,6 +47,13 @@ grep -qx "CMAKE_GENERATOR:INTERNAL=Ninja" build/CMakeCache.txt || fail "a pasta 
 
 idle="$(bash scripts/build.sh 2>&1)" || fail "a compilação sem nada a fazer terminou com erro"
 [ -z "$idle" ] || { echo "$idle"; fail "a compilação sem nada a fazer disse algo"; }
+
+# A Ninja folder that lost its build.ninja is configured again, saying so, and says no
+# more than that where nothing needs compiling (not that a first build takes minutes).
+rm build/build.ninja
+again="$(bash scripts/build.sh 2>&1)" || { echo "$again"; fail "a compilação sem o build.ninja terminou com erro"; }
+[ "$again" = "Configurando de novo a compilação da pasta build/..." ] || { echo "$again"; fail "a pasta sem o build.ninja não foi dita como é"; }
+[ -f build/build.ninja ] || fail "o build.ninja não foi refeito"
 
 # A source added to a folder: the next build finds it and says it compiles before it does.
 echo 'int helper() { return 1; }' >src/helper.cpp

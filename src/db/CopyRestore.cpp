@@ -109,11 +109,6 @@ QString stillClosedText(const QString& database)
                           "inteira.").arg(database);
 }
 
-QString waitingText(const QString& name)
-{
-    return QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(name);
-}
-
 // What this machine's restore of a database notes for the next one, should it be cut
 // short at any instant (<root>/programa/restauracao-*.txt): the database it closed
 // whole before the copy of it as it was and the swap (its creation time), and the
@@ -288,10 +283,10 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
 // something attached to it.
 struct Now {
     bool missing = false;   // no file there
-    QString unreadable;     // a file there whose header the engine cannot read: why
+    bool unreadable = false;   // a file there whose header the engine cannot read
     Header h;
     bool inUse = false;     // a station, or a restore or a copy the server goes on with
-    bool readable() const { return !missing && unreadable.isEmpty(); }
+    bool readable() const { return !missing && !unreadable; }
     bool open() const { return readable() && !h.shutDown; }
     // The same as `o`: no restore began over it since.
     bool same(const Now& o) const
@@ -315,7 +310,6 @@ struct Met {
     } kind = Nothing;
     Now now;
     Made made;   // what it holds, where it was read
-    QString why;   // HalfMade: why, in the engine's words where it gave some
 };
 
 // How putting the copy back over the database (or where there was none) went, told by
@@ -361,24 +355,21 @@ private:
     Now lookAt(const QString& name);
     Now onceLetGo(const QString& name, int seconds, bool stationsMayBeOn);
     Met meet(const QString& name);
-    Met firstLook(Met& found);
+    void firstLook(Met& found);
     Restored steps();
     std::optional<Trial> madeDespiteTheDrop(const QString& asideName);
     void clearAside(const QString& asideName, int seconds);
     void makeSo(const std::function<void(const Header& now)>& change, const std::function<bool(const Header&)>& isSo,
                 int patienceMs);
     void openToStations();
-    void closeFully()
-    {
-        makeSo([&](const Header&) { shutDown(m_database, Closed::Full); }, [](const Header& h) { return h.fullShutdown; },
-               10000);
-    }
-    void closeFullyIfItCan()
+    // Closed to every attachment, where it can be (a file no attachment opens is closed
+    // to the stations as it is).
+    void closeToAll()
     {
         try {
-            closeFully();
+            makeSo([&](const Header&) { shutDown(m_database, Closed::Full); },
+                   [](const Header& h) { return h.fullShutdown; }, 10000);
         } catch (const DbError&) {
-            // a file no attachment opens is closed to the stations as it is
         }
     }
     void forgetClosed()
@@ -437,7 +428,7 @@ Now OnServer::lookAt(const QString& name)
                     }
                     now.missing = true;
                 }
-                now.unreadable = now.missing ? QString() : engineWords(e);   // a file no database header
+                now.unreadable = !now.missing;
             }
             now.inUse = !now.missing && inUse(name);
             m_linkDown.reset();
@@ -478,7 +469,7 @@ Now OnServer::onceLetGo(const QString& name, int seconds, bool stationsMayBeOn)
         if (quiet.hasExpired())
             return now;
         if (!told)
-            say(waitingText(name));
+            say(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(name));
         QThread::sleep(1);
     }
 }
@@ -535,8 +526,7 @@ void OnServer::openToStations()
 
 Met OnServer::meet(const QString& name)
 {
-    const QDeadlineTimer patience(kShowsWithinMs);
-    for (;;) {
+    for (int refused = 0;; ++refused) {
         Met m;
         m.now = lookAt(name);
         if (m.now.missing)
@@ -547,7 +537,6 @@ Met OnServer::meet(const QString& name)
         }
         if (!m.now.readable()) {
             m.kind = Met::HalfMade;
-            m.why = m.now.unreadable;
             return m;
         }
         const bool closed = m.now.h.shutDown;
@@ -556,8 +545,7 @@ Met OnServer::meet(const QString& name)
             return m;
         }
         if (closed && !m_trialDone) {
-            m.kind = Met::HalfMade;
-            m.why = QStringLiteral("fechado por uma restauração que não terminou");
+            m.kind = Met::HalfMade;   // closed by a restore that did not finish
             return m;
         }
         try {
@@ -569,12 +557,13 @@ Met OnServer::meet(const QString& name)
             // closed, or taken, a moment (a station knocking, the server's own restore
             // beginning), or the link dropped: looked at again (a link that stays down
             // fails the look)
-            if (linkDropped(e) || ((stationOn(e) || e.hasCode(isc_shutdown)) && !patience.hasExpired())) {
+            if ((linkDropped(e) || stationOn(e) || e.hasCode(isc_shutdown)) && refused < 10) {
                 QThread::msleep(500);
                 continue;
             }
+            if (linkDropped(e))
+                throw;
             m.kind = Met::HalfMade;
-            m.why = engineWords(e);
             return m;
         }
         if (!closed && m.made.others > 0)
@@ -591,7 +580,7 @@ Met OnServer::meet(const QString& name)
 // database this machine's restore closed whole is opened again as it was, and one a
 // restore that did not finish left is closed to every attachment. `found` is what it
 // was last met as, should the link drop for good.
-Met OnServer::firstLook(Met& found)
+void OnServer::firstLook(Met& found)
 {
     for (;;) {
         const Now now = onceLetGo(m_database, kServersWorkSeconds, true);
@@ -606,8 +595,8 @@ Met OnServer::firstLook(Met& found)
         if (found.kind == Met::Held && found.made.others == 0)
             found.kind = Met::HalfMade;   // the server's work stood still for half an hour
         if (found.kind == Met::HalfMade && found.now.readable() && !found.now.h.fullShutdown)
-            closeFullyIfItCan();
-        return found;
+            closeToAll();
+        return;
     }
 }
 
@@ -687,7 +676,7 @@ PutBack OnServer::checkOpen()
             }
             wrong = e;
         }
-        closeFullyIfItCan();
+        closeToAll();
         return {PutBack::HalfMade, wrong};
     }
     openToStations();
@@ -758,7 +747,7 @@ PutBack OnServer::putBack(const std::optional<Now>& closed)
         // What it left, with nothing on it. One the server stopped for a reason of its own
         // stays closed, with that reason.
         if (!(linkDropped(*failure) || passes(*failure)) || ++over > kPutBackTries) {
-            closeFullyIfItCan();
+            closeToAll();
             return {PutBack::HalfMade, failure};
         }
         say(QStringLiteral("A restauração não terminou no servidor %1: a cópia é restaurada de novo sobre o que ela "
@@ -818,7 +807,7 @@ Restored OnServer::swap(const Met& found)
                                             "novo (recusada, a restauração o abre como estava).").arg(m_database);
             }
         } else {
-            closeFullyIfItCan();
+            closeToAll();
             out = text + QLatin1Char('\n') + stillClosedText(m_database);
         }
         if (keptMade)
@@ -923,7 +912,7 @@ Restored OnServer::swap(const Met& found)
                 makeSo([&](const Header&) { shutDown(m_database, Closed::Full); },
                        [&](const Header& h) { return h.fullShutdown && h.created == before.h.created; }, 10000);
         } else if (before.readable() && !before.h.fullShutdown) {
-            closeFullyIfItCan();
+            closeToAll();
         }
         closed = look();
         if (wasOpen && closed.h.nextTransaction != before.h.nextTransaction)

@@ -15,17 +15,20 @@
 //   while a station is attached), a copy of it as it was is made, it is closed to
 //   every attachment, and the copy is restored over it; the restore brings it
 //   online. Anything that refuses on the way brings it back online as it was.
-// The link to a server may drop at any request, and a server may refuse a request it
-// has already carried out: each step on a server is judged by what the database then
-// is (its header, whether the server has something attached to it, what a whole
-// restore of the copy made), and the copy is put back once at most: a restore whose
-// link dropped is one the server goes on with, waited for, and never made again over
-// a database a station may already work in. A restore ends done (the copy's database
-// open), with nothing changed (the database open as it was), or with the database
-// closed until a whole copy is put back (only where it may be half made).
+// The link to a server may drop at any request, the server itself may go down and be
+// started again, and a server may refuse a request it has already carried out: each
+// step on a server acts on what the server then says is at the name (nothing; something
+// attached to it; a whole database; or a file nothing holds that is no whole database),
+// never on the reply alone. Only the server's own work is waited for; the copy is put
+// back over what a restore that did not finish left, and never over a whole database
+// (one a station may already work in) but through the swap's own steps. A restore ends
+// done (the copy's database open, writing each commit through to the disk), with
+// nothing changed (the database open as it was), or with the database closed until a
+// whole copy is put back (only where it may be half made).
 // A restore cut short at any instant leaves nothing that blocks the next one: a
-// leftover "<banco>.restaurando" is replaced, and a database a cut restore left
-// shut down is taken as it stands.
+// leftover "<banco>.restaurando" is replaced, a database a cut restore left shut down
+// is taken as it stands, and the copies of the database as it was that the server was
+// left making are named.
 
 #include <QString>
 #include <functional>

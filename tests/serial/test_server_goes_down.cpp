@@ -19,8 +19,6 @@
 
 namespace {
 
-QString S(const char* text) { return QString::fromUtf8(text); }
-
 // The file as this machine's disk has it (the test server runs here): its number and
 // size. A restore over a database makes it anew in its place: a new file, or the same
 // one emptied and written again.

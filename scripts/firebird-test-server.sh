@@ -52,16 +52,23 @@ start)
   echo "$DIR"
   ;;
 kill)
-  # The server going away at once, as a crash or a power cut does (a graceful stop
-  # waits for the attachments still open).
+  # The server going away at once, as a power cut does (a graceful stop waits for the
+  # attachments still open). Its shared memory goes with it, as a power cut's boot
+  # empties /tmp on Debian: the files of its lock folder (/tmp/firebird; the program's
+  # own engines use /tmp/firebird-UID) hold mutexes the killed server may have held,
+  # which a server started over them reports ("pthread_mutex_destroy failed").
   [ -f "$PIDFILE" ] || { echo "firebird: no server of ours to stop" >&2; exit 1; }
+  server=$(cat "$SERVERPID" 2>/dev/null)
   kill -9 "$(cat "$PIDFILE")" 2>/dev/null              # the guard first: it would start it again
-  [ -f "$SERVERPID" ] && kill -9 "$(cat "$SERVERPID")" 2>/dev/null
+  [ -n "$server" ] && kill -9 "$server" 2>/dev/null
   for _ in $(seq 1 100); do
-    ss -ltn 2>/dev/null | grep -q ':3050' || break
+    { [ -n "$server" ] && kill -0 "$server" 2>/dev/null; } || ss -ltn 2>/dev/null | grep -q ':3050' || break
     sleep 0.1
   done
   rm -f "$PIDFILE" "$SERVERPID"
+  if ! { [ -n "$server" ] && kill -0 "$server" 2>/dev/null; }; then
+    rm -f /tmp/firebird/fb*
+  fi
   ! ss -ltn 2>/dev/null | grep -q ':3050'
   ;;
 stop)

@@ -512,16 +512,8 @@ void OnServer::makeSo(const std::function<void(const Header& now)>& change,
 // last step leaves it (a station knocking at that instant makes that step fail).
 void OnServer::openToStations()
 {
-    makeSo(
-        [&](const Header& now) {
-            if (now.fullShutdown)
-                bringOnline(m_database, true);
-            if (!now.forcedWrites)
-                writeThrough(m_database);
-            if (now.shutDown)
-                bringOnline(m_database);
-        },
-        [](const Header& h) { return !h.shutDown && h.forcedWrites; }, 10000);
+    makeSo([&](const Header& now) { openWritingThrough(m_database, now); },
+           [](const Header& h) { return !h.shutDown && h.forcedWrites; }, 10000);
 }
 
 Met OnServer::meet(const QString& name)

@@ -340,12 +340,7 @@ void openOnceMade(const QString& databaseName)
         if (!h.shutDown && h.forcedWrites)
             return;
         try {
-            if (h.fullShutdown)
-                bringOnline(databaseName, true);
-            if (!h.forcedWrites)
-                writeThrough(databaseName);
-            if (h.shutDown)
-                bringOnline(databaseName);
+            openWritingThrough(databaseName, h);
             continue;
         } catch (const DbError&) {
             // the engine, or a station turned away, holds the one attachment it lets in
@@ -562,6 +557,16 @@ void writeThrough(const QString& databaseName)
                    spb->insertBytes(st, isc_spb_prp_write_mode, &sync, 1);
                },
                {});
+}
+
+void openWritingThrough(const QString& databaseName, const Header& now)
+{
+    if (now.fullShutdown)
+        bringOnline(databaseName, true);   // the write mode is set through the one attachment it then lets in
+    if (!now.forcedWrites)
+        writeThrough(databaseName);
+    if (now.shutDown)
+        bringOnline(databaseName);
 }
 
 Header header(const QString& databaseName)

@@ -142,6 +142,10 @@ Header header(const QString& databaseName);
 // Whether an attachment failed because the file is no database the engine can read:
 // not one at all, cut short, or made only in part (its header or its pages).
 bool noDatabaseIn(const DbError& e);
+// Open to the stations and writing each commit through to the disk, as a whole
+// restore's last step leaves a database: what its header `now` lacks of that is asked
+// of the server. Throws DbError.
+void openWritingThrough(const QString& databaseName, const Header& now);
 // Whether header() failed because the machine of the database found no file to open at
 // its name (any other failure is a file there that is no readable database).
 bool noFileThere(const DbError& e);

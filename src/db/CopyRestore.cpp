@@ -64,10 +64,12 @@ bool passes(const DbError& e)
 }
 
 // A closing refused because a station is on the database ("database shutdown
-// unsuccessful"), or one in the act of opening it.
+// unsuccessful"), or one in the act of opening it; a request refused because a station
+// turned away holds the one attachment a closed database lets in ("database ...
+// shutdown").
 bool stationOn(const DbError& e)
 {
-    return e.hasCode(isc_shutfail) || passes(e);
+    return e.hasCode(isc_shutfail) || e.hasCode(isc_shutdown) || passes(e);
 }
 
 // Who else is on a station's own file, as an attachment of this process sees it: the
@@ -513,7 +515,7 @@ void OnServer::makeSo(const std::function<void(const Header& now)>& change,
 void OnServer::openToStations()
 {
     makeSo([&](const Header& now) { openWritingThrough(m_database, now); },
-           [](const Header& h) { return !h.shutDown && h.forcedWrites; }, 10000);
+           [](const Header& h) { return !h.shutDown && h.forcedWrites; }, 120000);
 }
 
 Met OnServer::meet(const QString& name)
@@ -549,7 +551,7 @@ Met OnServer::meet(const QString& name)
             // closed, or taken, a moment (a station knocking, the server's own restore
             // beginning), or the link dropped: looked at again (a link that stays down
             // fails the look)
-            if ((linkDropped(e) || stationOn(e) || e.hasCode(isc_shutdown)) && refused < 10) {
+            if ((linkDropped(e) || stationOn(e)) && refused < 10) {
                 QThread::msleep(500);
                 continue;
             }
@@ -649,9 +651,10 @@ QString OnServer::whyNotPutBack(const DbError& e) const
     return whyNotRestored(e, m_database);
 }
 
-// The copy's database, open: checked (a link that drops meanwhile says nothing of it),
-// and writing each commit through to the disk. One that cannot be read, or lacks the
-// program's tables, is no database a station may work in: it is closed.
+// The copy's database, open: checked (a link that drops meanwhile, or a station
+// knocking at it, says nothing of it), and writing each commit through to the disk.
+// One that cannot be read, or lacks the program's tables, is no database a station may
+// work in: it is closed.
 PutBack OnServer::checkOpen()
 {
     for (int attempt = 1;; ++attempt) {
@@ -662,7 +665,8 @@ PutBack OnServer::checkOpen()
                 break;
             wrong = DbError(made.wrong);
         } catch (const DbError& e) {
-            if (linkDropped(e) && attempt < 20) {
+            if ((linkDropped(e) || stationOn(e)) && attempt < 20) {
+                QThread::msleep(500);
                 look();   // until the link is back
                 continue;
             }
@@ -732,6 +736,8 @@ PutBack OnServer::putBack(const std::optional<Now>& closed)
             openOnce = true;
             QThread::sleep(1);
         }
+        if (m.kind == Met::Whole && m.now.h.shutDown)
+            openToStations();     // its last step failed (a station knocked at that instant)
         if (m.kind == Met::Whole || (m.kind == Met::Held && m.now.open()))
             return checkOpen();   // a station may be at work in it already
         if (m.kind == Met::Held)

@@ -335,12 +335,16 @@ constexpr int kOnlineWaitSeconds = 120;
 void openOnceMade(const QString& databaseName)
 {
     const QDeadlineTimer deadline(qint64(kOnlineWaitSeconds) * 1000);
-    for (;;) {
+    for (int asked = 0;;) {
         const Header h = header(databaseName);
         if (!h.shutDown && h.forcedWrites)
             return;
+        if (asked == 3)
+            throw DbError(QStringLiteral("o banco de dados feito dela ficou fechado, e o Firebird não o abriu às "
+                                         "estações"));
         try {
             openWritingThrough(databaseName, h);
+            ++asked;
             continue;
         } catch (const DbError&) {
             // the engine, or a station turned away, holds the one attachment it lets in

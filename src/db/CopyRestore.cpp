@@ -55,12 +55,19 @@ QString nothingChanged(const QString& text)
     return text + QStringLiteral("\nNada foi alterado.");
 }
 
-// A failure that passes: a station knocking at the database (turned away, it holds
-// it for a moment), the server still busy with it, the connection to the server lost.
+// A request refused before it began because the server had the database open a
+// moment: for a station knocking at it (turned away, it holds it for that moment), or
+// for its own work on it.
+bool turnedAway(const DbError& e)
+{
+    return e.hasCode(kInUseCode) || e.hasCode(kCannotReplaceCode) || e.hasCode(isc_already_opened);
+}
+
+// A failure that passes: a station knocking at the database, the server still busy
+// with it, the connection to the server lost.
 bool passes(const DbError& e)
 {
-    return e.hasCode(kInUseCode) || e.hasCode(kCannotReplaceCode) || e.hasCode(isc_already_opened)
-        || e.isConnectionLost() || e.isConflict();
+    return turnedAway(e) || e.isConnectionLost() || e.isConflict();
 }
 
 // A closing refused because a station is on the database ("database shutdown
@@ -702,6 +709,16 @@ PutBack OnServer::putBack(const std::optional<Now>& closed)
         if (!failure)
             return checkOpen();
         ++asked;
+        // Refused before it began, the database as it was: asked again at once, for
+        // stations started meanwhile knock at it many times a second between them.
+        if (turnedAway(*failure) && !linkDropped(*failure) && !knocked.hasExpired()) {
+            if (!toldAgain)
+                say(QStringLiteral("O servidor recusou a restauração por um momento (%1): tentando de novo...")
+                        .arg(engineWords(*failure)));
+            toldAgain = true;
+            QThread::msleep(50);
+            continue;
+        }
         // A request the server got begins at once: the database then changes, or
         // something attaches to it. It is looked at until it shows either, for a moment
         // (a station knocking at it holds it a moment too).

@@ -150,15 +150,14 @@ TEST_F(RestoreLinkDrops, ACopyPutBackWhereThereWasNoDatabaseIsDoneWhenItsReplyIs
 {
     // The copy put back under a name with no database on the server, the reply to the
     // restore's start lost: the server makes the database all the same, and it is told
-    // done once it opens whole (never asked again, which the server would refuse: the
-    // database exists by then).
+    // done once it opens whole (asked again only where the server had shown nothing of
+    // it for a while, which a server refuses once the database exists: never over it).
     makeDatabase("nova-origem", 30000);
     const QString target = TestServer::newPath(S("nova"));
     Steps steps(relay, "restore", target, Cut::ReplyLost);
     const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(target), copy);
     EXPECT_TRUE(r.done) << r.text.toStdString();
     EXPECT_EQ(relay.cuts(), 1);
-    EXPECT_EQ(steps.seen("restore", target), 1);
     direct = TestServer::address() + QLatin1Char(':') + target;
     holdsTheCopy(30000);
 }

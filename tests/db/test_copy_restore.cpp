@@ -132,6 +132,14 @@ QString databaseAt(TestStation& st, Where w, const char* name)
 // Where a database's own files are, on this machine (the test server runs here).
 QString pathOf(const QString& database) { return dbcopy::placeOf(database).path; }
 
+// A file beside a database, named after it: tests that run at once share the server's
+// folder, and a copy one of them makes must not be written over by another's.
+QString besideDatabase(const QString& database, const char* what)
+{
+    const QFileInfo db(pathOf(database));
+    return db.absolutePath() + QLatin1Char('/') + db.completeBaseName() + QLatin1Char('-') + S(what);
+}
+
 // A database on the test server, made with an installation's rows.
 QString serverDatabase(const char* name)
 {
@@ -410,7 +418,7 @@ TEST_P(RestoreCutShort, LeavesNothingThatBlocksTheNextAndNoHalfMadeDatabaseOpen)
     if (db.isEmpty())
         GTEST_SKIP() << "no Firebird server here";
     fillLedger(db, 60000);
-    const QString copy = dbcopy::backup(db, QFileInfo(pathOf(db)).absolutePath() + S("/cortar-copia.fbk"));
+    const QString copy = dbcopy::backup(db, besideDatabase(db, "copia.fbk"));
     attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
 
     // How long a whole restore takes here now.
@@ -464,8 +472,8 @@ TEST(CopyRestore, ADatabaseFoundHalfMadeStaysClosedUntilAWholeCopyIsPutBackOverI
     st.logon().close();
     const QString db = serverDatabase("metade");
     fillLedger(db, 40000);
-    const QString whole = dbcopy::backup(db, QFileInfo(pathOf(db)).absolutePath() + S("/metade-inteira.fbk"));
-    const QString cut = cutCopy(whole, S("metade-cortada.fbk"), 0.4);
+    const QString whole = dbcopy::backup(db, besideDatabase(db, "inteira.fbk"));
+    const QString cut = cutCopy(whole, QFileInfo(besideDatabase(db, "cortada.fbk")).fileName(), 0.4);
     // A restore of the engine's own that stopped half-way: metadata first, rows table
     // by table, and the database left shut down.
     EXPECT_THROW(dbcopy::restore(cut, db, true), DbError);
@@ -514,7 +522,7 @@ TEST(CopyRestore, ADatabaseTheRestoreClosedWholeOpensAgainWhenTheNextRestoreIsRe
     st.logon().close();
     const QString db = serverDatabase("fechada");
     fillLedger(db, 40000);
-    const QString copy = dbcopy::backup(db, QFileInfo(pathOf(db)).absolutePath() + S("/fechada-copia.fbk"));
+    const QString copy = dbcopy::backup(db, besideDatabase(db, "copia.fbk"));
     attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
     // Killed once it closed the database whole, while it copies it as it is.
     QProcess installer;
@@ -528,7 +536,7 @@ TEST(CopyRestore, ADatabaseTheRestoreClosedWholeOpensAgainWhenTheNextRestoreIsRe
         EXPECT_FALSE(station.connectTo(db));
     }
     // Refused (the file given is no copy): the database is opened again as it was.
-    const QString notACopy = QFileInfo(pathOf(db)).absolutePath() + S("/fechada-texto.fbk");
+    const QString notACopy = besideDatabase(db, "texto.fbk");
     {
         QFile f(notACopy);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -638,7 +646,7 @@ TEST(CopyRestore, AStationThatOpensTheServersDatabaseWhileTheCopyIsCheckedMakesT
     // restore refuse, with everything it wrote there.
     const QString db = serverDatabase("estacao");
     fillLedger(db, 60000);
-    const QString copy = dbcopy::backup(db, QFileInfo(pathOf(db)).absolutePath() + S("/estacao-copia.fbk"));
+    const QString copy = dbcopy::backup(db, besideDatabase(db, "copia.fbk"));
     std::unique_ptr<TLogon> station;
     const dbcopy::Restored refused = dbcopy::restoreCopy(db, copy, [&](const QString& step) {
         if (step.startsWith(S("Conferindo")) && !station) {
@@ -672,7 +680,7 @@ TEST_P(StationKnocking, IsTurnedAwayWhileTheDatabaseIsClosedAndTheRestoreIsDone)
     const std::string from = GetParam();
     const QString db = serverDatabase("batendo");
     fillLedger(db, 60000);
-    const QString copy = dbcopy::backup(db, QFileInfo(pathOf(db)).absolutePath() + S("/batendo-copia.fbk"));
+    const QString copy = dbcopy::backup(db, besideDatabase(db, "copia.fbk"));
     KnockingStation station(db, 100);
     // As each restore starts (the copy checked aside, then put back), the database as it
     // was is there: none starts over a database a restore already made.

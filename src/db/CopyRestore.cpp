@@ -699,6 +699,15 @@ PutBack OnServer::putBack(const std::optional<Now>& closed)
     const QDeadlineTimer knocked(qint64(kKnockedBeforeSeconds) * 1000);
     bool replace = closed.has_value(), toldAgain = false;
     int asked = 0, over = 0;
+    // The restore refused without touching the database: said once, and asked again
+    // after `pauseMs`.
+    const auto askAgain = [&](const DbError& refusal, int pauseMs) {
+        if (!toldAgain)
+            say(QStringLiteral("O servidor recusou a restauração por um momento (%1): tentando de novo...")
+                    .arg(engineWords(refusal)));
+        toldAgain = true;
+        QThread::msleep(ulong(pauseMs));
+    };
     for (;;) {
         std::optional<DbError> failure;
         try {
@@ -712,11 +721,7 @@ PutBack OnServer::putBack(const std::optional<Now>& closed)
         // Refused before it began, the database as it was: asked again at once, for
         // stations started meanwhile knock at it many times a second between them.
         if (turnedAway(*failure) && !linkDropped(*failure) && !knocked.hasExpired()) {
-            if (!toldAgain)
-                say(QStringLiteral("O servidor recusou a restauração por um momento (%1): tentando de novo...")
-                        .arg(engineWords(*failure)));
-            toldAgain = true;
-            QThread::msleep(50);
+            askAgain(*failure, 50);
             continue;
         }
         // A request the server got begins at once: the database then changes, or
@@ -732,11 +737,7 @@ PutBack OnServer::putBack(const std::optional<Now>& closed)
             const bool again = linkDropped(*failure) ? asked < 20 : passes(*failure) && !knocked.hasExpired();
             if (!again)
                 return {PutBack::Untouched, failure};
-            if (!toldAgain)
-                say(QStringLiteral("O servidor recusou a restauração por um momento (%1): tentando de novo...")
-                        .arg(engineWords(*failure)));
-            toldAgain = true;
-            QThread::sleep(1);
+            askAgain(*failure, 1000);
             continue;
         }
         // The server began it: what it made, once it is over. A database the server's

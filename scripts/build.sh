@@ -36,6 +36,12 @@ if [ ! -f build/build.ninja ]; then
     done
   elif [ -f build/CMakeCache.txt ]; then
     echo "Configurando de novo a compilação da pasta build/..."
+    # A first configuration that failed leaves its cache and nothing built (Ninja
+    # keeps its log of what it built): the build that follows is the first.
+    if [ ! -f build/.ninja_log ]; then
+      echo "Compilando o programa: a primeira vez leva alguns minutos..."
+      said=1
+    fi
   else
     echo "Compilando o programa: a primeira vez leva alguns minutos..."
     said=1

@@ -3,7 +3,8 @@
 # its own laid out as this one is (scripts/ beside the top CMakeLists.txt, sources
 # found by a glob): a build folder Make built is turned over to Ninja in place and
 # keeps what is not Make's or CMake's; a build with nothing to do prints nothing, and
-# one whose build.ninja was lost says only that it configures again;
+# one whose build.ninja was lost says only that it configures again, and one whose
+# first configuration failed says the first build takes minutes;
 # one with work says so before Ninja's first step; --target builds only what it names;
 # a source that does not compile fails it.
 set -euo pipefail
@@ -54,6 +55,27 @@ rm build/build.ninja
 again="$(bash scripts/build.sh 2>&1)" || { echo "$again"; fail "a compilação sem o build.ninja terminou com erro"; }
 [ "$again" = "Configurando de novo a compilação da pasta build/..." ] || { echo "$again"; fail "a pasta sem o build.ninja não foi dita como é"; }
 [ -f build/build.ninja ] || fail "o build.ninja não foi refeito"
+
+# A first configuration that failed leaves CMake's cache and nothing built: the next
+# build configures again and says the first build takes minutes, not that it compiles
+# what changed.
+first="$(mktemp -d)"
+mkdir -p "$first/scripts" "$first/src"
+cp "$top/scripts/build.sh" "$first/scripts/"
+cp CMakeLists.txt "$first/"
+cp -r src other "$first/"
+sed -i '1a if(EXISTS ${CMAKE_SOURCE_DIR}/quebrado)\n  message(FATAL_ERROR "quebrado")\nendif()' "$first/CMakeLists.txt"
+touch "$first/quebrado"
+(cd "$first" && bash scripts/build.sh >/dev/null 2>&1) && fail "uma configuração que falhou terminou sem erro"
+[ -f "$first/build/CMakeCache.txt" ] && [ ! -f "$first/build/build.ninja" ] || fail "a configuração que falhou não deixou o que se esperava"
+rm "$first/quebrado"
+after="$(cd "$first" && bash scripts/build.sh 2>&1)" || { echo "$after"; rm -rf "$first"; fail "a compilação depois da configuração que falhou terminou com erro"; }
+rm -rf "$first"
+echo "$after"
+[ "$(sed -n 1p <<<"$after")" = "Configurando de novo a compilação da pasta build/..." ] \
+  && [ "$(sed -n 2p <<<"$after")" = "Compilando o programa: a primeira vez leva alguns minutos..." ] \
+  || fail "a primeira compilação depois de uma configuração que falhou não foi dita como é"
+grep -q "Compilando o que mudou" <<<"$after" && fail "a primeira compilação foi dita como a do que mudou"
 
 # A source added to a folder: the next build finds it and says it compiles before it does.
 echo 'int helper() { return 1; }' >src/helper.cpp

@@ -11,7 +11,13 @@
 # starts it again at once, as it does on a restaurant's server (its log,
 # /var/log/firebird/firebird3.0.log, says "terminated abnormally" and "guardian
 # starting"). What the server writes on its own output goes to /tmp/sabrel22-firebird.log.
+#
+# It keeps its lock and shared-memory files in a folder of its own, not in Firebird's
+# default /tmp/firebird, which every other engine of the machine uses (a system's own
+# Firebird service, isql-fb or gbak run on a local file, another test run): a kill
+# cleans that folder only.
 set -uo pipefail
+export FIREBIRD_LOCK=/tmp/sabrel22-firebird-lock
 PIDFILE=/tmp/sabrel22-firebird.pid          # the guard's
 SERVERPID=/tmp/sabrel22-firebird-server.pid # the server's, written by the guard at each start
 # The databases go where a file's number is not given again to the next file made: a
@@ -32,6 +38,7 @@ start)
     echo "firebird: a server already listens on 3050" >&2
   else
     [ "$(id -u)" -eq 0 ] || { echo "firebird: needs root to set the server's password" >&2; exit 1; }
+    mkdir -p "$FIREBIRD_LOCK" && chmod 770 "$FIREBIRD_LOCK"
     printf "CREATE OR ALTER USER SYSDBA PASSWORD 'plumbgate' USING PLUGIN Srp;\nCOMMIT;\n" \
       | isql-fb -q -user SYSDBA /var/lib/firebird/3.0/system/security3.fdb >/dev/null 2>&1 \
       || { echo "firebird: could not set the SYSDBA password" >&2; exit 1; }
@@ -54,9 +61,9 @@ start)
 kill)
   # The server going away at once, as a power cut does (a graceful stop waits for the
   # attachments still open). Its shared memory goes with it, as a power cut's boot
-  # empties /tmp on Debian: the files of its lock folder (/tmp/firebird; the program's
-  # own engines use /tmp/firebird-UID) hold mutexes the killed server may have held,
-  # which a server started over them reports ("pthread_mutex_destroy failed").
+  # empties /tmp on Debian: the files of its own lock folder hold mutexes the killed
+  # server may have held, which a server started over them reports
+  # ("pthread_mutex_destroy failed"). No other engine's files are there.
   [ -f "$PIDFILE" ] || { echo "firebird: no server of ours to stop" >&2; exit 1; }
   server=$(cat "$SERVERPID" 2>/dev/null)
   kill -9 "$(cat "$PIDFILE")" 2>/dev/null              # the guard first: it would start it again
@@ -67,7 +74,7 @@ kill)
   done
   rm -f "$PIDFILE" "$SERVERPID"
   if ! { [ -n "$server" ] && kill -0 "$server" 2>/dev/null; }; then
-    rm -f /tmp/firebird/fb*
+    rm -f "$FIREBIRD_LOCK"/fb*
   fi
   ! ss -ltn 2>/dev/null | grep -q ':3050'
   ;;
@@ -83,6 +90,7 @@ stop)
     kill -9 "$pid" 2>/dev/null   # still waiting on attachments: they go all the same
     [ -n "$server" ] && kill -9 "$server" 2>/dev/null
     rm -f "$PIDFILE" "$SERVERPID"
+    rm -rf "$FIREBIRD_LOCK"
   fi
   rm -rf /dev/shm/sabrel22-server-db /tmp/sabrel22-server-db
   exit 0

@@ -2,7 +2,7 @@
 // Where every benchmark runs: a new installation's database on this station, then,
 // when SABREL22_TEST_SERVER names one, a new one on that server (in
 // SABREL22_TEST_SERVER_DIR), removed afterwards.
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "db/UnitLogon.h"
 
 #include <QCoreApplication>

@@ -15,7 +15,7 @@
 #include "delivery/DeliveryInvoicing.h"
 #include "db/DbError.h"
 #include "db/LedgerTotals.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "db/Schema.h"
 #include "db/UnitLogon.h"
 #include "registers/MultiFlavour.h"

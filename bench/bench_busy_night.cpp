@@ -25,7 +25,7 @@
 #include "BenchCounterSale.h"
 #include "BenchMain.h"
 #include "BenchRawClient.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "db/UnitLogon.h"
 #include "sales/CounterClosing.h"
 #include "stock/EntryInvoice.h"

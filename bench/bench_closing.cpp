@@ -16,7 +16,7 @@
 #include "BenchDatabases.h"
 #include "closing/TabClosing.h"
 #include "core/Globals.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "db/UnitLogon.h"
 #include "platform/FirebirdEnv.h"
 #include "platform/StationPaths.h"

@@ -15,7 +15,7 @@
 #include "printing/RawPrinterPort.h"
 #include "sales/CounterClosing.h"
 #include "core/Globals.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "db/UnitLogon.h"
 #include "platform/FirebirdEnv.h"
 #include "platform/StationPaths.h"

@@ -12,7 +12,7 @@
 //   bench_db
 #include "BenchDatabases.h"
 #include "BenchClock.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "db/UnitLogon.h"
 #include "platform/FirebirdEnv.h"
 

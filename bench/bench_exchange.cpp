@@ -14,7 +14,7 @@
 #include "BenchRawClient.h"
 #include "BenchYear.h"
 #include "closing/OutsideErpExport.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "exchange/CsvExport.h"
 #include "exchange/ProductImport.h"
 #include "platform/FirebirdEnv.h"

@@ -9,7 +9,7 @@
 //   bench_lookup            (server figures too when SABREL22_TEST_SERVER is set)
 #include "BenchDatabases.h"
 #include "BenchClock.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "db/UnitLogon.h"
 #include "platform/Dialogs.h"
 #include "platform/FirebirdEnv.h"

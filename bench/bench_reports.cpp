@@ -12,7 +12,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_reports
 #include "BenchDatabases.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "db/UnitLogon.h"
 #include "platform/FirebirdEnv.h"
 #include "reports/PageReport.h"

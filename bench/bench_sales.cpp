@@ -9,7 +9,7 @@
 #include "BenchClock.h"
 #include "BenchOffscreen.h"
 #include "core/Globals.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "db/UnitLogon.h"
 #include "platform/LineFile.h"
 #include "platform/StationPaths.h"

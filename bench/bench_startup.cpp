@@ -6,9 +6,9 @@
 //
 //   bench_startup                 (server figures when SABREL22_TEST_SERVER is set)
 #include "BenchClock.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "app/Program.h"
-#include "db/SchemaUpgrade.h"
+#include "upkeep/SchemaUpgrade.h"
 #include "shell/UnSenha.h"
 #include "db/UnitLogon.h"
 #include "platform/Dialogs.h"

@@ -12,6 +12,7 @@ layers=(
   "platform"
   "core"
   "db printing"
+  "upkeep"
   "shell"
   "registers"
   "reports"

@@ -2,7 +2,7 @@
 
 #include "core/FormatFloat.h"
 #include "db/LedgerTotals.h"
-#include "db/SchemaUpgrade.h"
+#include "upkeep/SchemaUpgrade.h"
 #include "db/UnitLogon.h"
 #include "platform/StationPaths.h"
 #include "platform/Win1252.h"

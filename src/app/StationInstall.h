@@ -6,14 +6,14 @@
 //   sabrel22-instalar [--empresa NOME] [--endereco ENDEREÇO] [--cidade CIDADE]
 //                     [--estado UF] [DATABASE]
 //   sabrel22-instalar --recalcular-totais [DATABASE]
-//   sabrel22-instalar --restaurar-copia COPIA [DATABASE]      (db/CopyRestore)
+//   sabrel22-instalar --restaurar-copia COPIA [DATABASE]      (upkeep/CopyRestore)
 //
 // DATABASE is a database file or "host:path" on a server; without it, the local
 // database of the station of $SABREL22_ESTACAO (or the default root).
 // A new database asks for what the options did not give, once; on a database
 // that exists, the options given replace those values of its company row.
 
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // installation needs and the restaurant's name, address, city and state.
 // The options are in app/StationInstall.h (sabrel22-instalar --ajuda).
 #include "app/StationInstall.h"
-#include "db/CopyRestore.h"
+#include "upkeep/CopyRestore.h"
 #include "db/DbError.h"
 #include "db/UnitLogon.h"
 #include "platform/FirebirdEnv.h"

@@ -6,7 +6,7 @@
 #include "core/uMensagem.h"
 #include "db/DbError.h"
 #include "db/Historico.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "db/UnitLogon.h"
 
 #include <algorithm>

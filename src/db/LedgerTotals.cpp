@@ -3,7 +3,6 @@
 #include "db/DbError.h"
 #include "db/SqlBatches.h"
 #include "db/UnitLogon.h"
-#include "db/UpgradeMarks.h"
 
 #include <QHash>
 #include <iterator>
@@ -17,6 +16,19 @@ namespace ledgertotals {
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
+
+// "ATUALIZACAO TOTAIS FEITO", "... CONFERIR", "... REFAZER": one at a time.
+const QString kStateKey = S("ATUALIZACAO TOTAIS ");
+
+QString keyOf(State state)
+{
+    switch (state) {
+    case State::Filled: return kStateKey + S("FEITO");
+    case State::FilledWithOthers: return kStateKey + S("CONFERIR");
+    case State::ToFill: break;
+    }
+    return kStateKey + S("REFAZER");
+}
 
 // The first day of a month key, as SQL (NULL for month 0).
 QString firstDaySql(const QString& month)
@@ -332,8 +344,7 @@ void rebuildInAction(TLogon& logon, bool othersAttached)
     logon.run(S("INSERT INTO ESTAGORA (CODIGO, ENTRADA, SAIDA, LINHAS) "
                 "SELECT CODIGO, SUM(ENTRADA), SUM(SAIDA), SUM(LINHAS) FROM ESTMES GROUP BY CODIGO"));
     rebuildShifts(logon);
-    upgrademarks::setTotals(logon, othersAttached ? upgrademarks::Totals::FilledWithOthers
-                                                  : upgrademarks::Totals::Filled);
+    setState(logon, othersAttached ? State::FilledWithOthers : State::Filled);
 }
 
 } // namespace
@@ -556,6 +567,25 @@ QHash<QString, Decimal> stocksOf(TLogon& logon, const QStringList& codes)
         stock.insert(r.text(u"CODIGO"),
                      r.decimal(u"ENTRADA") - r.decimal(u"SAIDA") + r.decimal(u"NENT") - r.decimal(u"NSAI"));
     return stock;
+}
+
+State stateIn(const QStringList& marks)
+{
+    if (marks.contains(keyOf(State::Filled)))
+        return State::Filled;
+    if (marks.contains(keyOf(State::FilledWithOthers)))
+        return State::FilledWithOthers;
+    return State::ToFill;
+}
+
+void setState(TLogon& logon, State state)
+{
+    logon.action([&] {
+        // one mark: the one there takes the new state (held, so two writers take turns)
+        if (logon.exec(S("UPDATE DIARIOACOES SET CHAVE = ? WHERE CHAVE STARTING WITH ? AND DATA IS NULL"),
+                       {keyOf(state), kStateKey}) == 0)
+            logon.run(S("INSERT INTO DIARIOACOES (CHAVE, DATA) VALUES (?, NULL)"), {keyOf(state)});
+    });
 }
 
 } // namespace ledgertotals

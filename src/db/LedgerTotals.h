@@ -70,8 +70,24 @@ void foldWhenMany(TLogon& logon, qint64 threshold = kFoldAfter);
 // The tables of the kept totals and of the lines waiting for them.
 const std::vector<const char*>& keptTables();
 
+// Whether the kept totals hold what the ledger's rows add up to: a key without a date
+// in the action journal (DIARIOACOES), among the start-up upgrade's marks
+// (upkeep/UpgradeMarks), written by the very action that fills them.
+enum class State {
+    Filled,            // filled from the rows, and kept by the triggers of every attachment since
+    FilledWithOthers,  // filled while other stations were attached, one of which may have
+                       // written rows its view of the ledger's trigger did not see: the
+                       // next start with no other station fills them again
+    ToFill,            // to be filled (no mark says so too: a database older than the marks)
+};
+// The state among the marks read; ToFill when no mark holds it.
+State stateIn(const QStringList& marks);
+// Writes the state, inside the caller's action (the one that did the work) or in an
+// action of its own.
+void setState(TLogon& logon, State state);
+
 // Builds every total anew from the ledger's rows, in one action that sees one
-// snapshot, and marks them filled (db/UpgradeMarks) in that same action: the start-up
+// snapshot, and marks them filled (State) in that same action: the start-up
 // fill (of a database that had no totals, or whose totals changed their shape) and
 // the repair. A start cut before the commit leaves them to be filled, never empty
 // and marked filled. `othersAttached`: other stations were attached, one of which

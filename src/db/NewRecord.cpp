@@ -1,5 +1,4 @@
 #include "db/NewRecord.h"
-#include "db/NewDatabase.h"
 #include "db/Schema.h"
 
 namespace newrecord {
@@ -16,6 +15,11 @@ bool taken(TLogon& logon, const Key& key)
     return !logon.run(lookSql(key), {key.value}).isEmpty();
 }
 
+void takeTurnCreating(TLogon& logon)
+{
+    logon.run(QStringLiteral("SELECT ID FROM GERAID WITH LOCK"));
+}
+
 bool hasUniqueKey(TLogon& logon, const QString& table, const QString& column)
 {
     const schema::Index* key = schema::uniqueKeyOn(table, column);
@@ -26,7 +30,7 @@ bool takeTurnWithoutKey(TLogon& logon, const QString& table, const QString& colu
 {
     if (hasUniqueKey(logon, table, column))
         return false;
-    newdb::takeTurnCreating(logon);
+    takeTurnCreating(logon);
     return true;
 }
 

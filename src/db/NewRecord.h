@@ -36,9 +36,15 @@ bool taken(TLogon& logon, const Key& key);
 // Whether the database has the unique key on that column (schema::uniqueKeyOn).
 bool hasUniqueKey(TLogon& logon, const QString& table, const QString& column);
 
+// Inside an action that creates a row whose code has no unique key (CONTCAIXA's
+// row, a customer by telephone, an account number, an account-book code): holds
+// GERAID's one row, so stations creating at once take turns and the later one, run
+// again once the first committed, finds its row.
+void takeTurnCreating(TLogon& logon);
+
 // Inside the caller's action, before its look for a key: where the database has no
 // unique key on that column yet (schema::uniqueKeyOn; an older database), holds the
-// row stations adding records take turns on (newdb::takeTurnCreating), so that two
+// row stations adding records take turns on (takeTurnCreating), so that two
 // stations adding under one value never both find it free. Nothing where the key is
 // there: it turns the later station away by itself. True when it took the turn.
 bool takeTurnWithoutKey(TLogon& logon, const QString& table, const QString& column);

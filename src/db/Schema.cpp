@@ -470,7 +470,7 @@ std::vector<Table> buildTables()
     // The action journal: the key of every committed action, kept a few days, that
     // tells a station whose commit reply was lost whether its action was written;
     // and, without a date and kept for good, the keys the start-up upgrade's steps
-    // write with their work (db/UpgradeMarks).
+    // write with their work (upkeep/UpgradeMarks).
     {
         Table t{"DIARIOACOES", Origin::Added,
                 {Column{"CHAVE", "VARCHAR(32)", true, nullptr}, c("DATA", DAT)},

@@ -130,7 +130,7 @@ public:
 
     // Attaches to a database name ("path" embedded, "host:path" server).
     // Returns false and keeps lastError() on failure. A database shut down to the
-    // stations (a copy of it being put back, db/CopyRestore) is let go at once, before
+    // stations (a copy of it being put back, upkeep/CopyRestore) is let go at once, before
     // anything is written, and so is it when the data module attaches again after a
     // lost connection.
     bool connectTo(const QString& databaseName);

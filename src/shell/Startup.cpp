@@ -4,7 +4,7 @@
 #include "core/WholeNumber.h"
 #include "shell/Credentials.h"
 #include "db/LedgerTotals.h"
-#include "db/SchemaUpgrade.h"
+#include "upkeep/SchemaUpgrade.h"
 #include "core/FormatFloat.h"
 #include "db/UnitLogon.h"
 #include "core/uMensagem.h"

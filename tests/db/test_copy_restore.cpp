@@ -8,10 +8,10 @@
 #include "KnockingStation.h"
 #include "OlderDatabase.h"
 #include "TestStation.h"
-#include "db/CopyRestore.h"
-#include "db/DatabaseCopy.h"
-#include "db/NewDatabase.h"
-#include "db/SchemaUpgrade.h"
+#include "upkeep/CopyRestore.h"
+#include "upkeep/DatabaseCopy.h"
+#include "upkeep/NewDatabase.h"
+#include "upkeep/SchemaUpgrade.h"
 
 #include <QDir>
 #include <QElapsedTimer>

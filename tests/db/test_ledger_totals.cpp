@@ -11,7 +11,7 @@
 #include "app/StationInstall.h"
 #include "db/LedgerTotals.h"
 #include "db/Schema.h"
-#include "db/SchemaUpgrade.h"
+#include "upkeep/SchemaUpgrade.h"
 #include "salesreports/SalesRanking.h"
 #include "shell/Startup.h"
 #include "stock/StockLedger.h"

@@ -10,7 +10,7 @@
 #include "TestStation.h"
 #include "db/NewRecord.h"
 #include "db/Schema.h"
-#include "db/SchemaUpgrade.h"
+#include "upkeep/SchemaUpgrade.h"
 #include "StationPair.h"
 #include "delivery/DeliveryOrders.h"
 #include "delivery/DeliveryRegisters.h"

@@ -6,7 +6,7 @@
 #include "TestStation.h"
 
 #include "closing/OutsideErpExport.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "exchange/ProductImport.h"
 
 #include <QUuid>

@@ -3,11 +3,11 @@
 #include "OlderDatabase.h"
 #include "StationPair.h"
 #include "TestStation.h"
-#include "db/CopyRestore.h"
-#include "db/DatabaseCopy.h"
+#include "upkeep/CopyRestore.h"
+#include "upkeep/DatabaseCopy.h"
 #include "db/LedgerTotals.h"
 #include "db/Schema.h"
-#include "db/SchemaUpgrade.h"
+#include "upkeep/SchemaUpgrade.h"
 #include "shell/Startup.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // key with two stations, and older databases that hold two tabs under one key.
 #include "SalesSeeds.h"
 #include "TestStation.h"
-#include "db/SchemaUpgrade.h"
+#include "upkeep/SchemaUpgrade.h"
 #include "sales/TabOpening.h"
 #include "sales/TabView.h"
 

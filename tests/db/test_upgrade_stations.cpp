@@ -10,7 +10,7 @@
 #include "TestStation.h"
 #include "db/LedgerTotals.h"
 #include "db/NewRecord.h"
-#include "db/SchemaUpgrade.h"
+#include "upkeep/SchemaUpgrade.h"
 #include "delivery/SingleOrder.h"
 #include "sales/TabOpening.h"
 #include "shell/Startup.h"

@@ -5,7 +5,7 @@
 // prints it.
 #include "ServerTakenAway.h"
 #include "TestStation.h"
-#include "db/DatabaseCopy.h"
+#include "upkeep/DatabaseCopy.h"
 
 #include <QByteArray>
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 #include "ConnectionRelay.h"
 #include "KnockingStation.h"
 #include "RestoreOnServer.h"
-#include "db/CopyRestore.h"
-#include "db/DatabaseCopy.h"
+#include "upkeep/CopyRestore.h"
+#include "upkeep/DatabaseCopy.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -2,7 +2,7 @@
 // the copy not blamed, nothing changed. Runs alone, and starts the test server again
 // once done (a Firebird 3 server that met a full disk among many restores once died).
 #include "ServerTakenAway.h"
-#include "db/DatabaseCopy.h"
+#include "upkeep/DatabaseCopy.h"
 
 #include <QDir>
 #include <QFile>

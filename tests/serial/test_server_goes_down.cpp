@@ -6,7 +6,7 @@
 // restored only where it is whole, open, and writing each commit through to the disk.
 #include "KnockingStation.h"
 #include "RestoreOnServer.h"
-#include "db/CopyRestore.h"
+#include "upkeep/CopyRestore.h"
 
 #include <QFile>
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "OlderDatabase.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "db/Schema.h"
-#include "db/SchemaUpgrade.h"
+#include "upkeep/SchemaUpgrade.h"
 #include "db/UnitLogon.h"
 
 #include <gtest/gtest.h>

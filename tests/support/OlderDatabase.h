@@ -3,7 +3,7 @@
 // the installed tables without the columns the start-up upgrade adds, text
 // columns at their older widths, and none of the tables the upgrade creates
 // except those named in `presentUpgradeTables` (in their first, reduced form).
-#include "db/SchemaUpgrade.h"
+#include "upkeep/SchemaUpgrade.h"
 
 #include <QString>
 #include <QStringList>

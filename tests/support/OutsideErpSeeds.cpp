@@ -1,7 +1,7 @@
 #include "OutsideErpSeeds.h"
 
 #include "closing/OutsideErpExport.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "platform/StationPaths.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "TestStation.h"
 #include "core/Globals.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "platform/LineFile.h"
 #include "platform/StationPaths.h"
 

@@ -1,6 +1,6 @@
 // Makes the database every test of a run starts from: a new installation's, made
 // once. Usage: make_test_template PATH
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "platform/FirebirdEnv.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "app/StationInstall.h"
 #include "tabs/TabVoucher.h"
 #include "core/Globals.h"
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
 #include "platform/StationPaths.h"
 #include "printing/RoutePrintout.h"
 #include "printing/SetComSettings.h"

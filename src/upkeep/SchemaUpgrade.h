@@ -6,7 +6,7 @@
 // count. The steps and their order are those the stations have always run:
 // clean-up, the item-key table, the widenings, the delivery tables, the added
 // columns, the later tables; then the data layer's action journal (which keeps the
-// upgrade's marks, db/UpgradeMarks), the amounts and quantities older databases hold as FLOAT
+// upgrade's marks, upkeep/UpgradeMarks), the amounts and quantities older databases hold as FLOAT
 // made exact, the unit costs they hold with three places given six, the totals kept
 // beside the stock ledger (their tables and triggers, and their fill from the rows),
 // the indexes the lookups need (those none needs dropped, and the stand-ins of
@@ -31,7 +31,7 @@
 //   the stations always did at every start) and a trigger made or changed reach
 //   every attachment and are done at once.
 // - Before its first change of the structure of a database that holds data, it makes
-//   a copy with Firebird's own backup, beside the database (db/DatabaseCopy), and
+//   a copy with Firebird's own backup, beside the database (upkeep/DatabaseCopy), and
 //   tells the progress window; the copy is marked at once as this update's, so every
 //   later start of the update (stations starting together, a start after a failed
 //   one) names that copy and makes none. A start with nothing to change makes none.

@@ -20,7 +20,7 @@ class TLogon;
 namespace upgrademarks {
 
 // The key of the row the stations bringing a database up to date take turns on
-// (db/UpgradeLock).
+// (upkeep/UpgradeLock).
 inline constexpr const char* kTurnKey = "ATUALIZACAO TRAVA";
 // A mark written, its key bound: a key without a date, which the pruning keeps.
 inline constexpr const char* kWriteMark = "INSERT INTO DIARIOACOES (CHAVE, DATA) VALUES (?, NULL)";
@@ -28,20 +28,8 @@ inline constexpr const char* kWriteMark = "INSERT INTO DIARIOACOES (CHAVE, DATA)
 // Every mark of the upgrade, in one statement (the journal must be there).
 QStringList read(TLogon& logon);
 
-// The totals kept beside the stock ledger (db/LedgerTotals):
-enum class Totals {
-    Filled,            // filled from the rows, and kept by the triggers of every attachment since
-    FilledWithOthers,  // filled while other stations were attached, one of which may have
-                       // written rows its view of the ledger's trigger did not see: the
-                       // next start with no other station fills them again
-    ToFill,            // to be filled (no mark says so too: a database older than the marks)
-};
-
-// The totals' state among the marks read; ToFill when no mark holds it.
-Totals totals(const QStringList& marks);
-// Writes the totals' state, inside the caller's action (the one that did the work)
-// or in an action of its own.
-void setTotals(TLogon& logon, Totals state);
+// (The state of the totals kept beside the stock ledger is among these marks, written
+// by the action that fills them: db/LedgerTotals, State.)
 
 // The copy of the database an update's first start made before its first change of
 // the structure: every later start of that update names it and makes no other. When

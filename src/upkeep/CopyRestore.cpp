@@ -1,5 +1,5 @@
-#include "db/CopyRestore.h"
-#include "db/DatabaseCopy.h"
+#include "upkeep/CopyRestore.h"
+#include "upkeep/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "db/FirebirdSession.h"
 #include "db/UnitLogon.h"

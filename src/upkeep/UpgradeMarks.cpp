@@ -1,4 +1,4 @@
-#include "db/UpgradeMarks.h"
+#include "upkeep/UpgradeMarks.h"
 #include "db/UnitLogon.h"
 
 #include <QCryptographicHash>
@@ -8,23 +8,11 @@ namespace upgrademarks {
 namespace {
 
 const QString kPrefix = QStringLiteral("ATUALIZACAO ");
-// "ATUALIZACAO TOTAIS FEITO", "... CONFERIR", "... REFAZER".
-const QString kTotals = kPrefix + QStringLiteral("TOTAIS ");
 // "ATUALIZACAO C<update><yyyyMMddHHmmss>" and "ATUALIZACAO N<update><step>": the
 // journal's key holds 32 characters.
 const QString kCopy = kPrefix + QStringLiteral("C");
 const QString kNotDone = kPrefix + QStringLiteral("N");
 const QString kCopyTime = QStringLiteral("yyyyMMddHHmmss");
-
-QString keyOf(Totals state)
-{
-    switch (state) {
-    case Totals::Filled: return kTotals + QStringLiteral("FEITO");
-    case Totals::FilledWithOthers: return kTotals + QStringLiteral("CONFERIR");
-    case Totals::ToFill: break;
-    }
-    return kTotals + QStringLiteral("REFAZER");
-}
 
 QString notDoneKey(const QString& update, const QString& step)
 {
@@ -51,25 +39,6 @@ QStringList read(TLogon& logon)
     while (r.next())
         marks << r.value(0).toString();
     return marks;
-}
-
-Totals totals(const QStringList& marks)
-{
-    if (marks.contains(keyOf(Totals::Filled)))
-        return Totals::Filled;
-    if (marks.contains(keyOf(Totals::FilledWithOthers)))
-        return Totals::FilledWithOthers;
-    return Totals::ToFill;
-}
-
-void setTotals(TLogon& logon, Totals state)
-{
-    logon.action([&] {
-        // one mark: the one there takes the new state (held, so two writers take turns)
-        if (logon.exec(QStringLiteral("UPDATE DIARIOACOES SET CHAVE = ? WHERE CHAVE STARTING WITH ? AND DATA IS NULL"),
-                       {keyOf(state), kTotals}) == 0)
-            logon.run(QString::fromLatin1(kWriteMark), {keyOf(state)});
-    });
 }
 
 std::optional<QDateTime> copyMade(const QStringList& marks, const QString& update)

@@ -1,11 +1,11 @@
-#include "db/SchemaUpgrade.h"
-#include "db/DatabaseCopy.h"
-#include "db/NewDatabase.h"
+#include "upkeep/SchemaUpgrade.h"
+#include "upkeep/DatabaseCopy.h"
+#include "upkeep/NewDatabase.h"
 #include "db/LedgerTotals.h"
 #include "db/Schema.h"
 #include "db/UnitLogon.h"
-#include "db/UpgradeLock.h"
-#include "db/UpgradeMarks.h"
+#include "upkeep/UpgradeLock.h"
+#include "upkeep/UpgradeMarks.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -799,7 +799,7 @@ void SchemaUpgrade::replaceTotals(const std::vector<std::pair<QString, const sch
                 for (const QString& sql : alters)
                     m_logon.run(sql);
             });
-            upgrademarks::setTotals(m_logon, upgrademarks::Totals::ToFill);
+            ledgertotals::setState(m_logon, ledgertotals::State::ToFill);
         });
         m_executed << alters;
     }
@@ -957,7 +957,7 @@ void SchemaUpgrade::changeTotals(const QString& sql)
     }
     m_logon.action([&] {
         m_logon.run(sql);
-        upgrademarks::setTotals(m_logon, upgrademarks::Totals::ToFill);
+        ledgertotals::setState(m_logon, ledgertotals::State::ToFill);
     });
     m_executed << sql;
 }
@@ -990,11 +990,11 @@ void SchemaUpgrade::keepLedgerTotals()
     // Filled from the rows when the marks say so (a database older than the marks has
     // them filled once). Filled while other stations were attached, they are filled
     // again by a start with none.
-    const upgrademarks::Totals state = m_totalsChanged || m_madeNow.count(QStringLiteral("DIARIOACOES"))
-                                           ? upgrademarks::Totals::ToFill
-                                           : upgrademarks::totals(m_marks);
-    const bool due = state == upgrademarks::Totals::ToFill
-                     || (state == upgrademarks::Totals::FilledWithOthers && m_alone);
+    const ledgertotals::State state = m_totalsChanged || m_madeNow.count(QStringLiteral("DIARIOACOES"))
+                                           ? ledgertotals::State::ToFill
+                                           : ledgertotals::stateIn(m_marks);
+    const bool due = state == ledgertotals::State::ToFill
+                     || (state == ledgertotals::State::FilledWithOthers && m_alone);
     if (!due)
         return;
     if (m_planning) {

@@ -1,7 +1,9 @@
-#include "db/NewDatabase.h"
+#include "upkeep/NewDatabase.h"
+#include "db/LedgerTotals.h"
+#include "db/NewRecord.h"
 #include "db/Schema.h"
 #include "db/UnitLogon.h"
-#include "db/UpgradeMarks.h"
+#include "upkeep/UpgradeMarks.h"
 
 #include <ibase.h>
 
@@ -70,13 +72,8 @@ void seedInstallation(TLogon& logon, const Company& company)
         logon.run(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
         // the start-up upgrade's turn, and the stock totals: filled (there are no rows)
         logon.run(QString::fromLatin1(upgrademarks::kWriteMark), {QString::fromLatin1(upgrademarks::kTurnKey)});
-        upgrademarks::setTotals(logon, upgrademarks::Totals::Filled);
+        ledgertotals::setState(logon, ledgertotals::State::Filled);
     });
-}
-
-void takeTurnCreating(TLogon& logon)
-{
-    logon.run(QStringLiteral("SELECT ID FROM GERAID WITH LOCK"));
 }
 
 bool ensureCashShiftRow(TLogon& logon)
@@ -87,7 +84,7 @@ bool ensureCashShiftRow(TLogon& logon)
         // Nothing to lock in an empty table: GERAID's one row stands in for it, so
         // of stations finding it empty at once, one writes the row and the others,
         // run again once it committed, find it.
-        takeTurnCreating(logon);
+        newrecord::takeTurnCreating(logon);
         if (integerOf(logon.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTCAIXA"))) > 0)
             return false;
         logon.run(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));

@@ -1,4 +1,4 @@
-#include "db/DatabaseCopy.h"
+#include "upkeep/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "db/FbFailure.h"
 #include "db/FirebirdSession.h"

@@ -1,7 +1,7 @@
-#include "db/UpgradeLock.h"
+#include "upkeep/UpgradeLock.h"
 #include "db/FirebirdSession.h"
 #include "db/UnitLogon.h"
-#include "db/UpgradeMarks.h"
+#include "upkeep/UpgradeMarks.h"
 
 namespace {
 // Seconds one try waits for the station holding the turn.

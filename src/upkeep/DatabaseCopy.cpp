@@ -10,9 +10,11 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QThread>
+#include <QTime>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -448,16 +450,18 @@ Made readMade(FirebirdSession& session)
 {
     Made made;
     RowSet counts = session.run(QStringLiteral(
-        "SELECT (SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE), "
+        "SELECT (SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE), (SELECT MON$CREATION_DATE FROM MON$DATABASE), "
         "(SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION), "
         "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0), "
         "(SELECT COUNT(*) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
         "AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0) FROM RDB$DATABASE"), {});
     counts.next();
     made.closed = counts.value(0).toInt() != 0;
-    made.others = integerOf(counts.value(1));
-    made.triggers = integerOf(counts.value(2));
-    made.activeIndexes = integerOf(counts.value(3));
+    made.created = counts.value(1).toDateTime();
+    made.created.setTime(QTime(made.created.time().hour(), made.created.time().minute(), made.created.time().second()));
+    made.others = integerOf(counts.value(2));
+    made.triggers = integerOf(counts.value(3));
+    made.activeIndexes = integerOf(counts.value(4));
     std::set<QString> present;
     RowSet tables = session.run(QStringLiteral(
         "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
@@ -601,6 +605,11 @@ Header header(const QString& databaseName)
     return h;
 }
 
+QDateTime Header::createdAt() const
+{
+    return QLocale::c().toDateTime(created, QStringLiteral("MMM d, yyyy HH:mm:ss"));
+}
+
 bool noFileThere(const DbError& e)
 {
     // the statistics service's "can't open database file"
@@ -608,9 +617,29 @@ bool noFileThere(const DbError& e)
     return e.hasCode(kGstatCannotOpen);
 }
 
+bool noFileAt(const QString& databaseName)
+{
+    FirebirdSession session;
+    try {
+        session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+    } catch (const DbError& e) {
+        // the system's words for a missing file: Linux's, and a Windows server's
+        if (e.hasCode(isc_io_open_err)
+            && (e.databaseText().contains(QLatin1String("No such file or directory"))
+                || e.databaseText().contains(QLatin1String("cannot find the file"), Qt::CaseInsensitive)))
+            return true;
+        throw;
+    }
+    session.detach();
+    return false;
+}
+
 bool noDatabaseIn(const DbError& e)
 {
+    // the statistics service's "Wrong ODS version" and "Unexpected end of database file"
+    constexpr long kGstatWrongOds = 336920579, kGstatFileEnds = 336920580;
     return e.hasCode(isc_bad_db_format) || e.hasCode(isc_wrong_ods) || e.hasCode(isc_badodsver) || e.hasCode(isc_bug_check)
+        || e.hasCode(kGstatWrongOds) || e.hasCode(kGstatFileEnds)
         || (e.hasCode(isc_io_error) && e.databaseText().contains(QLatin1String("File size is less than expected")));
 }
 
@@ -716,6 +745,13 @@ constexpr long kDamagedCopy[] = {
 };
 
 } // namespace
+
+bool mayPass(const DbError& e)
+{
+    return !e.codes().empty() && !e.hasCode(kNotACopyCode) && !e.hasCode(kCannotOpenCode) && !diskFull(e)
+        && e.systemError() != EFBIG && !e.databaseText().contains(kFileTooLargeWords)
+        && std::none_of(std::begin(kDamagedCopy), std::end(kDamagedCopy), [&](long c) { return e.hasCode(c); });
+}
 
 QString whyNotRestored(const DbError& e, const QString& databaseName)
 {

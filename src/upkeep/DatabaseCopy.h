@@ -79,6 +79,10 @@ void restore(const QString& copyPath, const QString& databaseName, bool replace,
 // or damaged; a full disk and a file another program holds are told as such, and any
 // other failure as the engine's own, with its code.
 QString whyNotRestored(const DbError& e, const QString& databaseName);
+// Whether such a failure may pass: a condition of the engine's machine (too many open
+// files, memory, a lock time-out, the database held a moment, the link), not the copy's
+// own (cut short, damaged, no copy, not there), a full disk, nor a file that may not grow.
+bool mayPass(const DbError& e);
 
 // What is wrong with a database made from a copy: empty when it opens online and
 // holds every table of the program's installation; otherwise the reason, in words.
@@ -92,6 +96,7 @@ QString wholeDatabase(const QString& databaseName);
 // when the database cannot be attached or read.
 struct Made {
     QString wrong;
+    QDateTime created;     // when the engine made it (to the second, the server's clock)
     bool closed = false;   // shut down (to all but one attachment, or fully)
     qint64 others = 0;     // attachments other than the one that read it
     qint64 triggers = 0;
@@ -137,18 +142,28 @@ struct Header {
     bool forcedWrites = false;      // each commit written to the disk before it is told done
     qint64 nextTransaction = -1;
     QString created;                // its creation time as the engine tells it: a restore makes it anew
+    QDateTime createdAt() const;    // the same, read (invalid where it says none)
 };
 Header header(const QString& databaseName);
-// Whether an attachment failed because the file is no database the engine can read:
-// not one at all, cut short, or made only in part (its header or its pages).
+// Whether the engine failed because the file is no database it can read, the failure
+// of the file itself and not of the server: not one at all, cut short, of an on-disk
+// structure it does not know, or made only in part (its header or its pages, a
+// consistency check) — as an attachment, a copy or the look at its header says it.
+// Anything else (too many open files, memory, an I/O error opening it, the database
+// unavailable a moment, a lock time-out) is the server's condition.
 bool noDatabaseIn(const DbError& e);
 // Open to the stations and writing each commit through to the disk, as a whole
 // restore's last step leaves a database: what its header `now` lacks of that is asked
 // of the server. Throws DbError.
 void openWritingThrough(const QString& databaseName, const Header& now);
-// Whether header() failed because the machine of the database found no file to open at
-// its name (any other failure is a file there that is no readable database).
+// Whether header() failed because the machine of the database found no file it could
+// open at its name: none there, or one it could not open that moment (it says the same
+// of both).
 bool noFileThere(const DbError& e);
+// Whether the machine of the database says no file is at its name, asked of an
+// attachment (which tells a missing file from one the server could not open); throws
+// DbError for any other failure.
+bool noFileAt(const QString& databaseName);
 
 // Whether the link to a server dropped: the reply to a request is lost, whatever the
 // server did with the request (a server goes on with a backup or a restore whose

@@ -303,9 +303,9 @@ INSTANTIATE_TEST_SUITE_P(Copias, CopyNotWhole,
 
 TEST(CopyRestore, TheEngineIsBlamedForWhatIsItsOwnAndTheCopyOnlyForWhatIsTheCopys)
 {
-    // What the engine said, as it says it (its codes, measured), and what the restore
-    // tells of it: the copy is blamed only where what the engine read of it is cut or
-    // damaged.
+    // What the engine said, as it says it (its codes, measured), what the restore tells
+    // of it, and whether it may pass (the check is then done again): the copy is blamed
+    // only where what the engine read of it is cut or damaged.
     const QString file = S("/var/bar/BANCO.FDB"), server = S("10.0.0.5:/dados/BANCO.FDB");
     const auto engine = [](std::vector<long> codes, const char* text, int systemError = 0) {
         DbError e(std::move(codes), S(text));
@@ -317,35 +317,48 @@ TEST(CopyRestore, TheEngineIsBlamedForWhatIsItsOwnAndTheCopyOnlyForWhatIsTheCopy
         QString database;
         const char* says;
         bool blamesTheCopy;
+        bool mayPass;
     } cases[] = {
         {engine({isc_io_error, isc_io_write_err, 336330800},
                 "I/O error during \"write\" operation for file \"/var/bar/BANCO.FDB.restaurando\"\n"
                 "-Error while trying to write to file\n-No space left on device", ENOSPC),
-         file, "falta espaço no disco desta estação", false},
+         file, "falta espaço no disco desta estação", false, false},
         {engine({isc_io_error, isc_io_write_err}, "I/O error during \"write\" operation", ENOSPC), server,
-         "falta espaço no disco do servidor 10.0.0.5", false},
+         "falta espaço no disco do servidor 10.0.0.5", false, false},
         // a server sends its words, not the number
         {engine({isc_io_error, isc_io_write_err},
                 "I/O error during \"write\" operation for file \"/dados/BANCO.FDB.restaurando\"\n"
                 "-Error while trying to write to file\n-No space left on device"),
-         server, "falta espaço no disco do servidor 10.0.0.5", false},
+         server, "falta espaço no disco do servidor 10.0.0.5", false, false},
         {engine({isc_network_error, isc_net_read_err}, "Error reading data from the connection"), server,
-         "a ligação com o servidor 10.0.0.5 caiu enquanto a cópia era conferida", false},
+         "a ligação com o servidor 10.0.0.5 caiu enquanto a cópia era conferida", false, true},
         {engine({isc_io_error, isc_io_write_err}, "I/O error during \"write\" operation", EFBIG), file,
-         "não deixa o arquivo do banco de dados feito dela crescer mais", false},
+         "não deixa o arquivo do banco de dados feito dela crescer mais", false, false},
         {engine({isc_io_error, isc_already_opened},
                 "I/O error during \"lock\" operation for file \"/var/bar/BANCO.FDB.restaurando\"\n"
                 "-Database already opened with engine instance, incompatible with current"),
-         file, "o arquivo /var/bar/BANCO.FDB.restaurando está aberto por outro programa desta estação", false},
+         file, "o arquivo /var/bar/BANCO.FDB.restaurando está aberto por outro programa desta estação", false, true},
         {engine({336330752 + 50}, "unexpected end of file on backup file"), file,
-         "a cópia está incompleta ou danificada", true},
+         "a cópia está incompleta ou danificada", true, false},
         {engine({336330752 + 40}, "wrong length record, expected 12 encountered 9"), server,
-         "a cópia está incompleta ou danificada", true},
+         "a cópia está incompleta ou danificada", true, false},
         {engine({336330752 + 45}, "expected backup description record"), file,
-         "o arquivo não é uma cópia do banco de dados", true},
+         "o arquivo não é uma cópia do banco de dados", true, false},
+        {engine({336330752 + 65}, "cannot open backup file /dados/copia.fbk"), server,
+         "o arquivo não existe no servidor 10.0.0.5, ou o servidor não pode lê-lo", false, false},
         {engine({isc_lock_timeout, isc_random}, "lock time-out on wait transaction"), server,
          "o Firebird parou com um erro que não diz respeito à cópia: lock time-out on wait transaction (erro 335544510/335544382 do Firebird)",
-         false},
+         false, true},
+        // the server at its open-file limit, and out of memory
+        {engine({isc_io_error, isc_io_open_err},
+                "I/O error during \"open\" operation for file \"/tmp/firebird/fb_lock_1b00\"\n"
+                "-Error while trying to open file\n-Too many open files"),
+         server, "o Firebird parou com um erro que não diz respeito à cópia: I/O error during", false, true},
+        {engine({isc_virmemexh}, "unable to allocate memory from operating system"), server,
+         "o Firebird parou com um erro que não diz respeito à cópia: unable to allocate memory", false, true},
+        // ours: the engine stopped before the end of the copy
+        {DbError(S("a cópia está incompleta: termina antes do fim do banco de dados")), file, "a cópia está incompleta",
+         true, false},
     };
     for (const auto& c : cases) {
         const QString why = dbcopy::whyNotRestored(c.error, c.database);
@@ -353,6 +366,38 @@ TEST(CopyRestore, TheEngineIsBlamedForWhatIsItsOwnAndTheCopyOnlyForWhatIsTheCopy
         EXPECT_TRUE(why.contains(S(c.says)));
         EXPECT_EQ(why.contains(S("incompleta")) || why.contains(S("danificada")) || why.contains(S("não é uma cópia")),
                   c.blamesTheCopy);
+        EXPECT_EQ(dbcopy::mayPass(c.error), c.mayPass);
+    }
+}
+
+TEST(CopyRestore, OnlyTheFilesOwnFailuresSayItHoldsNoDatabase)
+{
+    // What the engine says of a file at the database's name (measured on a Firebird 3
+    // server): its header or its content no database, which a restore may replace with
+    // nothing kept; or a condition of the server, which says nothing of the file.
+    const auto engine = [](std::vector<long> codes, const char* text) { return DbError(std::move(codes), S(text)); };
+    const struct {
+        DbError error;
+        bool noDatabase;
+    } cases[] = {
+        {engine({336920579}, "Wrong ODS version, expected 12, encountered 0"), true},   // a file of zeros' header
+        {engine({336920580}, "Unexpected end of database file."), true},               // an empty file's, or text
+        {engine({isc_bad_db_format, 335545081}, "file /d/B.FDB is not a valid database"), true},
+        {engine({isc_io_error, 335544382},
+                "I/O error during \"read\" operation for file \"/d/B.FDB\"\n-File size is less than expected"), true},
+        {engine({isc_bug_check, 335545081}, "internal Firebird consistency check (cannot find tip page (165))"), true},
+        {engine({336920605}, "Can't open database file /d/B.FDB"), false},   // missing, or the server at its limit
+        {engine({isc_io_error, isc_io_open_err},
+                "I/O error during \"open\" operation for file \"/tmp/firebird/fb12_monitor_1b\"\n"
+                "-Error while trying to open file\n-Too many open files"), false},
+        {engine({isc_login_error}, "Error occurred during login, please check server firebird.log for details"), false},
+        {engine({isc_virmemexh}, "unable to allocate memory from operating system"), false},
+        {engine({isc_unavailable}, "unavailable database"), false},
+        {engine({isc_lock_timeout, isc_random}, "lock time-out on wait transaction"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error.databaseText().toStdString());
+        EXPECT_EQ(dbcopy::noDatabaseIn(c.error), c.noDatabase);
     }
 }
 
@@ -485,22 +530,27 @@ TEST(CopyRestore, ADatabaseFoundHalfMadeStaysClosedUntilAWholeCopyIsPutBackOverI
     };
     stationIsTurnedAway();
 
-    // A restore refused there leaves it closed, and says so.
+    // A restore refused there leaves it closed, as it was found, and says so.
     const Typed refused = restoreCommand(st.root(), cut, db);
     EXPECT_EQ(refused.code, 1) << refused.output.toStdString();
     EXPECT_TRUE(refused.output.contains(S("A cópia %1 não pôde ser restaurada: a cópia está incompleta").arg(cut)))
         << refused.output.toStdString();
-    EXPECT_TRUE(refused.output.contains(S("O banco de dados %1 continua fechado às estações").arg(db)))
+    EXPECT_TRUE(refused.output.contains(S("O banco de dados %1 continua fechado às estações, como foi encontrado").arg(db)))
         << refused.output.toStdString();
-    EXPECT_FALSE(refused.output.contains(S("Nada foi alterado"))) << refused.output.toStdString();
+    EXPECT_TRUE(refused.output.endsWith(S("Nada foi alterado.\n"))) << refused.output.toStdString();
     stationIsTurnedAway();
 
     // The whole copy put back while a station keeps opening the program: it never gets
-    // into the half-made database, only into the whole one once it is back.
+    // into the half-made database, only into the whole one once it is back. What was
+    // found there is kept first, as it was.
     KnockingStation station(db, 100);
     station.go();
     const Typed restored = restoreCommand(st.root(), whole, db);
     EXPECT_EQ(restored.code, 0) << restored.output.toStdString();
+    const QString kept = restored.output.section(S("O banco encontrado fechado às estações ficou guardado em "), 1)
+                             .section(QLatin1Char('\n'), 0, 0)
+                             .chopped(1);
+    EXPECT_TRUE(QFile::exists(kept)) << restored.output.toStdString();
     QThread::msleep(300);
     station.stop();
     EXPECT_GT(station.turnedAway(), 0);
@@ -514,7 +564,7 @@ TEST(CopyRestore, ADatabaseFoundHalfMadeStaysClosedUntilAWholeCopyIsPutBackOverI
     EXPECT_EQ(shutdownMode(*l), 0);
 }
 
-TEST(CopyRestore, ADatabaseTheRestoreClosedWholeOpensAgainWhenTheNextRestoreIsRefusedAndTheCopyLeftIsNamed)
+TEST(CopyRestore, ADatabaseTheRestoreClosedWholeOpensAgainAsItWasWhenTheNextRestoreIsRefusedAndTheCopyLeftIsNamed)
 {
     if (TestServer::address().isEmpty())
         GTEST_SKIP() << "no Firebird server here";
@@ -524,6 +574,10 @@ TEST(CopyRestore, ADatabaseTheRestoreClosedWholeOpensAgainWhenTheNextRestoreIsRe
     fillLedger(db, 40000);
     const QString copy = dbcopy::backup(db, besideDatabase(db, "copia.fbk"));
     attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
+    // This restaurant runs its database without forced writes.
+    ASSERT_EQ(QProcess::execute(S("gfix"), {S("-write"), S("async"), S("-user"), S("SYSDBA"), S("-password"),
+                                            S(TLogon::kPassword), db}),
+              0);
     // Killed once it closed the database whole, while it copies it as it is.
     QProcess installer;
     startInstaller(installer, st.root(), copy, db);
@@ -544,18 +598,68 @@ TEST(CopyRestore, ADatabaseTheRestoreClosedWholeOpensAgainWhenTheNextRestoreIsRe
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ReadOther);
     }
-    const Typed refused = restoreCommand(st.root(), notACopy, db);
+    // Typed again with the server spelled another way: the same database.
+    const QString spelledAgain = S("localhost:") + pathOf(db);
+    const Typed refused = restoreCommand(st.root(), notACopy, spelledAgain);
     EXPECT_EQ(refused.code, 1) << refused.output.toStdString();
     EXPECT_TRUE(refused.output.contains(S("Nada foi alterado.\n"))) << refused.output.toStdString();
-    // the copy of it as it was that the server was left making, named
+    // the copy of it as it was that the server was left making, named for what is known
+    // of it
     const QString cut = QString::fromUtf8(said).section(S("Guardando o banco de dados como estava em "), 1).section(S("..."), 0, 0);
-    EXPECT_TRUE(refused.output.endsWith(S("A cópia %1, interrompida, pode ser apagada do servidor.\n").arg(cut)))
+    EXPECT_TRUE(refused.output.endsWith(
+        S("A cópia %1, começada por uma restauração que não a viu terminar, ficou no servidor e pode estar incompleta.\n")
+            .arg(cut)))
         << refused.output.toStdString();
     auto l = attachStation(db);
     EXPECT_EQ(shutdownMode(*l), 0);
+    EXPECT_EQ(count(*l, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"), 0);
     EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 1);
     EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 40000);
 }
+
+class TwoInstallers : public ::testing::TestWithParam<Where> {};
+
+TEST_P(TwoInstallers, TheSecondOnTheSameStationSaysAnotherIsUnderWayAndChangesNothing)
+{
+    // The installer typed twice on one station, the second while the first keeps the
+    // database as it was (or checks the copy, on the station's own file), the second
+    // with the server spelled another way: one restore of a database at a time. The
+    // second says so and changes nothing, names none of the first's copies, and the
+    // first is done.
+    TestStation st;
+    st.logon().close();
+    const bool server = GetParam() == Where::Server;
+    const QString db = server ? (TestServer::address().isEmpty() ? QString() : serverDatabase("duas")) : st.databasePath();
+    if (db.isEmpty())
+        GTEST_SKIP() << "no Firebird server here";
+    fillLedger(db, 60000);
+    const QString copy = dbcopy::backup(db, besideDatabase(db, "copia.fbk"));
+    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
+    QProcess first;
+    startInstaller(first, st.root(), copy, db);
+    const QByteArray began = readUntil(first, server ? "Guardando" : "Conferindo");
+    ASSERT_TRUE(began.contains(server ? "Guardando" : "Conferindo")) << began.toStdString();
+    const QString again = server ? S("localhost:") + pathOf(db) : QString();
+    const Typed second = restoreCommand(st.root(), copy, again);
+    EXPECT_EQ(second.code, 1) << second.output.toStdString();
+    EXPECT_TRUE(second.output.contains(S("Outra restauração do banco de dados %1 está em andamento nesta estação: espere "
+                                         "que ela termine.\nNada foi alterado.\n")
+                                           .arg(server ? again : db)))
+        << second.output.toStdString();
+    for (const char* step : {"Conferindo", "Guardando", "Restaurando", "incompleta"})
+        EXPECT_FALSE(second.output.contains(S(step))) << step << ": " << second.output.toStdString();
+    ASSERT_TRUE(first.waitForFinished(300000));
+    const QByteArray said = began + first.readAll();
+    EXPECT_EQ(first.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(S("Cópia restaurada: %1 voltou a ser o banco de dados %2.").arg(copy, db).toUtf8()))
+        << said.toStdString();
+    auto l = attachStation(db);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 0);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 60000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Onde, TwoInstallers, ::testing::Values(Where::File, Where::Server),
+                         [](const auto& info) { return whereName(info.param); });
 
 TEST(CopyRestore, AStationsFileNoEngineOpensIsReplacedByTheCopyAndKeptBesideIt)
 {

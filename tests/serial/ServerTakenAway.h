@@ -6,6 +6,8 @@
 // ("MONITOR: mutex mutexLock error") while they put copies back.
 #include "TestStation.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 class ServerTakenAway : public ::testing::Test {
@@ -19,7 +21,17 @@ protected:
     {
         if (IsSkipped())
             return;
+        // The kill cleans the test server's own lock folder, never Firebird's default
+        // one, which every other engine of this machine uses.
+        const QString other = QStringLiteral("/tmp/firebird/fb_sabrel22_outro_motor");
+        QFile marker(other);
+        const bool marked = QFileInfo(QStringLiteral("/tmp/firebird")).isDir() && marker.open(QIODevice::WriteOnly);
+        marker.close();
         EXPECT_TRUE(TestServer::command("kill"));
+        if (marked) {
+            EXPECT_TRUE(QFile::exists(other)) << "the test server's kill cleaned another engine's lock folder";
+            QFile::remove(other);
+        }
         EXPECT_TRUE(TestServer::command("start"));
     }
 };

@@ -146,6 +146,23 @@ QString serverDatabase(const char* name)
     return TestServer::address() + QLatin1Char(':') + TestServer::createDatabase(S(name));
 }
 
+// A database at the place with 60,000 ledger rows, its copy beside it, and customer 78
+// written after the copy (the copy put back has none); none where there is no server.
+struct WithCopy {
+    QString db, copy;
+};
+WithCopy databaseWithCopy(TestStation& st, Where w, const char* name)
+{
+    const QString db = w == Where::Server ? (TestServer::address().isEmpty() ? QString() : serverDatabase(name))
+                                          : st.databasePath();
+    if (db.isEmpty())
+        return {};
+    fillLedger(db, 60000);
+    const QString copy = dbcopy::backup(db, besideDatabase(db, "copia.fbk"));
+    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
+    return {db, copy};
+}
+
 // The start of an older database holding data (and customer 77) whose upgrade stops
 // after its copy: it fails and says so.
 UpgradeFailed failedStart(const QString& db)
@@ -458,13 +475,9 @@ TEST_P(RestoreCutShort, LeavesNothingThatBlocksTheNextAndNoHalfMadeDatabaseOpen)
     const Cut cut = GetParam();
     TestStation st;
     st.logon().close();
-    const QString db = cut.where == Where::Server ? (TestServer::address().isEmpty() ? QString() : serverDatabase("cortar"))
-                                                  : st.databasePath();
+    const auto [db, copy] = databaseWithCopy(st, cut.where, "cortar");
     if (db.isEmpty())
         GTEST_SKIP() << "no Firebird server here";
-    fillLedger(db, 60000);
-    const QString copy = dbcopy::backup(db, besideDatabase(db, "copia.fbk"));
-    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
 
     // How long a whole restore takes here now.
     QElapsedTimer clock;
@@ -629,12 +642,9 @@ TEST_P(TwoInstallers, TheSecondOnTheSameStationSaysAnotherIsUnderWayAndChangesNo
     TestStation st;
     st.logon().close();
     const bool server = GetParam() == Where::Server;
-    const QString db = server ? (TestServer::address().isEmpty() ? QString() : serverDatabase("duas")) : st.databasePath();
+    const auto [db, copy] = databaseWithCopy(st, GetParam(), "duas");
     if (db.isEmpty())
         GTEST_SKIP() << "no Firebird server here";
-    fillLedger(db, 60000);
-    const QString copy = dbcopy::backup(db, besideDatabase(db, "copia.fbk"));
-    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
     QProcess first;
     startInstaller(first, st.root(), copy, db);
     const QByteArray began = readUntil(first, server ? "Guardando" : "Conferindo");

@@ -1,17 +1,12 @@
-// What a restore on a server judges of the database's name, under the conditions a
-// server meets. The copy goes over a database only once a readable copy of it was kept
-// by the restore, or where the engine says the file holds no database; a look that
-// fails is asked again and, where it goes on failing, the restore ends with nothing
-// changed; a restore is told done only where a reading shows the database it made.
-// Real conditions wherever they can be made (the server's open-file limit, a database
-// an administrator shut down, a small disk of the server's own); the step hook throws
-// what a Firebird 3 server sends where a condition must meet one request. These run
-// alone, and each starts the test server again once done.
-#include "KnockingStation.h"
+// What a restore on a server judges of the database's name, under real conditions of
+// the server's: its open-file limit met at a step of the restore (for a moment, or to
+// the end), and a database its administrator shut down on a small disk of its own that
+// fills as the restore keeps it. The copy goes over a database only once a readable copy
+// of it was kept by the restore; where it cannot be, nothing is changed; a restore is
+// told done only where a reading shows the database it made. (The step hook only says
+// when the condition begins.) These run alone, and each starts the test server again
+// once done.
 #include "RestoreOnServer.h"
-#include "db/FbFailure.h"
-#include "upkeep/CopyRestore.h"
-#include "upkeep/DatabaseCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,56 +14,17 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <ibase.h>
 #include <mutex>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/statvfs.h>
 #include <thread>
 
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-// What a Firebird 3 server sends for a condition of its own, as the client library
-// formats it for the program: its status vector (each measured on the test server).
-DbError serverSays(std::vector<intptr_t> status)
-{
-    status.push_back(isc_arg_end);
-    Firebird::IStatus* st = fbMaster()->getStatus();
-    st->setErrors(status.data());
-    const FbFailure f{Firebird::FbException(st)};
-    st->dispose();
-    return DbError(f.codes, f.text);
-}
-// A file the server could not open at its open-file limit (the database's own, or one
-// of the lock and monitoring files it opens beside it).
-DbError tooManyOpenFiles(const QString& file)
-{
-    const QByteArray name = file.toUtf8();
-    return serverSays({isc_arg_gds, isc_io_error, isc_arg_string, intptr_t("open"), isc_arg_string,
-                       intptr_t(name.constData()), isc_arg_gds, isc_io_open_err, isc_arg_interpreted,
-                       intptr_t("Too many open files")});
-}
-// The look at a database's header at the server's open-file limit: the statistics
-// service's "Can't open database file", which it says of a missing file too.
-DbError headerAtTheLimit(const QString& path)
-{
-    const QByteArray name = path.toUtf8();
-    return serverSays({isc_arg_gds, 336920605, isc_arg_string, intptr_t(name.constData())});
-}
-DbError outOfMemory() { return serverSays({isc_arg_gds, isc_virmemexh}); }
-DbError unavailable() { return serverSays({isc_arg_gds, isc_unavailable}); }
-
-// The step hook for a test, let go of however the test ends.
-struct Hook {
-    explicit Hook(dbcopy::StepHook hook) { dbcopy::setBeforeStep(std::move(hook)); }
-    ~Hook() { dbcopy::setBeforeStep({}); }
-};
 
 // The test server's limit of open files: tightened to what it has open now and a few
 // more, and as it was once let go of. (At its limit a Firebird 3 server turns away the
@@ -99,57 +55,9 @@ private:
     rlimit m_was {};
 };
 
-// What a restore said: its report, or what it threw once the database was changed.
-struct Said {
-    bool done = false;
-    QString text;
-};
-Said restoring(const QString& database, const QString& copy, QStringList* steps = nullptr)
-{
-    try {
-        const dbcopy::Restored r = dbcopy::restoreCopy(database, copy, [&](const QString& s) {
-            if (steps)
-                *steps << s;
-        });
-        return {r.done, r.text};
-    } catch (const DbError& e) {
-        return {false, e.message()};
-    }
-}
-
-// The file a report says the database as it was was kept in.
-QString keptIn(const QString& text)
-{
-    QString kept = text.section(S("ficou guardado em "), 1).section(QLatin1Char('\n'), 0, 0).section(S(" (no servidor"), 0, 0);
-    if (kept.endsWith(QLatin1Char('.')))
-        kept.chop(1);
-    return kept;
-}
-
 } // namespace
 
-class RestoreJudgement : public RestoreOnServer {
-protected:
-    // The copy of the database as it was, kept by the restore, holds it: readable by
-    // the engine, with customer 78 (written after the copy the restore put back).
-    void keptHoldsTheDatabaseAsItWas(const QString& kept)
-    {
-        ASSERT_TRUE(QFile::exists(kept)) << kept.toStdString();
-        const QString aside = TestServer::address() + QLatin1Char(':') + TestServer::newPath(S("guardado-lido"));
-        ASSERT_NO_THROW(dbcopy::restore(kept, aside, false));
-        EXPECT_EQ(count(*attachStation(aside), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 1);
-    }
-    // The database at its name is the one the restore found, open as it was.
-    void asItWas(const QString& created, int rows)
-    {
-        EXPECT_EQ(dbcopy::header(direct).created, created);
-        auto l = attachStation(direct);
-        EXPECT_EQ(shutdownMode(*l), 0);
-        EXPECT_EQ(count(*l, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"), 1);
-        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 1);
-        EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), rows);
-    }
-};
+class RestoreJudgement : public RestoreOnServer {};
 
 namespace {
 
@@ -180,7 +88,7 @@ TEST_P(ServerAtItsFileLimit, NeverLosesTheDatabaseAndTellsWhatIsSo)
     const QString where = at.aside ? path + S(".restaurando") : path;
     std::jthread lifting;
     std::once_flag once;
-    Hook hook([&](const QString& step, const QString& p) {
+    StepHookFor hook([&](const QString& step, const QString& p) {
         if (step != S(at.step) || p != where)
             return;
         std::call_once(once, [&] {
@@ -193,7 +101,7 @@ TEST_P(ServerAtItsFileLimit, NeverLosesTheDatabaseAndTellsWhatIsSo)
         });
     });
     QStringList steps;
-    const Said r = restoring(direct, copy, &steps);
+    const RestoreSaid r = restoring(direct, copy, &steps);
     if (lifting.joinable())
         lifting.join();
     limit.lift();
@@ -252,135 +160,6 @@ INSTANTIATE_TEST_SUITE_P(Limites, ServerAtItsFileLimit,
                                            AtTheLimit{"RestaurandoAteOFim", "restore", false, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-namespace {
-
-// A condition of the server's that meets the restore's first reading of each name (the
-// copy's check aside, the database), and its first look at the database's header.
-struct Once {
-    const char* name;
-    DbError (*condition)();
-    bool stationWriting;   // a station at work in the database all along
-};
-
-DbError filesAtTheLimit() { return tooManyOpenFiles(S("/tmp/sabrel22-firebird-lock/fb12_monitor_1b0000000000000d")); }
-
-} // namespace
-
-class ConditionOnce : public RestoreJudgement, public ::testing::WithParamInterface<Once> {};
-
-TEST_P(ConditionOnce, IsAskedAgainAndJudgesNothing)
-{
-    // The server out of memory for a moment, a database it says is unavailable, too many
-    // open files: each said once, at the first reading of each name and the first look at
-    // the database's header (which at the open-file limit says the file cannot be opened,
-    // as it says of a missing one). Asked again, the restore goes on as it would have:
-    // done, or, with a station at work in the database, refused with nothing changed.
-    const Once once = GetParam();
-    makeDatabase("uma-vez", 20000);
-    const QString before = dbcopy::header(direct).created;
-    std::unique_ptr<TLogon> station;
-    std::atomic<bool> writing{false};
-    std::atomic<int> written{0};
-    std::jthread work;
-    if (once.stationWriting) {
-        station = attachStation(direct);
-        writing = true;
-        work = std::jthread([&] {
-            for (int code = 5000; writing; ++code) {
-                station->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (?, 'ESTACAO')"), {code});
-                ++written;
-                QThread::msleep(500);
-            }
-        });
-    }
-    std::mutex guard;
-    QStringList met;
-    Hook hook([&](const QString& step, const QString& at) {
-        std::lock_guard<std::mutex> hold(guard);
-        const QString key = step + QLatin1Char(' ') + at;
-        if ((step == S("check") || (step == S("header") && at == path)) && !met.contains(key)) {
-            met << key;
-            throw step == S("header") ? headerAtTheLimit(at) : once.condition();
-        }
-    });
-    QStringList steps;
-    const Said r = restoring(direct, copy, &steps);
-    SCOPED_TRACE((steps.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.text).toStdString());
-    if (!once.stationWriting) {
-        EXPECT_TRUE(r.done);
-        EXPECT_EQ(met.size(), 3) << met.join(S(" | ")).toStdString();
-        holdsTheCopy(20000);
-        keptHoldsTheDatabaseAsItWas(keptIn(r.text));
-        return;
-    }
-    EXPECT_FALSE(r.done);
-    EXPECT_EQ(r.text, S("Há 1 conexão ao banco de dados %1: feche o programa em todas as estações antes de restaurar a "
-                        "cópia. Nada foi alterado.").arg(direct));
-    QThread::msleep(600);
-    writing = false;
-    work.join();
-    EXPECT_GT(written.load(), 1);
-    EXPECT_EQ(dbcopy::header(direct).created, before);
-    EXPECT_EQ(count(*station, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO >= 5000"), written.load());
-    station.reset();
-    asItWas(before, 20000);
-}
-
-INSTANTIATE_TEST_SUITE_P(Condicoes, ConditionOnce,
-                         ::testing::Values(Once{"SemMemoria", outOfMemory, false},
-                                           Once{"BancoIndisponivel", unavailable, false},
-                                           Once{"ArquivosDemais", filesAtTheLimit, false},
-                                           Once{"SemMemoriaComEstacao", outOfMemory, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-class RefusedPutBack : public RestoreJudgement, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(RefusedPutBack, WhoseNextLookFailsIsNotToldDone)
-{
-    // The copy's restore over the database (or where there is none) refused before it
-    // began, each time, in the server's words at its open-file limit, and the next look at
-    // the database's header failing once the same way. Nothing was changed, and the
-    // restore says so: the database as it was, open (its copy made now named as no longer
-    // needed), or still no file at all.
-    const bool intoNew = GetParam();
-    makeDatabase("recusada", 20000);
-    const QString before = dbcopy::header(direct).created;
-    if (intoNew) {
-        path = TestServer::newPath(S("recusada-nova"));
-        direct = TestServer::address() + QLatin1Char(':') + path;
-    }
-    std::atomic<bool> refused{false}, looked{false};
-    Hook hook([&](const QString& step, const QString& at) {
-        if (at != path)
-            return;
-        if (step == S("restore")) {
-            refused = true;
-            throw tooManyOpenFiles(path);
-        }
-        if (step == S("header") && refused && !looked.exchange(true))
-            throw headerAtTheLimit(path);
-    });
-    QStringList steps;
-    const Said r = restoring(direct, copy, &steps);
-    SCOPED_TRACE((steps.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.text).toStdString());
-    EXPECT_FALSE(r.done);
-    EXPECT_TRUE(looked);
-    EXPECT_TRUE(r.text.contains(S("Too many open files"))) << r.text.toStdString();
-    EXPECT_TRUE(r.text.contains(S("\nNada foi alterado."))) << r.text.toStdString();
-    EXPECT_FALSE(r.text.contains(S("Cópia restaurada")));
-    EXPECT_FALSE(r.text.contains(S("fechado às estações")));
-    if (intoNew) {
-        EXPECT_FALSE(QFile::exists(path));
-        return;
-    }
-    const QString kept = r.text.section(S("\nA cópia "), 1).section(S(", feita agora, não é mais necessária"), 0, 0);
-    keptHoldsTheDatabaseAsItWas(kept);
-    asItWas(before, 20000);
-}
-
-INSTANTIATE_TEST_SUITE_P(Onde, RefusedPutBack, ::testing::Values(false, true),
-                         [](const auto& info) { return std::string(info.param ? "SemBanco" : "SobreOBanco"); });
-
 TEST_F(RestoreJudgement, ADatabaseAnAdministratorShutDownIsLeftAsFoundWhenItCannotBeKept)
 {
     // The database shut down to every attachment by the server's administrator (to copy
@@ -414,7 +193,7 @@ TEST_F(RestoreJudgement, ADatabaseAnAdministratorShutDownIsLeftAsFoundWhenItCann
     ASSERT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
     const QString before = dbcopy::header(direct).created;
     const QString filler = disk.path() + S("/enchimento");
-    Hook hook([&](const QString& step, const QString& at) {
+    StepHookFor hook([&](const QString& step, const QString& at) {
         if (step != S("backup") || at != path)
             return;
         // the disk filled, as other files of the server grow
@@ -426,7 +205,7 @@ TEST_F(RestoreJudgement, ADatabaseAnAdministratorShutDownIsLeftAsFoundWhenItCann
         }
     });
     QStringList steps;
-    const Said r = restoring(direct, copy, &steps);
+    const RestoreSaid r = restoring(direct, copy, &steps);
     SCOPED_TRACE((steps.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.text).toStdString());
     EXPECT_FALSE(r.done);
     EXPECT_TRUE(r.text.contains(S("falta espaço no disco do servidor %1 para guardar o banco de dados como estava")

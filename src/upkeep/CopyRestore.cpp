@@ -378,8 +378,10 @@ bool OnServer::mayGoOver(const Found& now) const
     case Found::NoDatabase:   // the engine says the file holds no database
         return true;
     case Found::Database:
+        // (closed to every attachment since its copy, no station wrote in it)
         return madeHere(now.h.createdAt())
-            || (m_closed && now.same(*m_closed) && ((m_kept && now.h.fullShutdown) || !m_noDatabase.isEmpty()));
+            || (m_closed && now.h.created == m_closed->h.created
+                && ((m_kept && now.h.fullShutdown) || !m_noDatabase.isEmpty()));
     }
     return false;
 }
@@ -840,11 +842,23 @@ PutBack OnServer::putBack()
         toldAgain = true;
         QThread::msleep(ulong(pauseMs));
     };
+    // What is at the name as the copy goes over it: looked at again after each request
+    // but one refused before it began.
+    std::optional<Found> looked;
     for (;;) {
-        const Found before = look(m_database);
-        if (!mayGoOver(before))
-            return {PutBack::Left, DbError(QStringLiteral("outro programa fez um banco de dados novo em %1 durante a "
-                                                          "restauração").arg(m_database))};
+        if (!looked) {
+            try {
+                looked = look(m_database);
+            } catch (const DbError& e) {
+                if (asked > 0)
+                    throw;
+                return {PutBack::Untouched, e};   // nothing asked of it yet
+            }
+            if (!mayGoOver(*looked))
+                return {PutBack::Left, DbError(QStringLiteral("outro programa fez um banco de dados novo em %1 durante "
+                                                              "a restauração").arg(m_database))};
+        }
+        const Found before = *looked;
         std::optional<DbError> failure;
         try {
             restore(m_copy, m_database, before.kind != Found::Nothing);
@@ -854,12 +868,13 @@ PutBack OnServer::putBack()
         if (!failure)
             return theCopy(std::nullopt);
         ++asked;
-        // Refused before it began: asked again at once, for stations started meanwhile
-        // knock at the database many times a second between them.
+        // Refused before it began, nothing changed: asked again at once, for stations
+        // started meanwhile knock at the database many times a second between them.
         if (turnedAway(*failure) && !linkDropped(*failure) && !knocked.hasExpired()) {
             askAgain(*failure, 50);
             continue;
         }
+        looked.reset();
         // A request the server got begins at once: the name then changes, or something
         // attaches to it. It is looked at until it shows either, for a moment (a station
         // knocking at it holds it a moment too).

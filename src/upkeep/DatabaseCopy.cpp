@@ -607,7 +607,8 @@ Header header(const QString& databaseName)
 
 QDateTime Header::createdAt() const
 {
-    return QLocale::c().toDateTime(created, QStringLiteral("MMM d, yyyy HH:mm:ss"));
+    // The engine writes hours before ten with one digit ("Dec 14, 2026 0:05:33").
+    return QLocale::c().toDateTime(created, QStringLiteral("MMM d, yyyy H:mm:ss"));
 }
 
 bool noFileThere(const DbError& e)

@@ -418,6 +418,27 @@ TEST(CopyRestore, OnlyTheFilesOwnFailuresSayItHoldsNoDatabase)
     }
 }
 
+TEST(CopyRestore, TheCreationTimeInTheHeaderIsReadAtEveryHourOfTheDay)
+{
+    // As the engine writes it in the header's report: hours before ten with one digit.
+    // A restore knows the database it made by that time, morning or night.
+    const struct {
+        const char* written;
+        QDateTime read;
+    } cases[] = {
+        {"Dec 14, 2026 0:05:33", QDateTime(QDate(2026, 12, 14), QTime(0, 5, 33))},
+        {"Jan 2, 2027 9:41:07", QDateTime(QDate(2027, 1, 2), QTime(9, 41, 7))},
+        {"Dec 13, 2026 23:59:59", QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59))},
+        {"", QDateTime()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        dbcopy::Header h;
+        h.created = S(c.written);
+        EXPECT_EQ(h.createdAt(), c.read);
+    }
+}
+
 TEST(CopyRestore, AFullDiskIsToldAsSuchAndTheCopyIsNotBlamed)
 {
     // The station's database on a small disk of its own: the copy, whole, does not fit

@@ -267,20 +267,47 @@ void FirebirdSession::fail(const FbFailure& f, const QString& sql)
     throw error;
 }
 
+namespace {
+
+// The attachment's parameters: the program's user, its connection's character set, and
+// for a database made now, its own.
+IXpbBuilder* connection(ThrowStatusWrapper& st, const QString& user, const QString& password, const char* charset)
+{
+    IXpbBuilder* dpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+    if (charset)
+        dpb->insertString(&st, isc_dpb_set_db_charset, charset);
+    return dpb;
+}
+
+} // namespace
+
 void FirebirdSession::attach(const QString& databaseName, const QString& user, const QString& password)
+{
+    open(databaseName, user, password, nullptr);
+}
+
+void FirebirdSession::create(const QString& databaseName, const QString& user, const QString& password,
+                             const char* charset)
+{
+    open(databaseName, user, password, charset);
+}
+
+void FirebirdSession::open(const QString& databaseName, const QString& user, const QString& password,
+                           const char* createWith)
 {
     detach();
     ThrowStatusWrapper st(master()->getStatus());
     IXpbBuilder* dpb = nullptr;
     try {
-        dpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
-        dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
-        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        dpb = connection(st, user, password, createWith);
         IProvider* provider = master()->getDispatcher();
         const QByteArray name = databaseName.toUtf8();
         IAttachment* attachment =
-            provider->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            createWith ? provider->createDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st))
+                       : provider->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         {
             const std::lock_guard<std::mutex> hold(m_attachmentGuard);
             m_attachment = attachment;

@@ -29,6 +29,9 @@ public:
 
     // Attaches (throws DbError on failure); detach() lets go of everything.
     void attach(const QString& databaseName, const QString& user, const QString& password);
+    // Creates the database, attached from its first instant (another attachment finds
+    // it held); refused where a file has the name. Its text in `charset`. Throws DbError.
+    void create(const QString& databaseName, const QString& user, const QString& password, const char* charset);
     void detach();
     // Drops the attached database and lets go of everything (a copy restored aside).
     // Throws DbError.
@@ -78,6 +81,7 @@ public:
     struct Prepared;
 
 private:
+    void open(const QString& databaseName, const QString& user, const QString& password, const char* createWith);
     std::shared_ptr<Prepared> prepare(const QString& sql, Firebird::ITransaction* tx);
     RowSet execute(const std::shared_ptr<Prepared>& p, const QString& sql, const Params& params,
                    Firebird::ITransaction* tx, bool countRows);

@@ -5,39 +5,22 @@
 #include "platform/InstanceLock.h"
 #include "platform/WholeFile.h"
 #include "upkeep/DatabaseCopy.h"
-#include "upkeep/RestoreNotes.h"
+#include "upkeep/RestoreRecord.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <optional>
+#include <type_traits>
 #include <ibase.h>
 
-// The rule every restore over a database keeps (OnServer::mayGoOver decides it for a
-// server; a station's own file keeps it by renaming):
-//
-// A restore over a database destroys it from the engine's first instant (the engine
-// drops the old database before it makes the new one, even where it then fails at
-// once). The copy goes over a file at the database's name only when
-// - a readable copy of that file, made by this restore, is kept, and the name still
-//   holds it as it was copied (closed to every attachment since); or
-// - the engine says the file's own content is no database (noDatabaseIn: a header it
-//   cannot read, an on-disk structure it does not know, a file cut short, a
-//   consistency check); or
-// - the file is what this restore itself made there, the database as it was already
-//   kept (or no database).
-// Any other failure to look at a name is a condition of the server, not a judgement
-// of the file (too many open files, memory, an I/O error opening it, the database
-// unavailable a moment, a lock time-out): the name is looked at again for a while, and
-// where the failure goes on the restore ends with nothing changed, the database as it
-// was found (open where it was open), and the engine's words told.
-//
-// "Cópia restaurada" is said only where a reading of the database at the name shows
-// the database this restore made: created after the copy's check aside, as whole as
-// that check, and open (OnServer::theCopy). A failed look, or a database whose next
-// transaction moved, proves nothing.
+// The rule every restore over a database keeps, and the record that lets every station
+// keep it, open upkeep/RestoreRecord.h: RestoreRecord::mayGoOver decides, and it is the
+// only place that does. A station's own file keeps it by renaming.
 
 namespace dbcopy {
 
@@ -51,26 +34,13 @@ constexpr long kInUseCode = isc_obj_in_use;
 // gbak's "could not drop database ... (no privilege or database might be in use)":
 // the database cannot be replaced while something has it open.
 constexpr long kCannotReplaceCode = 336330752 + 233;
-
-// How long a restore waits for the server's own work on a name (a restore or a copy it
-// goes on with, one a restore cut short left running among them) while that work stands
-// still (a restore's database keeps its next transaction), before it counts as stopped;
-// how long it waits for the server to let go of a copy aside it could not finish; how
-// long it goes on asking for the restore while stations knock at the database before
-// it began.
-constexpr int kServersWorkSeconds = 30 * 60;
-constexpr int kLetGoWaitSeconds = 60;
-constexpr int kKnockedBeforeSeconds = 120;
-// How long a request the server refuses for a condition of its own is asked again.
-constexpr int kConditionSeconds = 30;
 // How many times the copy is put back again over what a restore of this one the server
 // did not finish left because it went down (and was started again), or the link to it
-// dropped.
+// dropped; how long the server may take to show a request whose reply was lost.
 constexpr int kPutBackTries = 3;
-// How long a restore waits for the link to a server that dropped, and how long the
-// server may take to show a request whose reply was lost.
-constexpr int kLinkWaitSeconds = 120;
 constexpr int kShowsWithinMs = 5000;
+// A wait or a long step says again what it is doing this often.
+constexpr int kTellEverySeconds = 10;
 
 QString nothingChanged(const QString& text)
 {
@@ -93,18 +63,18 @@ bool passes(const DbError& e)
 }
 
 // A closing refused because a station is on the database ("database shutdown
-// unsuccessful"), or one in the act of opening it; a request refused because a station
-// turned away holds the one attachment a closed database lets in ("database ...
-// shutdown").
+// unsuccessful"), or one in the act of opening it ("shutdown in progress"); a request
+// refused because a station turned away holds the one attachment a closed database lets
+// in ("database ... shutdown").
 bool stationOn(const DbError& e)
 {
-    return e.hasCode(isc_shutfail) || e.hasCode(isc_shutdown) || passes(e);
+    return e.hasCode(isc_shutfail) || e.hasCode(isc_shutinprog) || e.hasCode(isc_shutdown) || passes(e);
 }
 
 QString attachedText(qint64 others, const QString& database)
 {
     return QStringLiteral("Há %1 %2 ao banco de dados %3: feche o programa em todas as estações antes de "
-                          "restaurar a cópia. Nada foi alterado.")
+                          "restaurar a cópia.")
         .arg(others)
         .arg(others == 1 ? QStringLiteral("conexão") : QStringLiteral("conexões"), database);
 }
@@ -120,13 +90,55 @@ QString notRestoredText(const QString& copy, const QString& wrong)
     return QStringLiteral("A cópia %1 não pôde ser restaurada: %2.").arg(copy, wrong);
 }
 
-QString doneText(const QString& copy, const QString& database, const QString& kept)
+QString doneText(const QString& copy, const QString& database)
 {
-    QString text = QStringLiteral("Cópia restaurada: %1 voltou a ser o banco de dados %2.").arg(copy, database);
-    if (!kept.isEmpty())
-        text += QStringLiteral("\nO banco como estava ficou guardado em %1.").arg(kept);
-    return text;
+    return QStringLiteral("Cópia restaurada: %1 voltou a ser o banco de dados %2.").arg(copy, database);
 }
+
+// Says `what` when a long piece of work or a wait begins, and again every few seconds
+// with how long it has taken (and how long it may), with the latest `why` (the engine's
+// words for a refusal).
+class Telling {
+public:
+    explicit Telling(Said said)
+        : m_said(std::move(said))
+    {
+    }
+    void operator()(const QString& what, int limitSeconds = 0, const QString& why = QString())
+    {
+        if (what != m_what) {
+            m_what = what;
+            m_clock.start();
+            m_toldAt = -1;
+        }
+        const qint64 s = m_clock.elapsed() / 1000;
+        if (m_toldAt >= 0 && s - m_toldAt < kTellEverySeconds)
+            return;
+        m_toldAt = s;
+        if (!m_said)
+            return;
+        const QString said = why.isEmpty() ? what : QStringLiteral("%1 (%2)").arg(what, why);
+        if (m_toldAt == 0)
+            m_said(said + QStringLiteral("..."));
+        else if (limitSeconds > 0)
+            m_said(QStringLiteral("%1... (há %2 s, no máximo %3 s)").arg(said).arg(s).arg(limitSeconds));
+        else
+            m_said(QStringLiteral("%1... (há %2 s)").arg(said).arg(s));
+    }
+    void over() { m_what.clear(); }
+    // The engine's lines of a long step, told as its time every few seconds.
+    Lines lines(const QString& what)
+    {
+        (*this)(what);
+        return [this, what](const QString&) { (*this)(what); };
+    }
+
+private:
+    Said m_said;
+    QString m_what;
+    QElapsedTimer m_clock;
+    qint64 m_toldAt = -1;
+};
 
 // The copy made into a new database beside the one it replaces: what is wrong with
 // it, or, whole, what its restore made (a database made from the same copy on the
@@ -136,43 +148,52 @@ struct Trial {
     Made whole;
 };
 
-// What became of a trial whose link to the server dropped: the database the server
-// went on making, whole, or nothing.
-using AfterDrop = std::function<std::optional<Trial>(const QString& asideName)>;
+// How the check of the copy aside goes about its name: `clear` leaves nothing there (the
+// server's own work on it waited for, `seconds` at most); `afterDrop` tells what became
+// of a check whose link dropped (the database the server went on making, whole, or
+// nothing); `before` runs before each check, `again` as one is done again.
+struct Aside {
+    std::function<void(int seconds)> clear;
+    std::function<std::optional<Trial>(const QString& asideName)> afterDrop;
+    std::function<void()> before;
+    std::function<void(const DbError& why)> again;
+};
 
-// The copy restored as `asideName` and read. `clear` leaves nothing there, waiting for
-// at most the seconds it is given (or else the next restore replaces what is left). A
-// connection lost, the server busy with it a moment, or any condition of its own that
-// may pass, says nothing of the copy: it is checked again, for as long as a condition
-// is waited out.
-Trial trial(const QString& copy, const QString& asideName, const QString& database, bool replace,
-            const std::function<void(int seconds)>& clear, const AfterDrop& afterDrop = {})
+// The copy restored as `asideName` and read. A connection lost, the server busy with it
+// a moment, or any condition of its own that may pass, says nothing of the copy: it is
+// checked again, for as long as a condition is waited out.
+Trial trial(const QString& copy, const QString& asideName, const QString& database, bool replace, const Aside& aside,
+            const Lines& lines)
 {
-    clear(kServersWorkSeconds);
+    aside.clear(waits().serversWorkSeconds);
     std::optional<QDeadlineTimer> passing;
     for (;;) {
         Trial t;
         try {
-            restore(copy, asideName, replace);
+            if (aside.before)
+                aside.before();
+            restore(copy, asideName, replace, lines);
             t.whole = madeFrom(asideName);
             t.wrong = t.whole.problem();
         } catch (const DbError& e) {
-            if (afterDrop && linkDropped(e))
-                if (std::optional<Trial> made = afterDrop(asideName))
+            if (aside.afterDrop && linkDropped(e))
+                if (std::optional<Trial> made = aside.afterDrop(asideName))
                     return *made;
             t.wrong = whyNotRestored(e, database);
             // (a link that dropped is back by now, or stays down and fails the next
             // try at once: the check is done again aside, where nothing is at stake)
             if (!passing)
-                passing = QDeadlineTimer(qint64(kConditionSeconds) * 1000);
+                passing = QDeadlineTimer(qint64(waits().conditionSeconds) * 1000);
             if (mayPass(e) && !passing->hasExpired()) {
-                clear(kLetGoWaitSeconds);
+                if (aside.again)
+                    aside.again(e);
+                aside.clear(60);
                 QThread::sleep(1);
                 continue;
             }
         }
         if (!t.wrong.isEmpty())
-            clear(kLetGoWaitSeconds);
+            aside.clear(60);
         return t;
     }
 }
@@ -180,7 +201,8 @@ Trial trial(const QString& copy, const QString& asideName, const QString& databa
 // A station's own file: held by an attachment of this process from the look that found
 // no other station to the swap (the embedded engine lets no other process open it
 // meanwhile), and swapped by renaming, so the database as it was keeps its file under
-// another name. A file no engine opens as a database is kept the same way.
+// another name, noted beside it (LocalRecord) before the swap. A file no engine opens as
+// a database is kept the same way.
 Restored onStationFile(const Place& place, const QString& database, const QString& copy, const Said& said)
 {
     const QString path = place.path;
@@ -208,7 +230,7 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
             "FROM RDB$DATABASE"), {});
         on.next();
         if (const qint64 others = integerOf(on.value(0)); others > 0)
-            return {false, attachedText(others, database)};
+            return {false, nothingChanged(attachedText(others, database))};
         if (!on.value(1).isNull())
             return {false, nothingChanged(QStringLiteral(
                                "O banco de dados %1 está aberto por um servidor Firebird desta máquina: feche o "
@@ -216,16 +238,29 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
                                               .arg(path))};
     }
     const QString aside = path + QStringLiteral(".restaurando");
-    if (said)
-        said(QStringLiteral("Conferindo a cópia %1...").arg(copy));
-    const auto clear = [&](int) { QFile::remove(aside); };
-    if (const QString wrong = trial(copy, aside, database, false, clear).wrong; !wrong.isEmpty())
+    Telling tell(said);
+    const Aside clearing{[&](int) { QFile::remove(aside); }, {}, {}, {}};
+    if (const QString wrong = trial(copy, aside, database, false, clearing,
+                                    tell.lines(QStringLiteral("Conferindo a cópia %1").arg(copy))).wrong;
+        !wrong.isEmpty())
         return {false, nothingChanged(notRestoredText(copy, wrong))};
+    LocalRecord record = LocalRecord::read(path);
+    // what a restore cut short after its swap kept: the database as it was first
+    const auto keptLines = [&] {
+        QString text;
+        for (int i = 0; i < record.kept.size(); ++i)
+            text += (i == 0 ? QStringLiteral("\nO banco como estava ficou guardado em %1.")
+                            : QStringLiteral("\nO banco encontrado depois ficou guardado em %1."))
+                        .arg(record.kept[i]);
+        return text;
+    };
     if (!exists) {
         if (!QFile::rename(aside, path))
             throw DbError(QStringLiteral("A cópia restaurada %1 não pôde tomar o lugar do banco de dados %2.")
                               .arg(aside, path));
-        return {true, doneText(copy, database, QString())};
+        const QString text = doneText(copy, database) + keptLines();
+        LocalRecord().write(path);
+        return {true, text};
     }
     // The restored file takes the kept name, then the two names are swapped in one
     // step: the database's path never lacks a database, and the one there before
@@ -236,56 +271,47 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
         QFile::remove(aside);
         return {false, nothingChanged(QStringLiteral("O arquivo %1 não pôde ser gravado.").arg(wanted))};
     }
+    record.kept << kept;
+    try {
+        record.write(path);
+    } catch (const std::exception&) {
+        QFile::remove(kept);
+        return {false, nothingChanged(QStringLiteral("O registro da restauração ao lado de %1 não pôde ser gravado.")
+                                          .arg(path))};
+    }
     if (!wholefile::swapNames(kept, path)) {
         QFile::remove(kept);
+        record.kept.removeLast();
+        record.write(path);
         return {false, nothingChanged(QStringLiteral("A cópia restaurada não pôde tomar o lugar do banco de dados %1.")
                                           .arg(path))};
     }
     guard.detach();
-    return {true, doneText(copy, database, kept)};
+    const QString text = doneText(copy, database) + keptLines();
+    LocalRecord().write(path);
+    return {true, text};
 }
-
-// What a name on a server holds, as the engine tells it: the one answer each step of a
-// restore on a server acts on.
-struct Found {
-    enum Kind {
-        Nothing,      // no file there
-        NoDatabase,   // a file the engine says holds no database
-        Database,     // a database whose header the engine reads
-    } kind = Nothing;
-    Header h;
-    bool held = false;   // something attached to it: stations, or the server's own work
-    QString words;       // NoDatabase: what the engine said of the file
-    bool open() const { return kind == Database && !h.shutDown; }
-    // The same database as `o` in the same state: no restore began over it since, and
-    // nothing wrote in it.
-    bool same(const Found& o) const
-    {
-        if (kind != Database || o.kind != Database)
-            return kind == o.kind && kind == Nothing;
-        return h.created == o.h.created && h.nextTransaction == o.h.nextTransaction;
-    }
-};
 
 // How putting the copy back went, told by a reading of what the name then holds.
 struct PutBack {
     enum How {
-        Done,        // the database this restore made is open: the copy
+        Done,        // the database a put-back of this copy made is open: the copy
         Untouched,   // the restore never began: the name holds what it held
         Left,        // the name holds what the restore left (half made, or nothing), closed
     } how = Done;
     std::optional<DbError> failure;   // what stopped it, where it did not end done
 };
 
-// Putting a copy back on a server, step by step. The link to the server may drop at
-// any request, the server itself may go down and be started again, and it may refuse
-// a request for a condition of its own or one it has already carried out: each step
-// acts on what the server then says is at the name (look), never on the reply alone,
-// and the copy goes over what is there only as mayGoOver allows. Only the server's own
-// work is waited for. Every restore ends in one of three states, each told as it is:
-// done (the copy's database open, writing each commit through to the disk), nothing
-// changed (the database as it was found), or closed until a whole copy is put back
-// (where the restore may have left it half made; the database as it was kept).
+// Putting a copy back on a server, step by step, under the record (RestoreRecord). The
+// link to the server may drop at any request, the server itself may go down and be
+// started again, and it may refuse a request for a condition of its own or one it has
+// already carried out: each step acts on what the server then says is at the name
+// (look), never on the reply alone, and the copy goes over what is there only as the
+// record's rule allows. Only the server's own work is waited for. Every restore ends in
+// one of three states, each told as it is: done (the copy's database open, writing each
+// commit through to the disk), nothing changed (the database as it was found), or closed
+// until a whole copy is put back (where the restore may have left it half made; the
+// database as it was kept, and named).
 class OnServer {
 public:
     OnServer(const Place& place, const QString& database, const QString& copy, const Said& said)
@@ -293,143 +319,143 @@ public:
         , m_database(database)
         , m_copy(copy)
         , m_said(said)
-        , m_notes(RestoreNotes::read(place))
-        , m_cutCopies(m_notes.copiesBegun)
+        , m_tell(said)
+        , m_work(said)
     {
     }
     Restored run();
 
 private:
-    bool mayGoOver(const Found& now) const;
-    bool madeHere(const QDateTime& created) const;
-
     void say(const QString& text) const
     {
         if (m_said)
             m_said(text);
     }
+    // Each step has its own time for the server's conditions.
+    void newStep()
+    {
+        m_refusing.reset();
+        m_tell.over();
+    }
     template <class Request>
-    auto asking(const Request& request) -> decltype(request());
+    auto asking(const Request& request, int stationPatienceMs = -1) -> decltype(request());
+    // A request that acts, once the record is still this restore's.
+    template <class Request>
+    auto acting(const QString& step, const Request& request, int stationPatienceMs = -1) -> decltype(request())
+    {
+        return asking([&] {
+            m_record->confirm(step);
+            return request();
+        }, stationPatienceMs);
+    }
     Found look(const QString& name);
-    Found settled(const QString& name, int seconds, bool stationsMayBeOn);
+    Found settled(const QString& name, bool stationsMayBeOn, int seconds = waits().serversWorkSeconds);
+    Found judged(Found now);
     std::optional<Made> readAt(const QString& name, const Found& now);
+    void makeSo(const QString& step, const std::function<void(const Header&)>& change,
+                const std::function<bool(const Header&)>& isSo, int stationPatienceMs);
+    void bringTo(Mode mode, int stationPatienceMs, const QString& created = QString());
 
     Restored steps();
-    Found firstLook();
     std::optional<Trial> madeDespiteTheDrop(const QString& asideName);
     void clearAside(const QString& asideName, int seconds);
     Restored leaveAsFound(const Found& found, const QString& why);
+    std::optional<Restored> keep(const Found& found);
     Restored putOver(const Found& found);
     PutBack putBack();
     PutBack theCopy(const std::optional<DbError>& failure);
-
-    void makeSo(const std::function<void()>& change, const std::function<bool(const Header&)>& isSo, int patienceMs);
-    void openToStations();
     void closeToAll()
     {
         try {
-            makeSo([&] { shutDown(m_database, Closed::Full); }, [](const Header& h) { return h.fullShutdown; }, 10000);
+            bringTo(Mode::Full, 10000);
         } catch (const DbError&) {
             // a file no attachment opens is closed to the stations as it is
         }
     }
-    void markClosed(const Header& was);
-    void forgetClosed()
-    {
-        m_notes.closedWhole.clear();
-        m_notes.write(m_place);
-    }
-    void noteCopy(const QString& copy, bool begun)
-    {
-        m_notes.copiesBegun.removeAll(copy);
-        if (begun)
-            m_notes.copiesBegun << copy;
-        m_notes.write(m_place);
-    }
+    Restored finish(Restored r);
+
     QString linkDownText() const
     {
         return QStringLiteral("A ligação com o servidor %1 caiu e não voltou.").arg(m_place.host);
     }
     QString notReadText(const DbError& e) const;
     QString whyNotPutBack(const DbError& e) const;
+    QString keptLine(const QString& kept, const char* what) const;
 
-    Place m_place;
-    QString m_database;
+    Place m_place;                  // the path as the server names the file, once known
+    QString m_name;                 // the database's name as the server resolves it
+    QString m_database;             // as typed
     QString m_copy;
     Said m_said;
-    RestoreNotes m_notes;
-    QStringList m_cutCopies;        // copies of the database as it was whose end was not seen
+    Telling m_tell;                 // the waits
+    Telling m_work;                 // the long steps
+    std::unique_ptr<RestoreRecord> m_record;
     Trial m_trial;
-    bool m_trialDone = false;
-    QDateTime m_foundAt;            // the creation time of the database found at the name
-    std::optional<Found> m_closed;  // the database as found, closed to every attachment for the copy to go over it
-    bool m_kept = false;            // a readable copy of it was made by this restore
-    QString m_noDatabase;           // or the engine said it holds no database: its words
-    bool m_toldLink = false, m_toldRefusal = false;
+    Found m_found;                  // what this restore found at the name
+    bool m_asFound = false;         // the restore ends with the name as the first restore found it
+    bool m_reached = false;         // a request reached the server
+    std::optional<QDeadlineTimer> m_refusing;   // since the server refused a request of this step
     std::optional<QDeadlineTimer> m_linkDown;   // since the link to the server dropped, while it is down
 };
 
-// The rule, for what a look found at the database's name just before the copy goes
-// over it.
-bool OnServer::mayGoOver(const Found& now) const
-{
-    switch (now.kind) {
-    case Found::Nothing:      // nothing to destroy (a restore where nothing is replaces nothing)
-    case Found::NoDatabase:   // the engine says the file holds no database
-        return true;
-    case Found::Database:
-        // (closed to every attachment since its copy, no station wrote in it)
-        return madeHere(now.h.createdAt())
-            || (m_closed && now.h.created == m_closed->h.created
-                && ((m_kept && now.h.fullShutdown) || !m_noDatabase.isEmpty()));
-    }
-    return false;
-}
-
-// A database this restore made: created after the copy's check aside (on the server's
-// clock), and not the one found at the name.
-bool OnServer::madeHere(const QDateTime& created) const
-{
-    const QDateTime after = m_trial.whole.created;
-    return m_trialDone && created.isValid() && after.isValid() && created >= after && created != m_foundAt;
-}
-
 // Asks `request` of the server until it answers: a link that drops is waited for (two
-// minutes at most while it stays down), and anything the server refuses it for (a
-// station knocking a moment, its own work, too many open files, memory, a lock
-// time-out) is asked again for half a minute. A failed look is no judgement: the last
-// failure is thrown, and the step that asked ends with what it has not changed.
+// minutes at most while it stays down; a server never reached is told at once), a
+// station on the database for `stationPatienceMs` (the step's time where it is -1), and
+// anything else the engine refuses it for (the server's own work, too many open files,
+// memory, a lock time-out) for the step's time. A failed request is no judgement: the last failure
+// is thrown, and the step that asked ends with what it has not changed.
 template <class Request>
-auto OnServer::asking(const Request& request) -> decltype(request())
+auto OnServer::asking(const Request& request, int stationPatienceMs) -> decltype(request())
 {
-    std::optional<QDeadlineTimer> refusing;
+    const std::optional<QDeadlineTimer> stations =
+        stationPatienceMs < 0 ? std::nullopt : std::optional<QDeadlineTimer>(QDeadlineTimer(stationPatienceMs));
     for (;;) {
         try {
-            auto answer = request();
-            m_linkDown.reset();
-            return answer;
+            const auto answered = [&] {
+                m_linkDown.reset();
+                m_reached = true;
+            };
+            if constexpr (std::is_void_v<decltype(request())>) {
+                request();
+                answered();
+                return;
+            } else {
+                auto answer = request();
+                answered();
+                return answer;
+            }
         } catch (const DbError& e) {
             if (linkDropped(e)) {
                 // The wait is for the link's whole absence, not for each request: a
                 // server that is gone fails every request at once once it has run out.
+                if (!m_reached)
+                    throw;
+                const int limit = waits().linkSeconds;
                 if (!m_linkDown)
-                    m_linkDown = QDeadlineTimer(qint64(kLinkWaitSeconds) * 1000);
+                    m_linkDown = QDeadlineTimer(qint64(limit) * 1000);
                 if (m_linkDown->hasExpired())
                     throw;
-                if (!m_toldLink)
-                    say(QStringLiteral("A ligação com o servidor %1 caiu: aguardando que ela volte...").arg(m_place.host));
-                m_toldLink = true;
+                m_tell(QStringLiteral("A ligação com o servidor %1 caiu: aguardando que ela volte").arg(m_place.host),
+                       limit);
                 QThread::sleep(1);
                 continue;
             }
-            if (!refusing)
-                refusing = QDeadlineTimer(qint64(kConditionSeconds) * 1000);
-            if (refusing->hasExpired())
+            if (e.codes().empty() || damaged(e) || noDatabaseIn(e))
+                throw;   // not the server's condition: the file's own, or the program's
+            if (stations && stationOn(e)) {
+                if (stations->hasExpired())
+                    throw;
+                QThread::msleep(500);
+                continue;
+            }
+            const int limit = waits().conditionSeconds;
+            if (!m_refusing)
+                m_refusing = QDeadlineTimer(qint64(limit) * 1000);
+            if (m_refusing->hasExpired())
                 throw;
-            if (!stationOn(e) && !m_toldRefusal)
-                say(QStringLiteral("O servidor %1 recusou um pedido por um momento (%2): tentando de novo...")
-                        .arg(m_place.host, engineWords(e)));
-            m_toldRefusal = m_toldRefusal || !stationOn(e);
+            if (!stationOn(e))
+                m_tell(QStringLiteral("O servidor %1 recusou um pedido, tentando de novo").arg(m_place.host), limit,
+                       engineWords(e));
             QThread::msleep(500);
         }
     }
@@ -456,7 +482,7 @@ Found OnServer::look(const QString& name)
                     throw;
                 }
             }
-            found.held = found.kind != Found::Nothing && inUse(name);
+            found.held = found.kind != Found::Nothing && inUse(name, found.h.file);
             return found;
         });
         if (f.kind != Found::Nothing || missingOnce)
@@ -469,11 +495,11 @@ Found OnServer::look(const QString& name)
 // goes on with holds it, and is waited for while it moves on (its next transaction
 // changes), `seconds` at most since it last did. Where stations may be on it, an open
 // database something holds is theirs, not the server's.
-Found OnServer::settled(const QString& name, int seconds, bool stationsMayBeOn)
+Found OnServer::settled(const QString& name, bool stationsMayBeOn, int seconds)
 {
     QDeadlineTimer quiet(qint64(seconds) * 1000);
     qint64 lastNext = -2;
-    for (bool told = false;; told = true) {
+    for (;;) {
         const Found now = look(name);
         if (!now.held || (stationsMayBeOn && now.open()))
             return now;
@@ -483,84 +509,78 @@ Found OnServer::settled(const QString& name, int seconds, bool stationsMayBeOn)
         }
         if (quiet.hasExpired())
             return now;
-        if (!told)
-            say(QStringLiteral("Aguardando o servidor terminar a restauração de %1...").arg(name));
+        m_tell(QStringLiteral("Aguardando o servidor terminar o trabalho em %1").arg(name));
         QThread::sleep(1);
     }
 }
 
 // What the database at a name holds, read through an attachment of its own (one closed
-// to every attachment is opened to that one first); nullopt where the engine says the
-// file holds no database.
+// to every attachment is opened to that one first); nullopt where the engine cannot
+// read it as a database whole (a restore's left-over that no header or no page reads).
 std::optional<Made> OnServer::readAt(const QString& name, const Found& now)
 {
     if (now.kind != Found::Database)
         return std::nullopt;
     return asking([&]() -> std::optional<Made> {
         try {
-            if (now.h.fullShutdown)
-                bringOnline(name, true);
+            if (now.h.fullShutdown())
+                setMode(name, Mode::Full, Mode::Single);
             return madeFrom(name);
         } catch (const DbError& e) {
-            if (noDatabaseIn(e))
+            if (noDatabaseIn(e) || damaged(e))
                 return std::nullopt;
             throw;
         }
     });
 }
 
-// A change of the database's state (closed, open again) made until the database is
-// so: a change whose reply was lost counts by what the database then is, and so does
-// one the server refuses because it is so already ("Target shutdown mode is
-// invalid"); one the link kept from the server is asked again. A refusal while the
-// database is not so is tried again for `patienceMs` where a station knocking at the
-// database may be what stops it, then thrown. (Firebird 3 may also answer a closing
-// as done and leave the database as it was, while something is attached to it: the
-// look tells.) Throws DbError, the link's own when it stays down.
-void OnServer::makeSo(const std::function<void()>& change, const std::function<bool(const Header&)>& isSo,
-                      int patienceMs)
+// What a look found, with what the rule needs to know beyond the header: whether a
+// database a restore of the record made whose header says open is read by an attachment
+// (one no attachment reads is one the server died making, that no station worked in).
+Found OnServer::judged(Found now)
 {
-    const QDeadlineTimer patience(patienceMs);
-    Found now = look(m_database);
-    if (now.kind == Found::Database && isSo(now.h))
-        return;
-    for (int asked = 1;; ++asked) {
-        std::optional<DbError> failure;
-        try {
-            change();
-        } catch (const DbError& e) {
-            failure = e;
-        }
-        now = look(m_database);
-        if (now.kind == Found::Database && isSo(now.h))
+    if (m_record->madeByARestore(now) && !now.h.shutDown() && !now.held)
+        now.unreadable = !readAt(m_name, now);
+    return now;
+}
+
+// A change of the database's state (closed, open again) made until the database is
+// so, each change asked of what a look then finds: one whose reply was lost counts by
+// what the database then is, and so does one the server refuses because it is so
+// already. A refusal while a station is on the database is asked again for
+// `stationPatienceMs`, a condition of the server's for the step's time; Firebird 3 may
+// also answer a closing as done and leave the database as it was, while something is
+// attached to it: the look tells. Throws DbError.
+void OnServer::makeSo(const QString& step, const std::function<void(const Header&)>& change,
+                      const std::function<bool(const Header&)>& isSo, int stationPatienceMs)
+{
+    const QDeadlineTimer patience(stationPatienceMs);
+    enum { Changed, So, GaveUp };
+    for (int asked = 0;; ++asked) {
+        // (asked again after a lost reply, it looks again first)
+        const int now = acting(step, [&] {
+            const Found found = look(m_name);
+            if (found.kind == Found::Database && isSo(found.h))
+                return So;
+            if (asked == 20 || (asked > 0 && patience.hasExpired()))
+                return GaveUp;
+            change(found.h);
+            return Changed;
+        }, int(patience.remainingTime()));
+        if (now == So)
             return;
-        if (failure && linkDropped(*failure) && asked < 20)
-            continue;
-        if (patience.hasExpired() || (failure && !stationOn(*failure)))
-            throw failure ? *failure
-                          : DbError(std::vector<long>{isc_shutfail}, QStringLiteral("database shutdown unsuccessful"));
-        QThread::msleep(500);
+        if (now == GaveUp)
+            throw DbError(std::vector<long>{isc_shutfail}, QStringLiteral("database shutdown unsuccessful"));
     }
 }
 
-// Open to the stations, writing each commit through to the disk: as a whole restore's
-// last step leaves it (a station knocking at that instant makes that step fail).
-void OnServer::openToStations()
+void OnServer::bringTo(Mode mode, int stationPatienceMs, const QString& created)
 {
-    makeSo([&] { openWritingThrough(m_database, look(m_database).h); },
-           [](const Header& h) { return !h.shutDown && h.forcedWrites; }, 120000);
-}
-
-void OnServer::markClosed(const Header& was)
-{
-    // A database made anew from a copy in the second this one was made would carry the
-    // same time: the restore begins in a later second (where the clocks agree).
-    const QDateTime made = was.createdAt();
-    const QDeadlineTimer atMost(2000);
-    while (made.isValid() && QDateTime::currentSecsSinceEpoch() <= made.toSecsSinceEpoch() && !atMost.hasExpired())
-        QThread::msleep(50);
-    m_notes.closedWhole = was.created;
-    m_notes.write(m_place);
+    const QString step = mode == Mode::Open ? QStringLiteral("abrindo o banco de dados às estações")
+                                            : QStringLiteral("fechando o banco de dados às estações");
+    makeSo(step, [&](const Header& h) { setMode(m_name, h.mode, mode); },
+           [&](const Header& h) { return h.mode == mode && (created.isEmpty() || h.created == created); },
+           stationPatienceMs);
 }
 
 QString OnServer::notReadText(const DbError& e) const
@@ -580,21 +600,10 @@ QString OnServer::whyNotPutBack(const DbError& e) const
     return whyNotRestored(e, m_database);
 }
 
-// The database as the restore finds it, once the server's own work on it is over: one
-// this station's restore closed whole (the notes) is opened again as it was first, and
-// the stations on one found open are counted (made.others).
-Found OnServer::firstLook()
+QString OnServer::keptLine(const QString& kept, const char* what) const
 {
-    for (;;) {
-        Found found = settled(m_database, kServersWorkSeconds, true);
-        if (found.kind == Found::Database && found.h.shutDown && !m_notes.closedWhole.isEmpty()
-            && found.h.created == m_notes.closedWhole) {
-            makeSo([&] { bringOnline(m_database); }, [](const Header& h) { return !h.shutDown; }, 120000);
-            forgetClosed();
-            continue;
-        }
-        return found;
-    }
+    return QStringLiteral("\nO banco %1 ficou guardado em %2 (no servidor %3); para voltar a ele:\n%4")
+        .arg(QString::fromUtf8(what), kept, m_place.host, restoreCommand(kept, m_database));
 }
 
 // Until the database at `asideName`, made aside, is gone, or left for the next restore
@@ -603,13 +612,15 @@ Found OnServer::firstLook()
 // restore there).
 void OnServer::clearAside(const QString& asideName, int seconds)
 {
-    const Found now = settled(asideName, seconds, false);
+    const Found now = settled(asideName, false, std::min(seconds, waits().serversWorkSeconds));
     if (now.kind == Found::Nothing || now.held)
         return;
     try {
-        if (now.h.fullShutdown)
-            bringOnline(asideName, true);
-        drop(asideName);
+        acting(QStringLiteral("limpando a conferência da cópia"), [&] {
+            if (now.h.fullShutdown())
+                setMode(asideName, Mode::Full, Mode::Single);
+            drop(asideName);
+        });
     } catch (const DbError&) {
     }
 }
@@ -623,7 +634,7 @@ std::optional<Trial> OnServer::madeDespiteTheDrop(const QString& asideName)
         const QDeadlineTimer shows(kShowsWithinMs);
         while (look(asideName).kind == Found::Nothing && !shows.hasExpired()) {
         }
-        const Found now = settled(asideName, kServersWorkSeconds, false);
+        const Found now = settled(asideName, false);
         if (now.open() && !now.held)
             if (const std::optional<Made> made = readAt(asideName, now); made && made->problem().isEmpty())
                 return Trial{QString(), *made};
@@ -632,320 +643,300 @@ std::optional<Trial> OnServer::madeDespiteTheDrop(const QString& asideName)
     return std::nullopt;
 }
 
-// The database left as the restore found it, and why the copy did not go over it:
-// open again where it was found open (writing to the disk as it did), closed still,
-// as it was, where it was found closed.
+// The database left as the restore found it, and why the copy did not go over it: in
+// the mode the first restore found it in (open where it was open, writing to the disk as
+// it did; an administrator's maintenance or shutdown as it was).
 Restored OnServer::leaveAsFound(const Found& found, const QString& why)
 {
+    m_asFound = m_record->isAsFirstFound(found);
     if (found.kind != Found::Database)
         return {false, nothingChanged(why)};
+    const Mode mode = m_record->modeToLeave(found);
+    newStep();
     try {
-        if (found.open())
-            makeSo([&] { bringOnline(m_database); }, [](const Header& h) { return !h.shutDown; }, 120000);
-        else if (found.h.fullShutdown)
-            makeSo([&] { shutDown(m_database, Closed::Full); }, [](const Header& h) { return h.fullShutdown; }, 10000);
-        else
-            makeSo([&] { bringOnline(m_database, true); },
-                   [](const Header& h) { return h.shutDown && !h.fullShutdown; }, 10000);
+        bringTo(mode, 120000, found.h.created);
     } catch (const DbError&) {
-        if (found.open())
-            // noted: the next restore finds it so and opens it
-            return {false, why + QStringLiteral("\nO banco de dados %1 ficou fechado às estações: restaure a cópia de "
-                                                "novo (recusada, a restauração o abre como estava).").arg(m_database)};
+        m_asFound = false;
+        return {false, why + QStringLiteral("\nO banco de dados %1 ficou fechado às estações: restaure a cópia de novo "
+                                            "(recusada, a restauração o abre como estava).").arg(m_database)};
     }
-    if (!found.open())
+    if (mode != Mode::Open)
         return {false, nothingChanged(why + QStringLiteral("\nO banco de dados %1 continua fechado às estações, como "
                                                            "foi encontrado: se uma restauração que não terminou o "
                                                            "deixou assim, restaure nele uma cópia inteira.")
                                                 .arg(m_database))};
-    forgetClosed();
     return {false, nothingChanged(why)};
 }
 
-// The copy put over what the first look found at the name. A database is first closed
-// to the stations (refused while one is attached), copied as it is now, then closed to
-// every attachment: nothing a station wrote can be missing from the copy of the
-// database as it was. Whatever refuses before the copy went over it leaves it as it was
-// found. A file the engine says holds no database is not copied, and where there is
-// nothing, nothing is.
-Restored OnServer::putOver(const Found& found)
+// The database found at the name, kept before the copy goes over it: closed to the
+// stations (refused while one is attached), copied as it is now, then closed to every
+// attachment, and its copy's end and that closing written to the record. Nothing a
+// station wrote can be missing from the copy. Whatever refuses on the way leaves it as
+// it was found; nullopt once it is kept.
+std::optional<Restored> OnServer::keep(const Found& found)
 {
+    // Why a step on the database found there refused: a station that got in, the link,
+    // a full disk, damage, or the engine's words.
+    const auto why = [&](const DbError& e, const char* step) {
+        if (linkDropped(e))
+            return linkDownText();
+        if (stationOn(e) && found.open())
+            return openedMeanwhileText(m_database);
+        if (diskFull(e))
+            return QStringLiteral("falta espaço no disco do servidor %1 para guardar o banco de dados como estava")
+                .arg(m_place.host);
+        if (damaged(e)) {
+            const QString name = beside(m_place.path, QStringLiteral("da-copia"), QDateTime::currentDateTime(),
+                                        QStringLiteral("fdb"));
+            return QStringLiteral(
+                       "O Firebird não conseguiu ler por inteiro o banco de dados %1 para guardá-lo (%2): ele está "
+                       "danificado. A cópia não foi posta sobre ele, que ainda guarda o trabalho feito depois da cópia "
+                       "e que o reparo do Firebird (gfix) muitas vezes recupera.\nPara trabalhar com a cópia enquanto "
+                       "isso, restaure-a com outro nome, deixando o banco danificado como está:\n%3\ne, em cada "
+                       "estação, escreva o caminho %4 na linha 2 (a terceira) de programa/estacao.ini.")
+                .arg(m_database, engineWords(e), restoreCommand(m_copy, m_place.nameOf(name)), name);
+        }
+        return QStringLiteral("O banco de dados %1 não pôde ser %2: %3.")
+            .arg(m_database, QString::fromUtf8(step), engineWords(e));
+    };
+    newStep();
+    // Closed to the stations: refused at once while a station is on it. One found closed
+    // to every attachment is opened to one, the copy's.
+    try {
+        acting(QStringLiteral("fechando o banco de dados às estações"), [&] { m_record->closing(found); });
+        bringTo(Mode::Single, found.h.mode == Mode::Full ? 10000 : 0, found.h.created);
+    } catch (const DbError& e) {
+        return leaveAsFound(found, why(e, "fechado para a restauração"));
+    }
+
+    // The database as it was, copied. A copy whose link dropped goes on in the server,
+    // holding the one attachment the closed database lets in, and how it ends is not
+    // known here: the database is copied again under another name once the server has
+    // let go of it. Each copy begun is in the record before it begins, and its end once
+    // seen.
     const auto keptName = [&] {
         return beside(m_place.path, QStringLiteral("antes-de-restaurar"), QDateTime::currentDateTime(),
                       QStringLiteral("fbk"), true);
     };
     QString kept = keptName();
-    const auto refused = [&](const QString& why) {
-        Restored r = leaveAsFound(found, why);
-        if (m_kept)
-            r.text += QStringLiteral("\nA cópia %1, feita agora, não é mais necessária: o banco de dados ficou como "
-                                     "estava.").arg(kept);
-        return r;
-    };
-    // Why a step on the database found there refused: a station that got in, the link,
-    // a full disk, or the engine's words.
-    const auto why = [&](const DbError& e, const char* step) {
-        return linkDropped(e)                  ? linkDownText()
-               : stationOn(e) && found.open() ? openedMeanwhileText(m_database)
-               : diskFull(e) ? QStringLiteral("falta espaço no disco do servidor %1 para guardar o banco de dados como "
-                                              "estava").arg(m_place.host)
-                             : QStringLiteral("O banco de dados %1 não pôde ser %2: %3.")
-                                   .arg(m_database, QString::fromUtf8(step), engineWords(e));
-    };
-
-    if (found.kind == Found::NoDatabase)
-        m_noDatabase = found.words;
-    if (found.kind == Found::Database) {
-        // Closed to the stations: refused at once while a station is on it. One found
-        // closed to every attachment is opened to one, the copy's.
+    newStep();
+    for (int cut = 0;;) {
         try {
-            if (found.open()) {
-                markClosed(found.h);
-                makeSo([&] { shutDown(m_database, Closed::Single); },
-                       [&](const Header& h) { return h.shutDown && h.created == found.h.created; }, 0);
-            } else if (found.h.fullShutdown) {
-                makeSo([&] { bringOnline(m_database, true); },
-                       [](const Header& h) { return h.shutDown && !h.fullShutdown; }, 10000);
-            }
+            acting(QStringLiteral("guardando o banco de dados como estava"), [&] { m_record->copyBegun(kept, found); });
         } catch (const DbError& e) {
-            if (linkDropped(e) && found.open())
-                // closed or not, the notes open it as it was at the next restore
-                return {false, linkDownText()
-                                   + QStringLiteral(" O banco de dados %1 pode ter ficado fechado às estações: restaure a "
-                                                    "cópia de novo quando a ligação voltar (recusada, a restauração o "
-                                                    "abre como estava).").arg(m_database)};
-            if (!noDatabaseIn(e))
-                return refused(why(e, "fechado para a restauração"));
-            m_noDatabase = engineWords(e);   // the engine says it holds no database
+            return leaveAsFound(found, notReadText(e));
         }
-
-        // The database as it was, copied. A copy whose link dropped goes on in the
-        // server, holding the one attachment the closed database lets in, and how it
-        // ends is not known here: the database is copied again under another name once
-        // the server has let go of it. A copy begun is noted until its end is seen: one
-        // the server is left making is named by the next restore, should this one be
-        // cut short.
-        const auto keeping = [&] {
-            noteCopy(kept, true);
-            say(QStringLiteral("Guardando o banco de dados como estava em %1...").arg(kept));
-        };
-        if (m_noDatabase.isEmpty())
-            keeping();
-        for (QDeadlineTimer patience(10000); m_noDatabase.isEmpty();) {
-            try {
-                backup(m_database, kept);
-                noteCopy(kept, false);
-                m_kept = true;
-                break;
-            } catch (const DbError& e) {
-                if (linkDropped(e) && m_cutCopies.size() < 5) {
-                    m_cutCopies << kept;
-                    say(QStringLiteral("A ligação com o servidor caiu enquanto o banco de dados era guardado: ele será "
-                                       "guardado de novo quando o servidor terminar aquela cópia."));
-                    try {
-                        settled(m_database, kServersWorkSeconds, false);
-                    } catch (const DbError&) {
-                        return refused(linkDownText());
-                    }
-                    kept = keptName();
-                    keeping();
-                    patience = QDeadlineTimer(10000);
-                    continue;
-                }
-                if (stationOn(e) && !linkDropped(e) && !patience.hasExpired()) {
-                    QThread::msleep(500);
-                    continue;
-                }
-                noteCopy(kept, false);   // refused: nothing made
-                if (!noDatabaseIn(e))
-                    return refused(why(e, "guardado antes da restauração"));
-                m_noDatabase = engineWords(e);   // the engine says it holds no database
-            }
-        }
-
-        // No transaction between the end of that copy and the closing of a database
-        // found open: a station that got in and wrote meanwhile would be missing from
-        // it. (One found closed lets a station's program in for the moment it takes to
-        // see it closed and let go; a file the engine says holds no database is closed
-        // to the stations as it is.)
-        try {
-            const Found before = look(m_database);
-            if (m_noDatabase.isEmpty())
-                makeSo([&] { shutDown(m_database, Closed::Full); },
-                       [&](const Header& h) { return h.fullShutdown && h.created == before.h.created; }, 10000);
-            m_closed = look(m_database);
-            if (found.open() && m_closed->h.nextTransaction != before.h.nextTransaction)
-                return refused(openedMeanwhileText(m_database));
-        } catch (const DbError& e) {
-            return refused(why(e, "fechado para a restauração"));
-        }
-    }
-
-    say(QStringLiteral("Restaurando a cópia em %1...").arg(m_database));
-    const QString onto = (found.kind == Found::Nothing ? QStringLiteral("em %1") : QStringLiteral("sobre o banco de dados %1"))
-                             .arg(m_database);
-    const QString keptLine = m_kept ? QStringLiteral("\nO banco como estava ficou guardado em %1 (no servidor %2); para "
-                                                     "voltar a ele:\n%3")
-                                          .arg(kept, m_place.host, restoreCommand(kept, m_database))
-                                    : QString();
-    PutBack put;
-    try {
-        put = putBack();
-    } catch (const DbError& e) {
-        // the link stayed down, or the server would not say what is there
-        forgetClosed();
-        throw DbError(notReadText(e)
-                      + QStringLiteral(" A cópia pode ter sido restaurada %1, ou não: restaure a cópia de novo quando o "
-                                       "servidor responder.").arg(onto)
-                      + keptLine);
-    }
-    if (put.how == PutBack::Untouched)
-        return refused(passes(*put.failure) && found.kind == Found::Database
-                           ? openedMeanwhileText(m_database)
-                           : notRestoredText(m_copy, whyNotPutBack(*put.failure)));
-    forgetClosed();
-    if (put.how == PutBack::Left)
-        throw DbError(QStringLiteral("A cópia não pôde ser restaurada %1: %2.\nO banco de dados %3 pode ter ficado "
-                                     "incompleto, e nenhuma estação o abre: restaure nele uma cópia inteira.")
-                          .arg(onto, whyNotPutBack(*put.failure), m_database)
-                      + keptLine);
-    if (found.kind == Found::Nothing || found.open())
-        return {true, doneText(m_copy, m_database, m_kept ? kept : QString())};
-    return {true, doneText(m_copy, m_database, QString())
-                      + (m_kept ? QStringLiteral("\nO banco encontrado fechado às estações ficou guardado em %1.").arg(kept)
-                                : QStringLiteral("\nO arquivo encontrado em %1 não era um banco de dados que o Firebird "
-                                                 "lesse (%2), e não pôde ser guardado.")
-                                      .arg(m_database, m_noDatabase))};
-}
-
-// The copy restored over what is at the name (or where there is nothing), as mayGoOver
-// allows, until a reading shows the database this restore made. A restore refused
-// before it began is asked again while stations knock at the database, while the
-// server refuses it for a condition of its own for a moment, and where the link kept
-// its request from the server; a restore the server goes on with is waited for, and
-// the copy is never put back again over a whole database it made (a station may work
-// in it already). Where a restore the server did not finish left the name half made,
-// or emptied, the copy is put back over it again (the server went down and was started
-// again). Throws DbError where the link stays down, or a look keeps failing.
-PutBack OnServer::putBack()
-{
-    const QDeadlineTimer knocked(qint64(kKnockedBeforeSeconds) * 1000);
-    std::optional<QDeadlineTimer> refusing;
-    bool toldAgain = false, toldOver = false;
-    int asked = 0, over = 0;
-    // The restore refused without touching the database: said once, and asked again
-    // after `pauseMs`.
-    const auto askAgain = [&](const DbError& refusal, int pauseMs) {
-        if (!toldAgain)
-            say(QStringLiteral("O servidor recusou a restauração por um momento (%1): tentando de novo...")
-                    .arg(engineWords(refusal)));
-        toldAgain = true;
-        QThread::msleep(ulong(pauseMs));
-    };
-    // What is at the name as the copy goes over it: looked at again after each request
-    // but one refused before it began.
-    std::optional<Found> looked;
-    for (;;) {
-        if (!looked) {
-            try {
-                looked = look(m_database);
-            } catch (const DbError& e) {
-                if (asked > 0)
-                    throw;
-                return {PutBack::Untouched, e};   // nothing asked of it yet
-            }
-            if (!mayGoOver(*looked))
-                return {PutBack::Left, DbError(QStringLiteral("outro programa fez um banco de dados novo em %1 durante "
-                                                              "a restauração").arg(m_database))};
-        }
-        const Found before = *looked;
         std::optional<DbError> failure;
         try {
-            restore(m_copy, m_database, before.kind != Found::Nothing);
+            backup(m_name, kept, m_work.lines(QStringLiteral("Guardando o banco de dados como estava em %1").arg(kept)));
         } catch (const DbError& e) {
             failure = e;
         }
         if (!failure)
-            return theCopy(std::nullopt);
-        ++asked;
-        // Refused before it began, nothing changed: asked again at once, for stations
-        // started meanwhile knock at the database many times a second between them.
-        if (turnedAway(*failure) && !linkDropped(*failure) && !knocked.hasExpired()) {
-            askAgain(*failure, 50);
+            break;
+        if (linkDropped(*failure) && ++cut < 5) {
+            kept = keptName();   // the server may go on writing the other
+            say(QStringLiteral("A ligação com o servidor caiu enquanto o banco de dados era guardado: ele será "
+                               "guardado de novo quando o servidor terminar aquela cópia."));
+            try {
+                newStep();
+                settled(m_name, false);
+            } catch (const DbError&) {
+                return leaveAsFound(found, linkDownText());
+            }
             continue;
         }
-        looked.reset();
-        // A request the server got begins at once: the name then changes, or something
-        // attaches to it. It is looked at until it shows either, for a moment (a station
-        // knocking at it holds it a moment too).
-        const QDeadlineTimer shows(kShowsWithinMs);
-        Found now = look(m_database);
-        while (now.same(before)
-               && ((now.held && !knocked.hasExpired()) || (linkDropped(*failure) && !shows.hasExpired()))) {
-            QThread::msleep(500);
-            now = look(m_database);
-        }
-        const bool condition = mayPass(*failure) && !linkDropped(*failure) && !passes(*failure);
-        if (condition && !refusing)
-            refusing = QDeadlineTimer(qint64(kConditionSeconds) * 1000);
-        if (now.same(before)) {
-            if (linkDropped(*failure) ? asked < 20
-                                      : (passes(*failure) && !knocked.hasExpired()) || (condition && !refusing->hasExpired())) {
-                askAgain(*failure, 1000);
+        // refused before it began (a station turned away held the one attachment a
+        // moment), or a condition of the server's: asked again for the step's time
+        if (!linkDropped(*failure) && !diskFull(*failure) && !damaged(*failure) && mayPass(*failure)) {
+            if (!m_refusing)
+                m_refusing = QDeadlineTimer(qint64(waits().conditionSeconds) * 1000);
+            if (!m_refusing->hasExpired()) {
+                m_tell(QStringLiteral("O servidor %1 não guardou o banco de dados agora, tentando de novo").arg(m_place.host),
+                       waits().conditionSeconds, engineWords(*failure));
+                QThread::msleep(500);
                 continue;
             }
-            return {PutBack::Untouched, failure};
         }
-        // The server began it: what it made, once its own work on it is over. A
-        // database of this restore's as whole as the check, open, or closed because its
-        // last step failed (a station knocked), is the copy. (The server's restore opens
-        // the database for a moment as it creates it, before it closes it to fill it:
-        // one not whole yet that something holds is looked at again a second later.)
-        for (int again = 0;; ++again) {
-            now = settled(m_database, kServersWorkSeconds, true);
-            if (now.kind != Found::Database || !madeHere(now.h.createdAt()) || (now.held && !now.open()))
+        return leaveAsFound(found, why(*failure, "guardado antes da restauração"));
+    }
+
+    // Closed to every attachment, with no transaction since that copy's end where
+    // stations worked in it: one that got in and wrote meanwhile would be missing from
+    // the copy. (A station's program lets go at once of a database it finds closed, after
+    // one reading: a station knocking at it then makes the restore refuse, as one that
+    // wrote would.)
+    newStep();
+    try {
+        acting(QStringLiteral("guardando o banco de dados como estava"), [&] { m_record->copyWhole(kept); });
+        const Found before = look(m_name);
+        bringTo(Mode::Full, 10000, before.h.created);
+        const Found closed = look(m_name);
+        const Mode was = m_record->modeToLeave(found);
+        if ((was == Mode::Open || was == Mode::Multi) && closed.h.nextTransaction != before.h.nextTransaction)
+            return leaveAsFound(found, openedMeanwhileText(m_database));
+        acting(QStringLiteral("banco de dados guardado e fechado"), [&] { m_record->copyClosed(kept, closed); });
+    } catch (const DbError& e) {
+        return leaveAsFound(found, why(e, "fechado para a restauração"));
+    }
+    return std::nullopt;
+}
+
+// The copy put over what the first look found at the name: a database there is kept
+// first, unless the rule already lets the copy go over it.
+Restored OnServer::putOver(const Found& seen)
+{
+    const Found found = judged(seen);
+    if (found.kind == Found::Database && !m_record->mayGoOver(found))
+        if (std::optional<Restored> refused = keep(found))
+            return *refused;
+
+    const QString onto = (found.kind == Found::Nothing ? QStringLiteral("em %1") : QStringLiteral("sobre o banco de dados %1"))
+                             .arg(m_database);
+    PutBack put;
+    try {
+        newStep();
+        acting(QStringLiteral("restaurando a cópia"), [&] {
+            m_record->puttingBack(m_copy, m_trial.whole, found.kind == Found::NoDatabase ? found.words : QString());
+        });
+        put = putBack();
+    } catch (const DbError& e) {
+        // the link stayed down, or the server would not say what is there
+        throw DbError(notReadText(e)
+                      + QStringLiteral(" A cópia pode ter sido restaurada %1, ou não, e o banco de dados pode ter ficado "
+                                       "fechado às estações: restaure a cópia de novo quando o servidor responder.")
+                            .arg(onto));
+    }
+    if (put.how == PutBack::Untouched)
+        return leaveAsFound(found, passes(*put.failure) && found.kind == Found::Database
+                                       ? openedMeanwhileText(m_database)
+                                       : notRestoredText(m_copy, whyNotPutBack(*put.failure)));
+    if (put.how == PutBack::Left)
+        throw DbError(QStringLiteral("A cópia não pôde ser restaurada %1: %2.\nO banco de dados %3 pode ter ficado "
+                                     "incompleto, e nenhuma estação o abre (está fechado às estações): restaure nele "
+                                     "uma cópia inteira.")
+                          .arg(onto, whyNotPutBack(*put.failure), m_database));
+    return {true, doneText(m_copy, m_database)};
+}
+
+// The copy restored over what is at the name (or where there is nothing), as the rule
+// allows, until a reading shows the database a put-back of this copy made. Each request
+// follows a look that the rule allows, but one refused before it began while no request
+// of this restore may still be running on the server (stations knocking at the database
+// leave few free moments between them). A restore the server goes on with is waited for,
+// and the copy is never put back again over a whole database it made (a station may work
+// in it already). Where a restore the server did not finish left the name half made, or
+// emptied, the copy is put back over it again (the server went down and was started
+// again). Throws DbError where the link stays down, or a look keeps failing.
+PutBack OnServer::putBack()
+{
+    const QDeadlineTimer knocked(qint64(waits().knockedSeconds) * 1000);
+    std::optional<DbError> failure;   // of the last request
+    std::optional<Found> before;      // what the last request went over
+    bool mayBeRunning = false;        // a request whose reply was lost: the server may be making it
+    int over = 0;
+    for (int asked = 0;;) {
+        // What is at the name, once the server's own work on it is over: what a put-back
+        // of this copy made is the copy, once whole (one not whole is closed).
+        Found now = settled(m_name, true);
+        if (m_record->madeByPutBack(now, m_copy) && (!now.held || now.open())) {
+            if (PutBack made = theCopy(failure); made.how == PutBack::Done)
+                return made;
+            now = look(m_name);
+        }
+        now = judged(now);
+        if (!m_record->mayGoOver(now) || now.held) {
+            if (!before)
+                return {PutBack::Untouched, DbError(QStringLiteral("o banco de dados mudou antes da restauração"))};
+            return {PutBack::Left, failure ? *failure
+                                           : DbError(QStringLiteral("outro programa fez um banco de dados novo em %1 "
+                                                                    "durante a restauração").arg(m_database))};
+        }
+        if (failure) {
+            // The last request: refused before it began (the name as it was), or begun
+            // and left (half made, or emptied). Asked again where what stopped it passes.
+            const bool began = !now.same(*before);
+            const bool condition = mayPass(*failure) && !linkDropped(*failure) && !passes(*failure);
+            if (condition && !m_refusing)
+                m_refusing = QDeadlineTimer(qint64(waits().conditionSeconds) * 1000);
+            const bool again = condition ? !m_refusing->hasExpired()
+                               : linkDropped(*failure) ? (began ? ++over <= kPutBackTries : asked < 20)
+                               : passes(*failure)       ? (began ? ++over <= kPutBackTries : !knocked.hasExpired())
+                                                        : false;
+            if (!again) {
+                if (!began)
+                    return {PutBack::Untouched, failure};
+                closeToAll();
+                return {PutBack::Left, failure};
+            }
+            if (began)
+                m_tell(QStringLiteral("A restauração não terminou no servidor %1: a cópia é restaurada de novo sobre o que "
+                                      "ela deixou").arg(m_place.host));
+            else
+                m_tell(QStringLiteral("O servidor recusou a restauração por um momento, tentando de novo"),
+                       condition ? waits().conditionSeconds : waits().knockedSeconds, engineWords(*failure));
+            if (condition)
+                QThread::sleep(1);
+        }
+        before = now;
+        for (;;) {
+            asking([&] { m_record->confirm(QStringLiteral("restaurando a cópia")); });
+            failure.reset();
+            try {
+                restore(m_copy, m_name, before->kind != Found::Nothing,
+                        m_work.lines(QStringLiteral("Restaurando a cópia em %1").arg(m_database)));
+            } catch (const DbError& e) {
+                failure = e;
+            }
+            if (!failure)
+                return theCopy(std::nullopt);
+            ++asked;
+            mayBeRunning = mayBeRunning || linkDropped(*failure);
+            // Refused before it began, nothing changed, nothing of this restore's on the
+            // server: asked again at once, for stations started meanwhile knock at the
+            // database many times a second between them.
+            if (!turnedAway(*failure) || linkDropped(*failure) || mayBeRunning || knocked.hasExpired())
                 break;
-            if (const std::optional<Made> made = readAt(m_database, now); made && made->asWholeAs(m_trial.whole))
-                return theCopy(failure);
-            if (!now.held || again == 5)
-                break;
-            QThread::sleep(1);
+            m_tell(QStringLiteral("O servidor recusou a restauração por um momento, tentando de novo"),
+                   waits().knockedSeconds, engineWords(*failure));
+            QThread::msleep(50);
         }
-        // What it left, with nothing on it: the copy goes over it again where what
-        // stopped it passes: the server went down and is back, or the link dropped (a few
-        // times), or a condition of the server's (while it is waited out). One the server
-        // stopped for a reason of its own, or still holds, is closed, with that reason.
-        const bool again = !now.held && (condition ? !refusing->hasExpired()
-                                                   : (linkDropped(*failure) || passes(*failure)) && ++over <= kPutBackTries);
-        if (!again) {
-            closeToAll();
-            return {PutBack::Left, failure};
+        // A request the server got begins at once: the name then changes, or something
+        // attaches to it. Where its reply was lost it is looked at until it shows either,
+        // for a moment.
+        if (linkDropped(*failure)) {
+            const QDeadlineTimer shows(kShowsWithinMs);
+            while (!shows.hasExpired()) {
+                const Found seen = look(m_name);
+                if (!seen.same(*before) || seen.held)
+                    break;
+                QThread::msleep(500);
+            }
         }
-        if (!toldOver)
-            say(QStringLiteral("A restauração não terminou no servidor %1: a cópia é restaurada de novo sobre o que ela "
-                               "deixou...").arg(m_place.host));
-        toldOver = true;
-        if (condition)
-            QThread::sleep(1);
     }
 }
 
-// The database at the name, read to tell it done: only the one this restore made,
-// created after the copy's check aside, as whole as that check, open to the stations
-// and writing each commit through to the disk (a link that drops meanwhile, or a
-// station knocking at it, says nothing of it). One that is not is closed.
+// The database at the name, read to tell it done: only one a put-back of this copy made,
+// as whole as the copy's check, opened to the stations and writing each commit through to
+// the disk (a link that drops meanwhile, or a station knocking at it, says nothing of
+// it). One that is not is closed.
 PutBack OnServer::theCopy(const std::optional<DbError>& failure)
 {
-    const Found now = look(m_database);
-    const std::optional<Made> made = readAt(m_database, now);
-    if (!made || !madeHere(made->created) || !made->asWholeAs(m_trial.whole)) {
-        closeToAll();
+    const Found now = look(m_name);
+    const std::optional<Made> made = readAt(m_name, now);
+    if (!made || !m_record->madeByPutBack(now, m_copy) || !made->asWholeAs(m_record->wholeCopy())) {
+        // what a put-back of this copy left not whole: no station has worked in it
+        if (m_record->madeByPutBack(now, m_copy))
+            closeToAll();
         return {PutBack::Left, failure ? *failure
                                        : DbError(made ? made->wrong : QStringLiteral("o banco de dados feito dela não "
                                                                                       "abre"))};
     }
     try {
-        openToStations();
+        newStep();
+        makeSo(QStringLiteral("abrindo o banco de dados às estações"),
+               [&](const Header& h) { openWritingThrough(m_name, h); },
+               [](const Header& h) { return !h.shutDown() && h.forcedWrites; }, 120000);
     } catch (const DbError& e) {
         return {PutBack::Left, e};
     }
@@ -955,61 +946,151 @@ PutBack OnServer::theCopy(const std::optional<DbError>& failure)
 Restored OnServer::steps()
 {
     Found found;
+    newStep();
     try {
-        found = firstLook();
-        if (found.open() && found.held)
-            if (const std::optional<Made> on = readAt(m_database, found); on && on->others > 0)
-                return {false, attachedText(on->others, m_database)};
+        found = settled(m_name, true);
+        asking([&] { m_record->noteFound(found); });
     } catch (const DbError& e) {
         return {false, nothingChanged(notReadText(e))};
     }
-    if (found.held && !found.open())
-        return {false, nothingChanged(QStringLiteral("O servidor %1 continua com o banco de dados %2 aberto para um "
-                                                     "trabalho seu que não avança há meia hora.")
-                                          .arg(m_place.host, m_database))};
-    m_foundAt = found.h.createdAt();
-    const QString aside = m_place.path + QStringLiteral(".restaurando");
-    const QString asideName = m_place.nameOf(aside);
-    say(QStringLiteral("Conferindo a cópia %1...").arg(m_copy));
+    m_found = found;
+    // What a restore of the record put back from this copy and did not see end: once
+    // whole and open, the copy.
     try {
-        m_trial = trial(m_copy, asideName, m_database, true, [&](int seconds) { clearAside(asideName, seconds); },
-                        [&](const QString& name) { return madeDespiteTheDrop(name); });
+        if (m_record->madeByPutBack(found, m_copy) && (!found.held || found.open())) {
+            if (theCopy(std::nullopt).how == PutBack::Done)
+                return {true, doneText(m_copy, m_database)};
+            found = settled(m_name, true);
+        }
+        if (found.open() && found.held)
+            if (const std::optional<Made> on = readAt(m_name, found); on && on->others > 0)
+                return leaveAsFound(found, attachedText(on->others, m_database));
     } catch (const DbError& e) {
         return leaveAsFound(found, notReadText(e));
     }
-    m_trialDone = true;
+    if (found.held && !found.open())
+        return leaveAsFound(found, QStringLiteral("O servidor %1 continua com o banco de dados %2 aberto para um "
+                                                  "trabalho seu que não avança há %3 minutos.")
+                                       .arg(m_place.host, m_database)
+                                       .arg(waits().serversWorkSeconds / 60));
+    const QString asideName = m_place.nameOf(m_place.path + QStringLiteral(".restaurando"));
+    newStep();
+    try {
+        m_trial = trial(m_copy, asideName, m_database, true,
+                        {[&](int seconds) { clearAside(asideName, seconds); },
+                         [&](const QString& name) { return madeDespiteTheDrop(name); },
+                         [&] { asking([&] { m_record->confirm(QStringLiteral("conferindo a cópia")); }); },
+                         [&](const DbError& why) {
+                             say(QStringLiteral("A cópia é conferida de novo: %1.").arg(whyNotRestored(why, m_database)));
+                         }},
+                        m_work.lines(QStringLiteral("Conferindo a cópia %1").arg(m_copy)));
+    } catch (const DbError& e) {
+        return leaveAsFound(found, notReadText(e));
+    }
     if (!m_trial.wrong.isEmpty())
         return leaveAsFound(found, notRestoredText(m_copy, m_trial.wrong));
     try {
-        drop(asideName);   // whole: it was only to know
+        acting(QStringLiteral("conferindo a cópia"), [&] { drop(asideName); });   // whole: it was only to know
     } catch (const DbError&) {
         // the next restore replaces it
     }
     return putOver(found);
 }
 
-// The steps, and whatever way they end, the copies of the database as it was whose end
-// was not seen (this restore's, and those a restore cut short before it noted) named.
+// What the record names, after the report: where the database as it was is, and the
+// copies the restores left on the server; and the record ended where the name holds the
+// copy or the database as the first restore found it.
+Restored OnServer::finish(Restored r)
+{
+    const QString first = m_record->asItWas();
+    QStringList lines;
+    if (r.done) {
+        if (!first.isEmpty())
+            lines << QStringLiteral("O banco %1 ficou guardado em %2.")
+                         .arg(m_record->foundMode() == Mode::Open ? QStringLiteral("como estava")
+                                                                  : QStringLiteral("encontrado fechado às estações"),
+                              first);
+        else if (!m_record->noDatabase().isEmpty())
+            lines << QStringLiteral("O arquivo encontrado em %1 não era um banco de dados que o Firebird lesse (%2), e "
+                                    "não pôde ser guardado.").arg(m_database, m_record->noDatabase());
+        for (const QString& other : m_record->otherWholeCopies())
+            lines << QStringLiteral("O banco encontrado depois ficou guardado em %1.").arg(other);
+    } else if (m_asFound) {
+        for (const QString& kept : m_record->wholeCopies())
+            lines << QStringLiteral("A cópia %1, feita %2, não é mais necessária: o banco de dados ficou como estava.")
+                         .arg(kept, m_record->keptByThisRestore(kept) ? QStringLiteral("agora")
+                                                                      : QStringLiteral("por uma restauração anterior"));
+    } else {
+        if (!first.isEmpty())
+            r.text += keptLine(first, "como estava quando a restauração começou");
+        for (const QString& other : m_record->otherWholeCopies())
+            r.text += keptLine(other, "encontrado depois");
+    }
+    // the copies begun whose end no restore saw, that are there
+    QStringList cut;
+    for (const QString& begun : m_record->begunCopies()) {
+        try {
+            if (look(m_place.nameOf(begun)).kind != Found::Nothing)
+                cut << begun;
+        } catch (const DbError&) {
+            cut << begun;   // not known: named
+        }
+    }
+    if (!cut.isEmpty())
+        lines << QStringLiteral("A cópia %1, começada por uma restauração que não a viu terminar, ficou no servidor e "
+                                "pode estar incompleta.").arg(cut.join(QStringLiteral(", ")));
+    for (const QString& line : lines)
+        r.text += QLatin1Char('\n') + line;
+    if (r.done || m_asFound)
+        m_record->end();
+    return r;
+}
+
 Restored OnServer::run()
 {
-    const auto withLeftovers = [&](const QString& text) {
-        if (m_cutCopies.isEmpty())
-            return text;
-        m_cutCopies.removeDuplicates();
-        if (m_notes.closedWhole.isEmpty()) {
-            m_notes.copiesBegun.clear();   // named here, once
-            m_notes.write(m_place);
-        }
-        return text + QStringLiteral("\nA cópia %1, começada por uma restauração que não a viu terminar, ficou no "
-                                     "servidor e pode estar incompleta.")
-                          .arg(m_cutCopies.join(QStringLiteral(", ")));
-    };
+    // The record first: nothing is looked at or changed before it is this restore's.
+    // It is named after the database's file as the server resolves the path (a linked
+    // folder, a doubled slash), and so is everything after.
+    Holder holder;
     try {
-        Restored r = steps();
-        r.text = withLeftovers(r.text);
-        return r;
+        newStep();
+        m_place.path = asking([&] {
+            try {
+                const QString file = header(m_place.nameOf(m_place.path)).file;
+                return file.isEmpty() ? m_place.path : file;
+            } catch (const DbError& e) {
+                if (noDatabaseIn(e) || noFileThere(e))
+                    return m_place.path;
+                throw;
+            }
+        });
+        m_name = m_place.nameOf(m_place.path);
+        m_record = asking([&] { return RestoreRecord::take(m_place, m_place.path, &holder); });
     } catch (const DbError& e) {
-        throw DbError(withLeftovers(e.message()));
+        if (!m_reached)
+            return {false, nothingChanged(QStringLiteral("O servidor %1 não pôde ser alcançado: %2.")
+                                              .arg(m_place.host, engineWords(e)))};
+        return {false, nothingChanged(notReadText(e))};
+    }
+    if (!m_record)
+        return {false, nothingChanged(
+                           (holder.here ? QStringLiteral("Outra restauração do banco de dados %1 está em andamento nesta "
+                                                         "estação desde %2")
+                                              .arg(m_database, holder.since)
+                                        : QStringLiteral("Outra restauração do banco de dados %1 está em andamento na "
+                                                         "estação %2 desde %3")
+                                              .arg(m_database, holder.station, holder.since))
+                           + (holder.step.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder.step))
+                           + QStringLiteral(": espere que ela termine."))};
+    if (m_record->takenUp())
+        say(QStringLiteral("Esta restauração retoma a que a estação %1 começou às %2 e não terminou.")
+                .arg(m_record->previous().station, m_record->previous().since));
+    try {
+        return finish(steps());
+    } catch (const TakenUp& e) {
+        return {false, e.message()};
+    } catch (const DbError& e) {
+        throw DbError(finish({false, e.message()}).text);
     }
 }
 
@@ -1018,13 +1099,18 @@ Restored OnServer::run()
 Restored restoreCopy(const QString& database, const QString& copy, const std::function<void(const QString&)>& said)
 {
     const Place place = placeOf(database);
-    // One restore of a database at a time on this station, whatever name it was typed
-    // with: the kernel lets go of the turn when the restore ends, however it ends.
-    InstanceLock turn(QStringLiteral("restauracao-%1").arg(restoreId(place)));
+    if (!place.host.isEmpty())
+        return OnServer(place, database, copy, said).run();
+    // One restore of a station's file at a time, whatever path names it: the kernel lets
+    // go of the turn when the restore ends, however it ends.
+    const QFileInfo file(place.path);
+    const QString canonical = QFileInfo(file.absolutePath()).canonicalFilePath() + QLatin1Char('/') + file.fileName();
+    InstanceLock turn(QStringLiteral("restauracao-%1").arg(QString::fromLatin1(
+        QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16))));
     if (!turn.tryAcquire())
         return {false, nothingChanged(QStringLiteral("Outra restauração do banco de dados %1 está em andamento nesta "
                                                      "estação: espere que ela termine.").arg(database))};
-    return place.host.isEmpty() ? onStationFile(place, database, copy, said) : OnServer(place, database, copy, said).run();
+    return onStationFile(place, database, copy, said);
 }
 
 } // namespace dbcopy

@@ -151,6 +151,8 @@ private:
 std::mutex beforeStepGuard;
 StepHook beforeStepHook;
 
+} // namespace
+
 void beforeStep(const char* name, const QString& path)
 {
     StepHook hook;
@@ -161,6 +163,8 @@ void beforeStep(const char* name, const QString& path)
     if (hook)
         hook(QString::fromLatin1(name), path);
 }
+
+namespace {
 
 // Attaches the service manager of `service`. Throws FbException.
 IService* attachService(IProvider* provider, IUtil* util, const QString& service, ThrowStatusWrapper& st)
@@ -339,7 +343,7 @@ void openOnceMade(const QString& databaseName)
     const QDeadlineTimer deadline(qint64(kOnlineWaitSeconds) * 1000);
     for (int asked = 0;;) {
         const Header h = header(databaseName);
-        if (!h.shutDown && h.forcedWrites)
+        if (!h.shutDown() && h.forcedWrites)
             return;
         if (asked == 3)
             throw DbError(QStringLiteral("o banco de dados feito dela ficou fechado, e o Firebird não o abriu às "
@@ -502,24 +506,6 @@ Made madeFrom(const QString& databaseName)
     }
 }
 
-QString wholeDatabase(const QString& databaseName)
-{
-    FirebirdSession session;
-    try {
-        session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
-    } catch (const DbError& e) {
-        return QStringLiteral("o banco de dados feito dela não abre (%1)").arg(e.message());
-    }
-    QString wrong;
-    try {
-        wrong = readMade(session).problem();
-    } catch (const DbError& e) {
-        wrong = QStringLiteral("o banco de dados feito dela não pôde ser lido (%1)").arg(e.message());
-    }
-    session.detach();
-    return wrong;
-}
-
 void drop(const QString& databaseName)
 {
     FirebirdSession session;
@@ -527,29 +513,25 @@ void drop(const QString& databaseName)
     session.dropDatabase();
 }
 
-void shutDown(const QString& databaseName, Closed how)
+void setMode(const QString& databaseName, Mode from, Mode to)
 {
+    if (from == to)
+        return;
     const Place place = placeOf(databaseName);
-    runService("shutdown", place,
+    // (the service's values: 0 open, 1 multi-user maintenance, 2 single-user, 3 full)
+    const char value = char(int(to));
+    const bool closing = int(to) > int(from);
+    runService(closing ? "shutdown" : "online", place,
                [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
                    spb->insertTag(st, isc_action_svc_properties);
                    spb->insertString(st, isc_spb_dbname, place.path.toUtf8().constData());
-                   spb->insertBytes(st, isc_spb_prp_shutdown_mode,
-                                    how == Closed::Full ? "\x03" : "\x02", 1);
-                   // no wait: refused at once while any attachment is there
-                   spb->insertInt(st, isc_spb_prp_attachments_shutdown, 0);
-               },
-               {});
-}
-
-void bringOnline(const QString& databaseName, bool oneOnly)
-{
-    const Place place = placeOf(databaseName);
-    runService("online", place,
-               [&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
-                   spb->insertTag(st, isc_action_svc_properties);
-                   spb->insertString(st, isc_spb_dbname, place.path.toUtf8().constData());
-                   spb->insertBytes(st, isc_spb_prp_online_mode, oneOnly ? "\x02" : "\x00", 1);
+                   if (closing) {
+                       spb->insertBytes(st, isc_spb_prp_shutdown_mode, &value, 1);
+                       // no wait: refused at once while any attachment is there
+                       spb->insertInt(st, isc_spb_prp_attachments_shutdown, 0);
+                   } else {
+                       spb->insertBytes(st, isc_spb_prp_online_mode, &value, 1);
+                   }
                },
                {});
 }
@@ -569,12 +551,14 @@ void writeThrough(const QString& databaseName)
 
 void openWritingThrough(const QString& databaseName, const Header& now)
 {
-    if (now.fullShutdown)
-        bringOnline(databaseName, true);   // the write mode is set through the one attachment it then lets in
+    Mode mode = now.mode;
+    if (mode == Mode::Full) {
+        setMode(databaseName, mode, Mode::Single);   // the write mode is set through the one attachment it then lets in
+        mode = Mode::Single;
+    }
     if (!now.forcedWrites)
         writeThrough(databaseName);
-    if (now.shutDown)
-        bringOnline(databaseName);
+    setMode(databaseName, mode, Mode::Open);
 }
 
 Header header(const QString& databaseName)
@@ -590,15 +574,19 @@ Header header(const QString& databaseName)
                [&](const QString& text) {
                    for (const QString& line : text.split(QLatin1Char('\n'))) {
                        const QString l = line.simplified();
-                       if (l.startsWith(QLatin1String("Next transaction ")))
+                       if (l.startsWith(QLatin1String("Database \"")) && l.endsWith(QLatin1Char('"')))
+                           h.file = l.mid(10, l.size() - 11);
+                       else if (l.startsWith(QLatin1String("Next transaction ")))
                            h.nextTransaction = l.section(QLatin1Char(' '), 2, 2).toLongLong();
                        else if (l.startsWith(QLatin1String("Creation date ")))
                            h.created = l.mid(14);
                        // "force write", "full shutdown", "single-user maintenance", "multi-user maintenance"
                        else if (l.startsWith(QLatin1String("Attributes"))) {
                            h.forcedWrites = l.contains(QLatin1String("force write"));
-                           h.fullShutdown = l.contains(QLatin1String("full shutdown"));
-                           h.shutDown = h.fullShutdown || l.contains(QLatin1String("maintenance"));
+                           h.mode = l.contains(QLatin1String("full shutdown"))       ? Mode::Full
+                                    : l.contains(QLatin1String("single-user"))       ? Mode::Single
+                                    : l.contains(QLatin1String("multi-user maint")) ? Mode::Multi
+                                                                                      : Mode::Open;
                        }
                    }
                });
@@ -639,12 +627,17 @@ bool noDatabaseIn(const DbError& e)
 {
     // the statistics service's "Wrong ODS version" and "Unexpected end of database file"
     constexpr long kGstatWrongOds = 336920579, kGstatFileEnds = 336920580;
-    return e.hasCode(isc_bad_db_format) || e.hasCode(isc_wrong_ods) || e.hasCode(isc_badodsver) || e.hasCode(isc_bug_check)
+    return e.hasCode(isc_bad_db_format) || e.hasCode(isc_wrong_ods) || e.hasCode(isc_badodsver)
         || e.hasCode(kGstatWrongOds) || e.hasCode(kGstatFileEnds)
         || (e.hasCode(isc_io_error) && e.databaseText().contains(QLatin1String("File size is less than expected")));
 }
 
-bool inUse(const QString& databaseName)
+bool damaged(const DbError& e)
+{
+    return e.hasCode(isc_bug_check) || e.hasCode(isc_db_corrupt) || e.hasCode(isc_badpage);
+}
+
+bool inUse(const QString& databaseName, const QString& file)
 {
     const Place place = placeOf(databaseName);
     ThrowStatusWrapper st(fbMaster()->getStatus());
@@ -674,7 +667,7 @@ bool inUse(const QString& databaseName)
                     p += 2;
                     const QString name =
                         QString::fromUtf8(reinterpret_cast<const char*>(p), std::min<int>(length, int(end - p)));
-                    used = used || name.compare(place.path, cs) == 0;
+                    used = used || name.compare(file.isEmpty() ? place.path : file, cs) == 0;
                     p += length;
                 } else {
                     break;

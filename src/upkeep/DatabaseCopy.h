@@ -9,7 +9,7 @@
 // stops, leaves a half-made database shut down, and reports nothing. A copy made
 // counts only when the engine said it wrote it to the end, and a database made
 // from a copy only when the engine said it reached the end and the database opens
-// online with the program's tables (wholeDatabase).
+// online with the program's tables (madeFrom).
 
 #include <QDateTime>
 #include <QString>
@@ -84,13 +84,9 @@ QString whyNotRestored(const DbError& e, const QString& databaseName);
 // own (cut short, damaged, no copy, not there), a full disk, nor a file that may not grow.
 bool mayPass(const DbError& e);
 
-// What is wrong with a database made from a copy: empty when it opens online and
-// holds every table of the program's installation; otherwise the reason, in words.
-QString wholeDatabase(const QString& databaseName);
-
 // What a database made from a copy holds, read through an attachment (one a database
-// closed to the stations but for one lets in): `wrong` as wholeDatabase tells it,
-// leaving its shutdown aside, and what the engine's restore makes last of all, after
+// closed to the stations but for one lets in): `wrong`, what is missing of the program's
+// installation (empty when it holds every table), and what the engine's restore makes last of all, after
 // every row: the triggers, and the indexes it activates. A restore that stopped
 // before its end left fewer of them than the same copy made whole. Throws DbError
 // when the database cannot be attached or read.
@@ -101,7 +97,7 @@ struct Made {
     qint64 others = 0;     // attachments other than the one that read it
     qint64 triggers = 0;
     qint64 activeIndexes = 0;
-    // What wholeDatabase says of it (its shutdown too); empty when whole.
+    // What is wrong with it, its shutdown too; empty when whole and open.
     QString problem() const;
     // Everything a whole restore of the same copy made is there.
     bool asWholeAs(const Made& whole) const
@@ -114,15 +110,13 @@ Made madeFrom(const QString& databaseName);
 // Drops the database `databaseName` (a copy restored aside). Throws DbError.
 void drop(const QString& databaseName);
 
-// The database closed to every station through the service manager, refused (with
-// nothing changed) while any station is attached: Single still lets one
-// attachment in (the backup's), Full none (a restore may still replace it). Throws
-// DbError.
-enum class Closed { Single, Full };
-void shutDown(const QString& databaseName, Closed how);
-// Open to the stations again; with `oneOnly`, open to one attachment only (a database
-// shut down fully, for a copy of it). Throws DbError.
-void bringOnline(const QString& databaseName, bool oneOnly = false);
+// How far a database is closed to the stations, as its header says: open; in
+// multi-user maintenance (the owner's attachments only); single-user (one attachment:
+// a copy of it); full shutdown (none: a restore may still replace it).
+enum class Mode { Open, Multi, Single, Full };
+// The database brought from the mode `from` to `to` through the service manager. Closing
+// further is refused, with nothing changed, while an attachment is there. Throws DbError.
+void setMode(const QString& databaseName, Mode from, Mode to);
 // Every commit written to the disk before the station is told it is done (forced
 // writes), as a database the program made, or a whole restore of its copy, writes: a
 // restore makes the database without, and turns them on in its last step. Refused on
@@ -131,27 +125,33 @@ void writeThrough(const QString& databaseName);
 
 // Whether the server of a database's place has something attached to it now: a
 // station, or a backup or restore it goes on with (the server's list of the
-// databases in use, asked of its service manager, which attaches to nothing). Throws
-// DbError.
-bool inUse(const QString& databaseName);
+// databases in use, asked of its service manager, which attaches to nothing). The
+// server names each file as it resolved it: `file` is that name (Header::file), where
+// it is known. Throws DbError.
+bool inUse(const QString& databaseName, const QString& file = QString());
 
 // What the database's header page says, read by the engine without attaching.
 struct Header {
-    bool shutDown = false;          // closed to the stations: fully, or but for one attachment
-    bool fullShutdown = false;      // closed to every attachment
+    QString file;                   // its file as the server names it (links and doubled slashes resolved)
+    Mode mode = Mode::Open;
     bool forcedWrites = false;      // each commit written to the disk before it is told done
     qint64 nextTransaction = -1;
     QString created;                // its creation time as the engine tells it: a restore makes it anew
     QDateTime createdAt() const;    // the same, read (invalid where it says none)
+    bool shutDown() const { return mode != Mode::Open; }
+    bool fullShutdown() const { return mode == Mode::Full; }
 };
 Header header(const QString& databaseName);
-// Whether the engine failed because the file is no database it can read, the failure
-// of the file itself and not of the server: not one at all, cut short, of an on-disk
-// structure it does not know, or made only in part (its header or its pages, a
-// consistency check) — as an attachment, a copy or the look at its header says it.
-// Anything else (too many open files, memory, an I/O error opening it, the database
-// unavailable a moment, a lock time-out) is the server's condition.
+// Whether the look at a header failed because the file holds no database: not one at
+// all, cut short, or of an on-disk structure the engine does not know. The engine's word
+// from the header alone: a database whose header reads is a database, damaged or not,
+// and any other failure (too many open files, memory, an I/O error opening it, the
+// database unavailable a moment, a lock time-out) is the server's condition.
 bool noDatabaseIn(const DbError& e);
+// Whether the engine found the database damaged as it read it (a consistency check, a
+// corrupt page): a database still, that holds the day's work and that the engine's
+// repair can often read back.
+bool damaged(const DbError& e);
 // Open to the stations and writing each commit through to the disk, as a whole
 // restore's last step leaves a database: what its header `now` lacks of that is asked
 // of the server. Throws DbError.
@@ -165,9 +165,9 @@ bool noFileThere(const DbError& e);
 // DbError for any other failure.
 bool noFileAt(const QString& databaseName);
 
-// Whether the link to a server dropped: the reply to a request is lost, whatever the
-// server did with the request (a server goes on with a backup or a restore whose
-// client is gone).
+// Whether the link to a server dropped, or could not be made: the reply to a request is
+// lost, whatever the server did with the request (a server goes on with a backup or a
+// restore whose client is gone).
 bool linkDropped(const DbError& e);
 
 // Whether a failure is the disk of the database's machine full (the system's error
@@ -178,10 +178,13 @@ bool diskFull(const DbError& e);
 // For tests: called with the step's name and the path of the database it is about
 // (on the database's machine) just before its request goes to the engine: a service
 // action ("backup", "restore", "shutdown", "online", "writes", "header"; once the
-// service manager is attached) and the reading of a database ("check", before it
-// attaches). An empty function stops it.
+// service manager is attached), the reading of a database ("check", before it
+// attaches) and a write to the record of a restore ("registro"). An empty function
+// stops it.
 using StepHook = std::function<void(const QString& step, const QString& path)>;
 void setBeforeStep(StepHook hook);
+// Calls that hook: every request of a copy's, and the restore's record ("registro").
+void beforeStep(const char* step, const QString& path);
 
 // The words the engine gave for a failure, without the program's own sentences for a
 // station at work: its text, on one line, with its codes; or the failure's own text

@@ -8,6 +8,7 @@
 #include "KnockingStation.h"
 #include "OlderDatabase.h"
 #include "TestStation.h"
+#include "TypedCommand.h"
 #include "upkeep/CopyRestore.h"
 #include "upkeep/DatabaseCopy.h"
 #include "upkeep/NewDatabase.h"
@@ -29,47 +30,6 @@
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-struct Typed {
-    int code = -1;
-    QString output;   // standard output and error, as the person at the station reads them
-};
-
-QProcessEnvironment stationEnvironment(const QString& root)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(S("SABREL22_ESTACAO"), root);
-    // the installer by its name, as an installation puts it on the path
-    env.insert(S("PATH"), QFileInfo(S(SABREL22_INSTALLER)).absolutePath() + QLatin1Char(':') + env.value(S("PATH")));
-    return env;
-}
-
-// A command line typed at the station, as a message prints it.
-Typed typed(const QString& root, const QString& command)
-{
-    QProcess p;
-    p.setProcessEnvironment(stationEnvironment(root));
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(S("bash"), {S("-c"), command});
-    p.closeWriteChannel();
-    Typed r;
-    if (!p.waitForFinished(600000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.output = QString::fromUtf8(p.readAll());
-    return r;
-}
-
-// The installer's verb, typed as the README writes it.
-Typed restoreCommand(const QString& root, const QString& copy, const QString& database = QString())
-{
-    QString command = S("sabrel22-instalar --restaurar-copia '%1'").arg(copy);
-    if (!database.isEmpty())
-        command += S(" '%1'").arg(database);
-    return typed(root, command);
-}
 
 // The installer started with the verb, to be cut or watched while it works.
 void startInstaller(QProcess& installer, const QString& root, const QString& copy, const QString& database)
@@ -390,8 +350,9 @@ TEST(CopyRestore, TheEngineIsBlamedForWhatIsItsOwnAndTheCopyOnlyForWhatIsTheCopy
 TEST(CopyRestore, OnlyTheFilesOwnFailuresSayItHoldsNoDatabase)
 {
     // What the engine says of a file at the database's name (measured on a Firebird 3
-    // server): its header or its content no database, which a restore may replace with
-    // nothing kept; or a condition of the server, which says nothing of the file.
+    // server): its header no database, which a restore may replace with nothing kept; a
+    // database it found damaged as it read it, which it may not; or a condition of the
+    // server, which says nothing of the file.
     const auto engine = [](std::vector<long> codes, const char* text) { return DbError(std::move(codes), S(text)); };
     const struct {
         DbError error;
@@ -402,7 +363,11 @@ TEST(CopyRestore, OnlyTheFilesOwnFailuresSayItHoldsNoDatabase)
         {engine({isc_bad_db_format, 335545081}, "file /d/B.FDB is not a valid database"), true},
         {engine({isc_io_error, 335544382},
                 "I/O error during \"read\" operation for file \"/d/B.FDB\"\n-File size is less than expected"), true},
-        {engine({isc_bug_check, 335545081}, "internal Firebird consistency check (cannot find tip page (165))"), true},
+        // a database whose header reads is a database, damaged or not
+        {engine({isc_bug_check, 335545081}, "internal Firebird consistency check (cannot find tip page (165))"), false},
+        {engine({isc_bug_check, 336330781, 336330835},
+                "internal Firebird consistency check (decompression overran buffer (179), file: sqz.cpp line: 293)"),
+         false},
         {engine({336920605}, "Can't open database file /d/B.FDB"), false},   // missing, or the server at its limit
         {engine({isc_io_error, isc_io_open_err},
                 "I/O error during \"open\" operation for file \"/tmp/firebird/fb12_monitor_1b\"\n"
@@ -415,6 +380,7 @@ TEST(CopyRestore, OnlyTheFilesOwnFailuresSayItHoldsNoDatabase)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error.databaseText().toStdString());
         EXPECT_EQ(dbcopy::noDatabaseIn(c.error), c.noDatabase);
+        EXPECT_EQ(dbcopy::damaged(c.error), c.error.hasCode(isc_bug_check));
     }
 }
 
@@ -556,7 +522,7 @@ TEST(CopyRestore, ADatabaseFoundHalfMadeStaysClosedUntilAWholeCopyIsPutBackOverI
     // A restore of the engine's own that stopped half-way: metadata first, rows table
     // by table, and the database left shut down.
     EXPECT_THROW(dbcopy::restore(cut, db, true), DbError);
-    ASSERT_TRUE(dbcopy::header(db).shutDown);
+    ASSERT_TRUE(dbcopy::header(db).shutDown());
     const auto stationIsTurnedAway = [&] {
         TLogon station;
         EXPECT_FALSE(station.connectTo(db)) << "a station got into the half-made database";
@@ -633,16 +599,17 @@ TEST(CopyRestore, ADatabaseTheRestoreClosedWholeOpensAgainAsItWasWhenTheNextRest
         f.setPermissions(f.permissions() | QFileDevice::ReadOther);
     }
     // Typed again with the server spelled another way: the same database.
-    const QString spelledAgain = S("localhost:") + pathOf(db);
+    const QString spelledAgain = TestServer::otherSpelling() + QLatin1Char(':') + pathOf(db);
     const Typed refused = restoreCommand(st.root(), notACopy, spelledAgain);
     EXPECT_EQ(refused.code, 1) << refused.output.toStdString();
     EXPECT_TRUE(refused.output.contains(S("Nada foi alterado.\n"))) << refused.output.toStdString();
     // the copy of it as it was that the server was left making, named for what is known
     // of it
     const QString cut = QString::fromUtf8(said).section(S("Guardando o banco de dados como estava em "), 1).section(S("..."), 0, 0);
-    EXPECT_TRUE(refused.output.endsWith(
-        S("A cópia %1, começada por uma restauração que não a viu terminar, ficou no servidor e pode estar incompleta.\n")
-            .arg(cut)))
+    EXPECT_EQ(refused.output.endsWith(
+                  S("A cópia %1, começada por uma restauração que não a viu terminar, ficou no servidor e pode estar "
+                    "incompleta.\n").arg(cut)),
+              QFile::exists(cut))
         << refused.output.toStdString();
     auto l = attachStation(db);
     EXPECT_EQ(shutdownMode(*l), 0);
@@ -670,13 +637,13 @@ TEST_P(TwoInstallers, TheSecondOnTheSameStationSaysAnotherIsUnderWayAndChangesNo
     startInstaller(first, st.root(), copy, db);
     const QByteArray began = readUntil(first, server ? "Guardando" : "Conferindo");
     ASSERT_TRUE(began.contains(server ? "Guardando" : "Conferindo")) << began.toStdString();
-    const QString again = server ? S("localhost:") + pathOf(db) : QString();
+    const QString again = server ? TestServer::otherSpelling() + QLatin1Char(':') + pathOf(db) : QString();
     const Typed second = restoreCommand(st.root(), copy, again);
     EXPECT_EQ(second.code, 1) << second.output.toStdString();
-    EXPECT_TRUE(second.output.contains(S("Outra restauração do banco de dados %1 está em andamento nesta estação: espere "
-                                         "que ela termine.\nNada foi alterado.\n")
-                                           .arg(server ? again : db)))
+    EXPECT_TRUE(second.output.startsWith(S("Outra restauração do banco de dados %1 está em andamento nesta estação")
+                                             .arg(server ? again : db)))
         << second.output.toStdString();
+    EXPECT_TRUE(second.output.endsWith(S(": espere que ela termine.\nNada foi alterado.\n"))) << second.output.toStdString();
     for (const char* step : {"Conferindo", "Guardando", "Restaurando", "incompleta"})
         EXPECT_FALSE(second.output.contains(S(step))) << step << ": " << second.output.toStdString();
     ASSERT_TRUE(first.waitForFinished(300000));

@@ -118,7 +118,7 @@ TEST_P(ConditionOnce, IsAskedAgainAndJudgesNothing)
     }
     EXPECT_FALSE(r.done);
     EXPECT_EQ(r.text, S("Há 1 conexão ao banco de dados %1: feche o programa em todas as estações antes de restaurar a "
-                        "cópia. Nada foi alterado.").arg(direct));
+                        "cópia.\nNada foi alterado.").arg(direct));
     QThread::msleep(600);
     writing = false;
     work.join();

@@ -78,7 +78,9 @@ TEST_P(ServerAtItsFileLimit, NeverLosesTheDatabaseAndTellsWhatIsSo)
     // The server at its open-file limit from a step of the restore on (a server with many
     // databases and stations, or a low limit on its service): for a moment, or until the
     // restore ends. Whatever fails, the database is never replaced before a readable
-    // copy of it was kept, and what the restore says is so.
+    // copy of it was kept, and what the restore says is so. A moment's limit at a step
+    // that acts (closing the database, reading what the copy made to open it) is asked
+    // again, and the restore is done: never a database left closed for it.
     const AtTheLimit at = GetParam();
     ServerFileLimit limit;
     if (!limit.known())
@@ -155,7 +157,9 @@ TEST_P(ServerAtItsFileLimit, NeverLosesTheDatabaseAndTellsWhatIsSo)
 
 INSTANTIATE_TEST_SUITE_P(Limites, ServerAtItsFileLimit,
                          ::testing::Values(AtTheLimit{"ConferindoUmMomento", "restore", true, 3000},
+                                           AtTheLimit{"FechandoUmMomento", "shutdown", false, 1000},
                                            AtTheLimit{"RestaurandoUmMomento", "restore", false, 3000},
+                                           AtTheLimit{"LendoOQueRestaurouUmMomento", "check", false, 1000},
                                            AtTheLimit{"GuardandoAteOFim", "backup", false, -1},
                                            AtTheLimit{"RestaurandoAteOFim", "restore", false, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -214,7 +218,7 @@ TEST_F(RestoreJudgement, ADatabaseAnAdministratorShutDownIsLeftAsFoundWhenItCann
     EXPECT_TRUE(r.text.contains(S("O banco de dados %1 continua fechado às estações, como foi encontrado").arg(direct)));
     EXPECT_TRUE(r.text.endsWith(S("Nada foi alterado."))) << r.text.toStdString();
     const dbcopy::Header now = dbcopy::header(direct);
-    EXPECT_TRUE(now.fullShutdown);
+    EXPECT_TRUE(now.fullShutdown());
     EXPECT_EQ(now.created, before);
     QFile::remove(filler);
     ASSERT_EQ(gfix({S("-online")}), 0);

@@ -284,6 +284,6 @@ TEST_F(RestoreLinkDrops, ARestoreWhoseLinkDropsAfterTheEnginesLastLineIsWhole)
             relay.arm(Cut::ReplyLost, ConnectionRelay::Which::Newest);
     }));
     EXPECT_EQ(relay.cuts(), 1);
-    EXPECT_FALSE(dbcopy::header(direct).shutDown);
+    EXPECT_FALSE(dbcopy::header(direct).shutDown());
     holdsTheCopy(20000);
 }

@@ -4,6 +4,7 @@
 // what the server then says is there: it waits only for the server's own work, puts
 // the copy back over what a restore that did not finish left, and tells the copy
 // restored only where it is whole, open, and writing each commit through to the disk.
+#include "KillNow.h"
 #include "KnockingStation.h"
 #include "RestoreOnServer.h"
 #include "upkeep/CopyRestore.h"
@@ -125,29 +126,31 @@ class LeftByADeadServer : public RestoreOnServer, public ::testing::WithParamInt
 TEST_P(LeftByADeadServer, IsReplacedByTheRestoreTypedAgain)
 {
     // A file nothing holds and nothing opens (a restore the server was making when it
-    // died, its header open or closed; or no header at all), at the database's name or
-    // aside: stations are refused it, and the restore typed again puts the copy back
-    // over it, with no wait for a server that is not working on it.
+    // died with the installer that asked for it, its header open or closed; or no header
+    // at all), at the database's name or aside: stations are refused it, and the restore
+    // typed again puts the copy back over it, with no wait for a server that is not
+    // working on it. At the database's name the record of the restore that died says the
+    // database as it was is kept, and where.
     const Left left = GetParam();
     makeDatabase("deixado", 20000);
     const QString at = left.aside ? path + S(".restaurando") : path;
-    if (!left.aside)
-        dbcopy::drop(direct);
     if (left.deadServer) {
-        std::thread making([&] {
-            try {
-                dbcopy::restore(copy, TestServer::address() + QLatin1Char(':') + at, false);
-            } catch (const DbError&) {
-            }
-        });
+        const OnDisk before(at);
+        QProcess first;
+        startInstaller(first, direct);
+        const QByteArray said = readUntil(first, left.aside ? "Conferindo" : "Restaurando");
         const QDeadlineTimer made(60000);
-        while (!QFile::exists(at) && !made.hasExpired())
+        while (!OnDisk(at).madeAnew(before) && !made.hasExpired())
             QThread::msleep(1);
+        ASSERT_FALSE(made.hasExpired()) << "no new file at " << at.toStdString() << ": " << said.toStdString();
+        killNow(first);
         {
             std::jthread back = killAndStartAgain(1);
         }
-        making.join();
+        first.waitForFinished();
     } else {
+        if (!left.aside)
+            dbcopy::drop(direct);
         QFile zeros(at);
         ASSERT_TRUE(zeros.open(QIODevice::WriteOnly));
         zeros.write(QByteArray(100000, '\0'));
@@ -166,6 +169,8 @@ TEST_P(LeftByADeadServer, IsReplacedByTheRestoreTypedAgain)
     EXPECT_FALSE(said.contains(kWaiting));
     holdsTheCopy(20000);
     EXPECT_FALSE(QFile::exists(path + S(".restaurando")));
+    if (left.deadServer && !left.aside)
+        keptHoldsTheDatabaseAsItWas(keptIn(QString::fromUtf8(said)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Deixados, LeftByADeadServer,

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -117,6 +118,28 @@ void ConnectionRelay::arm(Cut how, Which which)
     m_armed = 1 + int(how);
 }
 
+namespace {
+
+long long steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void ConnectionRelay::downFor(int ms)
+{
+    m_downUntil = steadyMs() + ms;
+    const char c = 1;
+    (void)!::write(m_wake[1], &c, 1);
+}
+
+bool ConnectionRelay::down() const
+{
+    return steadyMs() < m_downUntil;
+}
+
 void ConnectionRelay::closePair(Pair& p)
 {
     if (p.station >= 0)
@@ -131,6 +154,10 @@ void ConnectionRelay::accept()
     const int station = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
     if (station < 0)
         return;
+    if (down()) {
+        ::close(station);
+        return;
+    }
     const int server = connectTo(m_serverHost, m_serverPort);
     if (server < 0) {
         ::close(station);
@@ -177,8 +204,19 @@ void ConnectionRelay::loop()
                 continue;
             return;
         }
-        if (fds[0].revents)
-            return;
+        if (fds[0].revents) {
+            char c = 0;
+            (void)!::read(m_wake[0], &c, 1);
+            if (m_stop)
+                return;
+            if (down()) {
+                m_cuts += int(m_pairs.size());
+                for (Pair& p : m_pairs)
+                    closePair(p);
+                m_pairs.clear();
+            }
+            continue;
+        }
         if (fds[1].revents & POLLIN)
             accept();
         for (size_t i = 0; i < m_pairs.size() && 2 + 2 * i + 1 < fds.size(); ++i) {

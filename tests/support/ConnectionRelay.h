@@ -41,6 +41,9 @@ public:
     void arm(Cut how, Which which = Which::AnyNext);
     // Connections cut so far.
     int cuts() const { return m_cuts; }
+    // The link down for `ms`, as a cable pulled and put back: every connection is cut
+    // now, and one made meanwhile is closed at once.
+    void downFor(int ms);
 
 private:
     struct Pair {
@@ -49,6 +52,7 @@ private:
         long long made = 0;   // the order it was made in, from 1
     };
     void loop();
+    bool down() const;
     void accept();
     bool pass(int from, int to);                 // false when either side closed
     void cut(Pair& p, Cut how);
@@ -66,5 +70,6 @@ private:
     std::atomic<long long> m_armedTo{0};
     std::atomic<int> m_cuts{0};
     std::atomic<bool> m_stop{false};
+    std::atomic<long long> m_downUntil{0};       // steady clock, ms
     std::thread m_thread;
 };

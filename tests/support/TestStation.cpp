@@ -120,6 +120,12 @@ QString TestServer::address()
     return qEnvironmentVariable("SABREL22_TEST_SERVER");
 }
 
+QString TestServer::otherSpelling()
+{
+    const QString port = address().section(QLatin1Char('/'), 1);
+    return port.isEmpty() ? QStringLiteral("localhost") : QStringLiteral("localhost/") + port;
+}
+
 QString TestServer::newPath(const QString& name)
 {
     const QString dir = qEnvironmentVariable("SABREL22_TEST_SERVER_DIR", QStringLiteral("/tmp"));

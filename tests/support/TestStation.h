@@ -65,6 +65,9 @@ std::vector<QString> newDatabaseNames(TestStation& st, const QString& name);
 // server can write). Empty address: no server here.
 struct TestServer {
     static QString address();
+    // The same server spelled another way: "localhost", with the address's port where it
+    // names one ("localhost/3051"), so that it reaches the test server and no other.
+    static QString otherSpelling();
     // A path on the server for a new database (not made), in the folder it writes.
     static QString newPath(const QString& name);
     // A copy of a database file of this machine (closed) on the server, which its user

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs the explorer of faults of the way back on many schedules, one after the other, on
+# the test server (started here if none runs; it takes the server away and back), and
+# prints each schedule, its violations, and how many ran and failed.
+#   bash scripts/explore-restore.sh [SCHEDULES] [FIRST_SEED]     (default: 300 from 1000)
+# A schedule that failed replays with its seed:
+#   SABREL22_EXPLORAR_SEMENTE=SEED build/tests/serial_tests --gtest_filter='RestoreExplorer.*'
+# (with the test server's variables set, as this script sets them).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+top=$(pwd)
+schedules=${1:-300}
+first=${2:-1000}
+bash scripts/deps.sh
+bash scripts/build.sh
+dir=$(bash scripts/firebird-test-server.sh start) || { echo "sem servidor Firebird: nada explorado" >&2; exit 1; }
+export SABREL22_TEST_SERVER=127.0.0.1 SABREL22_TEST_SERVER_DIR="$dir"
+export SABREL22_TEST_SERVER_SCRIPT="$top/scripts/firebird-test-server.sh"
+export SABREL22_TEST_TEMPLATE="$top/build/tests/template/template.fdb"
+[ -f "$SABREL22_TEST_TEMPLATE" ] || build/tests/make_test_template "$SABREL22_TEST_TEMPLATE"
+log=${EXPLORE_LOG:-build/explore-restore.log}
+SABREL22_EXPLORAR=$schedules SABREL22_EXPLORAR_DESDE=$first \
+  build/tests/serial_tests --gtest_filter='RestoreExplorer.*' 2>&1 | tee "$log" \
+  | grep -a -E '^roteiro|^  ok|^  VIOLA|^roteiros|^semente|^---|Failure' || true
+echo "faltas sorteadas:"
+grep -a '^roteiro ' "$log" | grep -o -E '[a-z-]+@' | tr -d '@' | sort | uniq -c
+grep -a -c 'registro danificado' "$log" | sed 's/^/  registro danificado: /'
+grep -a -q '^roteiros: .*com violações: 0,' "$log"

@@ -1,0 +1,71 @@
+// A copy put back (as sabrel22-instalar --restaurar-copia COPIA BANCO does) in a process
+// of its own, held at each step for the test that drives it: before each request of the
+// restore goes to the engine it says "@passo STEP PATH" on its output and waits for a
+// line on its input, so the test can bring about a fault at that instant (kill it, take
+// the server away, cut the link, start another station's restore). The lines the
+// restore tells go out as they come; its report last, after "@relato N" (N: 1 done, 0
+// not, 2 a failure after the database was changed). It waits out the server's conditions
+// and a dropped link for a few seconds, not minutes, so that a schedule of faults ends
+// soon either way. Usage: restore_step COPIA BANCO
+#include "db/DbError.h"
+#include "platform/FirebirdEnv.h"
+#include "upkeep/CopyRestore.h"
+#include "upkeep/DatabaseCopy.h"
+#include "upkeep/RestoreRecord.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+namespace {
+
+void say(const QString& text)
+{
+    static std::mutex guard;
+    std::lock_guard<std::mutex> hold(guard);
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    prepareFirebirdEnvironment();
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "uso: restore_step COPIA BANCO\n");
+        return 2;
+    }
+    const QString copy = QString::fromLocal8Bit(argv[1]);
+    const QString database = QString::fromLocal8Bit(argv[2]);
+    dbcopy::Waits waits;
+    waits.conditionSeconds = 6;
+    waits.linkSeconds = 15;
+    waits.serversWorkSeconds = 120;
+    waits.knockedSeconds = 15;
+    dbcopy::setWaits(waits);
+    std::mutex stepGuard;   // one step held at a time
+    dbcopy::setBeforeStep([&](const QString& step, const QString& path) {
+        std::lock_guard<std::mutex> hold(stepGuard);
+        say(QStringLiteral("@passo %1 %2").arg(step, path));
+        std::string go;
+        std::getline(std::cin, go);
+    });
+    int how = 0;
+    QString text;
+    try {
+        const dbcopy::Restored r = dbcopy::restoreCopy(database, copy, say);
+        how = r.done ? 1 : 0;
+        text = r.text;
+    } catch (const DbError& e) {
+        how = 2;
+        text = e.message();
+    }
+    say(QStringLiteral("@relato %1").arg(how));
+    say(text);
+    return how == 1 ? 0 : 1;
+}

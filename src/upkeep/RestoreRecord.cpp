@@ -27,8 +27,8 @@ std::mutex g_waitsGuard;
 // The record's tables: one row of the restore that holds it and what the restores did,
 // and the copies they kept, in the order they began.
 const char* const kTables[] = {
-    "CREATE TABLE RESTAURACAO (ID INTEGER NOT NULL PRIMARY KEY, DONO VARCHAR(40), ESTACAO VARCHAR(300), "
-    "ESTACAO_ID VARCHAR(1000), CONEXAO BIGINT, DESDE TIMESTAMP, BATIDA TIMESTAMP, PASSO VARCHAR(300), "
+    "CREATE TABLE RESTAURACAO (ID INTEGER NOT NULL PRIMARY KEY, DONO VARCHAR(40), ESTACAO_ID VARCHAR(1000), "
+    "CONEXAO BIGINT, DESDE TIMESTAMP, BATIDA TIMESTAMP, PASSO VARCHAR(300), "
     "ACHADO_TIPO SMALLINT, ACHADO VARCHAR(40), ACHADO_MODO SMALLINT, SEM_BANCO VARCHAR(1000), "
     "FECHADO VARCHAR(40), FECHADO_MODO SMALLINT, REFEITO TIMESTAMP, ULTIMO TIMESTAMP, COPIA VARCHAR(1000), "
     "COPIA_CRIADA TIMESTAMP, GATILHOS BIGINT, INDICES BIGINT, FIM SMALLINT)",
@@ -90,7 +90,7 @@ Holder holderFrom(const RowSet& row)
 
 } // namespace
 
-const Waits& waits()
+Waits waits()
 {
     std::lock_guard<std::mutex> hold(g_waitsGuard);
     return g_waits;

@@ -209,7 +209,7 @@ struct Waits {
     int staleSeconds = 30;          // a record's heartbeat, before its holder counts as gone
     int beatSeconds = 3;
 };
-const Waits& waits();
+Waits waits();
 void setWaits(const Waits& w);
 
 } // namespace dbcopy

@@ -146,6 +146,7 @@ TEST_P(RefusedPutBack, WhoseNextLookFailsIsNotToldDone)
     // restore says so: the database as it was, open (its copy made now named as no longer
     // needed), or still no file at all.
     const bool intoNew = GetParam();
+    const WaitsFor shorter(WaitsFor::conditions(5));
     makeDatabase("recusada", 20000);
     const QString before = dbcopy::header(direct).created;
     if (intoNew) {

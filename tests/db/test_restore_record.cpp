@@ -62,17 +62,6 @@ DbError tooManyOpenFiles(const QString& file)
     return DbError(f.codes, f.text);
 }
 
-// Shorter waits for a test, as they were once it ends.
-struct WaitsFor {
-    explicit WaitsFor(const dbcopy::Waits& w)
-        : was(dbcopy::waits())
-    {
-        dbcopy::setWaits(w);
-    }
-    ~WaitsFor() { dbcopy::setWaits(was); }
-    dbcopy::Waits was;
-};
-
 } // namespace
 
 class RestoreRecordTest : public CopyOnServer<ServerTest> {

@@ -7,6 +7,8 @@
 // when the condition begins.) These run alone, and each starts the test server again
 // once done.
 #include "RestoreOnServer.h"
+#include "ServerLimit.h"
+#include "TypedCommand.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,35 +27,6 @@
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-// The test server's limit of open files: tightened to what it has open now and a few
-// more, and as it was once let go of. (At its limit a Firebird 3 server turns away the
-// connections it cannot accept, and one that cannot accept at all shuts itself down:
-// the room left is always at least the one connection a request makes.)
-class ServerFileLimit {
-public:
-    ServerFileLimit()
-    {
-        QFile pid(S("/tmp/sabrel22-firebird-server.pid"));   // written by the test server's guard
-        if (pid.open(QIODevice::ReadOnly))
-            m_pid = pid.readAll().trimmed().toInt();
-        ::prlimit(m_pid, RLIMIT_NOFILE, nullptr, &m_was);
-    }
-    ~ServerFileLimit() { lift(); }
-    bool known() const { return m_pid > 0; }
-    void tighten(int room)
-    {
-        const qsizetype open = QDir(S("/proc/%1/fd").arg(m_pid)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
-        rlimit tight = m_was;
-        tight.rlim_cur = rlim_t(open + room);
-        ::prlimit(m_pid, RLIMIT_NOFILE, &tight, nullptr);
-    }
-    void lift() { ::prlimit(m_pid, RLIMIT_NOFILE, &m_was, nullptr); }
-
-private:
-    pid_t m_pid = 0;
-    rlimit m_was {};
-};
 
 } // namespace
 
@@ -82,7 +55,9 @@ TEST_P(ServerAtItsFileLimit, NeverLosesTheDatabaseAndTellsWhatIsSo)
     // that acts (closing the database, reading what the copy made to open it) is asked
     // again, and the restore is done: never a database left closed for it.
     const AtTheLimit at = GetParam();
-    ServerFileLimit limit;
+    // a limit that stays is waited out for a few seconds, not half a minute
+    const WaitsFor waits(at.liftAfterMs < 0 ? WaitsFor::conditions(6) : dbcopy::waits());
+    ServerLimit limit(RLIMIT_NOFILE);
     if (!limit.known())
         GTEST_SKIP() << "the test server's process is not known here";
     makeDatabase("limite", 20000);
@@ -139,16 +114,8 @@ TEST_P(ServerAtItsFileLimit, NeverLosesTheDatabaseAndTellsWhatIsSo)
         const QString command = r.text.section(S("para voltar a ele:\n"), 1).section(QLatin1Char('\n'), 0, 0);
         ASSERT_TRUE(command.contains(S("--restaurar-copia"))) << r.text.toStdString();
         keptHoldsTheDatabaseAsItWas(keptIn(r.text));
-        QProcess typed;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(S("SABREL22_ESTACAO"), m_station.root());
-        // the installer by its name, as an installation puts it on the path
-        env.insert(S("PATH"), QFileInfo(S(SABREL22_INSTALLER)).absolutePath() + QLatin1Char(':') + env.value(S("PATH")));
-        typed.setProcessEnvironment(env);
-        typed.setProcessChannelMode(QProcess::MergedChannels);
-        typed.start(S("bash"), {S("-c"), command});
-        const QByteArray said = finish(typed);
-        EXPECT_EQ(typed.exitCode(), 0) << said.toStdString();
+        const Typed back = typed(m_station.root(), command);
+        EXPECT_EQ(back.code, 0) << back.output.toStdString();
         auto l = attachStation(direct);
         EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 1);
         EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 20000);

@@ -103,16 +103,24 @@ protected:
 
 } // namespace
 
-TEST_F(RestoreLinkDrops, TheCopyWhoseLinkDropsWhileItIsPutBackIsPutBackOnce)
+class PutBackLinkDrops : public RestoreLinkDrops, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PutBackLinkDrops, TheCopyIsPutBackOnce)
 {
     // The installer, typed as a failed start prints it, reaches the server through a link
     // that drops while the copy is put back over the database. The server goes on with
-    // that restore and opens the database; a station gets in and writes. The installer
+    // that restore and opens the database; a station gets in and writes, and stays or
+    // leaves at once. The installer looks at the name before it asks for anything again
+    // (a request asked again while the server still made the first one would be refused,
+    // and one asked after it, without a look, would go over what the station wrote): it
     // tells the copy restored once the database the server made opens whole, and never
-    // puts the copy back again over what the station wrote.
+    // puts the copy back again.
+    const bool leaves = GetParam();
     makeDatabase("queda", 120000);
-    KnockingStation station(direct, 100, [](TLogon& l) {
+    KnockingStation station(direct, 100, [leaves](TLogon& l) {
         l.run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (98, 'ESTACAO')"));
+        if (leaves)
+            l.close();
     });
     CreationWatch watch(direct);
     QProcess installer;
@@ -145,6 +153,9 @@ TEST_F(RestoreLinkDrops, TheCopyWhoseLinkDropsWhileItIsPutBackIsPutBackOnce)
     EXPECT_EQ(shutdownMode(*l), 0);
     EXPECT_EQ(count(*l, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Estacao, PutBackLinkDrops, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "QueSai" : "QueFica"); });
 
 TEST_F(RestoreLinkDrops, ACopyPutBackWhereThereWasNoDatabaseIsDoneWhenItsReplyIsLost)
 {

@@ -8,6 +8,7 @@
 #include "TestStation.h"
 #include "upkeep/CopyRestore.h"
 #include "upkeep/DatabaseCopy.h"
+#include "upkeep/RestoreRecord.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -113,6 +114,25 @@ protected:
         if (TestServer::address().isEmpty())
             GTEST_SKIP() << "no Firebird server here";
     }
+};
+
+// The restore's waits for a test (shorter, where it waits one out), as they were once it
+// ends.
+struct WaitsFor {
+    explicit WaitsFor(const dbcopy::Waits& w)
+        : was(dbcopy::waits())
+    {
+        dbcopy::setWaits(w);
+    }
+    // Every condition of the server's waited out for `seconds`.
+    static dbcopy::Waits conditions(int seconds)
+    {
+        dbcopy::Waits w = dbcopy::waits();
+        w.conditionSeconds = seconds;
+        return w;
+    }
+    ~WaitsFor() { dbcopy::setWaits(was); }
+    dbcopy::Waits was;
 };
 
 // The restore's step hook for a test, let go of however the test ends.

@@ -47,7 +47,7 @@
 namespace {
 
 // The seeds the test command runs: a share of its time, and faults of every kind.
-constexpr quint32 kSeeds[] = {11, 26, 43};
+constexpr quint32 kSeeds[] = {105, 141, 153, 179, 191};
 constexpr int kLedgerRows = 3000;
 
 enum class Kind { KillInstaller, KillServer, FileLimit, Memory, LinkDrop, LinkDown, SecondInstaller, Station, StationWriting };

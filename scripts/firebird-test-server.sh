@@ -47,7 +47,9 @@ start)
     # script before it printed the folder (a handler, unlike an ignored signal, is
     # not handed on to the guard).
     trap ':' USR1
-    /usr/sbin/fbguard -forever -pidfile "$SERVERPID" >>/tmp/sabrel22-firebird.log 2>&1 &
+    # In a session of its own: a signal a test sends to its own process group (or ctest
+    # to its tests) never reaches the server the other tests share.
+    setsid /usr/sbin/fbguard -forever -pidfile "$SERVERPID" >>/tmp/sabrel22-firebird.log 2>&1 &
     echo $! > "$PIDFILE"
     for _ in $(seq 1 100); do
       ss -ltn 2>/dev/null | grep -q ':3050' && break

@@ -336,7 +336,16 @@ TEST_F(RestoreRecordTest, ARestoreCutOffFromItsRecordStopsWhereAnotherStationToo
             first.write("\n");
     }
     ASSERT_TRUE(said.contains("@passo registro")) << said.toStdString();
-    ::kill(pid_t(first.processId()), SIGSTOP);
+    // Frozen by its own number only: QProcess gives 0 for a process that ended, and a
+    // signal to 0 would stop the test's whole process group (ctest, the tests beside
+    // this one, the test server). Woken again however the test ends.
+    const pid_t frozen = pid_t(first.processId());
+    ASSERT_GT(frozen, 0) << "the restore ended before it was held: " << said.toStdString();
+    ASSERT_EQ(::kill(frozen, SIGSTOP), 0);
+    struct Wake {
+        pid_t pid;
+        ~Wake() { ::kill(pid, SIGCONT); }
+    } wake{frozen};
     dbcopy::Waits w = dbcopy::waits();
     w.staleSeconds = 4;
     const WaitsFor shorter(w);
@@ -348,7 +357,7 @@ TEST_F(RestoreRecordTest, ARestoreCutOffFromItsRecordStopsWhereAnotherStationToo
     EXPECT_TRUE(steps.value(0).startsWith(S("Esta restauração retoma a que a estação ")));
     holdsTheCopy(20000);
     const QString restored = dbcopy::header(direct).created;
-    ::kill(pid_t(first.processId()), SIGCONT);
+    ::kill(frozen, SIGCONT);
     // it goes on from where it stood, step by step
     for (QDeadlineTimer ends(120000); first.state() != QProcess::NotRunning && !ends.hasExpired();) {
         first.write("\n");

@@ -159,13 +159,26 @@ private:
     Report typed(const std::string& who, const QString& database, const QString& root);
     void liftEverything();
     void nothingLost(const Report& last);
-    void violation(const std::string& what) { m_violations.push_back(what); }
+    void violation(const std::string& what)
+    {
+        std::lock_guard<std::mutex> hold(m_violationsGuard);   // a second installer's thread finds some too
+        m_violations.push_back(what);
+    }
+    // A fault's own thread (a fault applied later starts it, or one that ends later);
+    // faults start threads from threads, so the list has a guard of its own.
+    template <class F> void meanwhile(F&& f)
+    {
+        std::lock_guard<std::mutex> hold(m_threadsGuard);
+        m_faults.emplace_back(std::forward<F>(f));
+    }
 
     QString m_original;   // the database's creation time as the first restore found it
     std::unique_ptr<ConnectionRelay> m_relay;
     std::unique_ptr<QProcess> m_first;
     std::mutex m_guard;
+    std::mutex m_violationsGuard;
     std::vector<std::string> m_violations;
+    std::mutex m_threadsGuard;
     std::vector<std::jthread> m_faults;
     std::vector<Report> m_reports;   // of the installers typed meanwhile
     std::atomic<bool> m_stopStations{false};
@@ -245,7 +258,7 @@ void RestoreExplorer::applyFault(const Fault& f)
         if (m_serverAway.exchange(true))
             return;
         TestServer::command("kill");
-        m_faults.emplace_back([this, ms = f.lastsMs % 5000] {
+        meanwhile([this, ms = f.lastsMs % 5000] {
             QThread::msleep(ulong(ms));
             TestServer::command("start");
             m_serverAway = false;
@@ -261,7 +274,7 @@ void RestoreExplorer::applyFault(const Fault& f)
             limit = std::make_unique<ServerLimit>(f.kind == Kind::FileLimit ? RLIMIT_NOFILE : RLIMIT_AS);
             limit->tighten(f.kind == Kind::FileLimit ? 1 : 4);
         }
-        m_faults.emplace_back([this, &limit, ms = f.lastsMs] {
+        meanwhile([this, &limit, ms = f.lastsMs] {
             QThread::msleep(ulong(ms));
             std::lock_guard<std::mutex> hold(m_guard);
             if (limit)
@@ -277,7 +290,7 @@ void RestoreExplorer::applyFault(const Fault& f)
         m_relay->downFor(f.lastsMs);
         return;
     case Kind::SecondInstaller:
-        m_faults.emplace_back([this] {
+        meanwhile([this] {
             // the same database, typed with the other spelling of the server
             Report r = typed("segunda estação", TestServer::otherSpelling() + QLatin1Char(':') + path, m_other.root());
             std::lock_guard<std::mutex> hold(m_guard);
@@ -286,7 +299,7 @@ void RestoreExplorer::applyFault(const Fault& f)
         return;
     case Kind::Station:
     case Kind::StationWriting:
-        m_faults.emplace_back([this, f] {
+        meanwhile([this, f] {
             std::unique_ptr<TLogon> l;
             QString created;
             QElapsedTimer clock;
@@ -315,10 +328,19 @@ void RestoreExplorer::applyFault(const Fault& f)
 void RestoreExplorer::liftEverything()
 {
     m_stopStations = true;
-    for (std::jthread& t : m_faults)
-        if (t.joinable())
-            t.join();
-    m_faults.clear();
+    // a thread joined may have started another meanwhile
+    for (;;) {
+        std::vector<std::jthread> threads;
+        {
+            std::lock_guard<std::mutex> hold(m_threadsGuard);
+            threads.swap(m_faults);
+        }
+        if (threads.empty())
+            break;
+        for (std::jthread& t : threads)
+            if (t.joinable())
+                t.join();
+    }
     m_files.reset();
     m_memory.reset();
     if (m_serverAway || !listening()) {
@@ -482,7 +504,7 @@ std::vector<std::string> RestoreExplorer::run(const Schedule& s)
             if (f.delayMs == 0)
                 applyFault(f);
             else
-                m_faults.emplace_back([this, f] {
+                meanwhile([this, f] {
                     QThread::msleep(ulong(f.delayMs));
                     applyFault(f);
                 });

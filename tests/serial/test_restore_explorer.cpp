@@ -169,8 +169,13 @@ private:
     template <class F> void meanwhile(F&& f)
     {
         std::lock_guard<std::mutex> hold(m_threadsGuard);
-        m_faults.emplace_back(std::forward<F>(f));
+        ++m_running;
+        m_faults.emplace_back([this, f = std::forward<F>(f)]() mutable {
+            f();
+            --m_running;
+        });
     }
+    void reviveIfDeaf(QElapsedTimer& deaf);
 
     QString m_original;   // the database's creation time as the first restore found it
     std::unique_ptr<ConnectionRelay> m_relay;
@@ -180,6 +185,7 @@ private:
     std::vector<std::string> m_violations;
     std::mutex m_threadsGuard;
     std::vector<std::jthread> m_faults;
+    std::atomic<int> m_running{0};   // of those threads, the ones still at work
     std::vector<Report> m_reports;   // of the installers typed meanwhile
     std::atomic<bool> m_stopStations{false};
     std::vector<std::pair<int, QString>> m_stationRows;   // (customer, database creation) committed
@@ -325,9 +331,29 @@ void RestoreExplorer::applyFault(const Fault& f)
     }
 }
 
+// A Firebird 3 server that met its open-file limit may stop listening for good, and go on
+// running (and leave a client's request waiting for ever): it is started again, as a
+// person at the server would once the stations could no longer reach it.
+void RestoreExplorer::reviveIfDeaf(QElapsedTimer& deaf)
+{
+    if (m_serverAway || listening())
+        deaf.invalidate();
+    else if (!deaf.isValid())
+        deaf.start();
+    else if (deaf.elapsed() > 5000 && !m_serverAway.exchange(true)) {
+        TestServer::command("kill");
+        TestServer::command("start");
+        m_serverAway = false;
+        deaf.invalidate();
+    }
+}
+
 void RestoreExplorer::liftEverything()
 {
     m_stopStations = true;
+    // a station's request to a server that stopped listening waits until it is started again
+    for (QElapsedTimer deaf; m_running > 0; QThread::msleep(200))
+        reviveIfDeaf(deaf);
     // a thread joined may have started another meanwhile
     for (;;) {
         std::vector<std::jthread> threads;
@@ -476,19 +502,7 @@ std::vector<std::string> RestoreExplorer::run(const Schedule& s)
         if (!m_first->canReadLine() && !m_first->waitForReadyRead(200)) {
             if (m_first->state() == QProcess::NotRunning && !m_first->canReadLine())
                 break;
-            // A Firebird 3 server that met its open-file limit may stop listening for
-            // good, and go on running: it is started again, as a person at the server
-            // would once the stations could no longer reach it.
-            if (m_serverAway || listening())
-                deaf.invalidate();
-            else if (!deaf.isValid())
-                deaf.start();
-            else if (deaf.elapsed() > 5000 && !m_serverAway.exchange(true)) {
-                TestServer::command("kill");
-                TestServer::command("start");
-                m_serverAway = false;
-                deaf.invalidate();
-            }
+            reviveIfDeaf(deaf);
             continue;
         }
         const QByteArray line = m_first->readLine();

@@ -538,8 +538,9 @@ std::vector<std::string> RestoreExplorer::run(const Schedule& s)
     m_first.reset();
     liftEverything();
     m_relay.reset();
-    // (a restore another station took up says nothing of the database: the other does)
-    if (first.code != -1 && !first.text.contains(S("A restauração foi retomada")))
+    // (a restore another station took up, or one that found another station's restore at
+    // work, says nothing of the database: the other does, and is judged)
+    if (first.code != -1 && !first.text.contains(S("A restauração foi retomada")) && !first.text.contains(S("em andamento")))
         judge(first, true);
     for (const Report& r : m_reports)
         if (!r.text.contains(S("em andamento")))

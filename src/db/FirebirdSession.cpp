@@ -271,7 +271,8 @@ namespace {
 
 // The attachment's parameters: the program's user, its connection's character set, and
 // for a database made now, its own.
-IXpbBuilder* connection(ThrowStatusWrapper& st, const QString& user, const QString& password, const char* charset)
+IXpbBuilder* connection(ThrowStatusWrapper& st, const QString& user, const QString& password, const char* charset,
+                        bool over)
 {
     IXpbBuilder* dpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
@@ -279,6 +280,8 @@ IXpbBuilder* connection(ThrowStatusWrapper& st, const QString& user, const QStri
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
     if (charset)
         dpb->insertString(&st, isc_dpb_set_db_charset, charset);
+    if (over)
+        dpb->insertInt(&st, isc_dpb_overwrite, 1);
     return dpb;
 }
 
@@ -286,23 +289,23 @@ IXpbBuilder* connection(ThrowStatusWrapper& st, const QString& user, const QStri
 
 void FirebirdSession::attach(const QString& databaseName, const QString& user, const QString& password)
 {
-    open(databaseName, user, password, nullptr);
+    open(databaseName, user, password, nullptr, false);
 }
 
 void FirebirdSession::create(const QString& databaseName, const QString& user, const QString& password,
-                             const char* charset)
+                             const char* charset, bool over)
 {
-    open(databaseName, user, password, charset);
+    open(databaseName, user, password, charset, over);
 }
 
 void FirebirdSession::open(const QString& databaseName, const QString& user, const QString& password,
-                           const char* createWith)
+                           const char* createWith, bool over)
 {
     detach();
     ThrowStatusWrapper st(master()->getStatus());
     IXpbBuilder* dpb = nullptr;
     try {
-        dpb = connection(st, user, password, createWith);
+        dpb = connection(st, user, password, createWith, over);
         IProvider* provider = master()->getDispatcher();
         const QByteArray name = databaseName.toUtf8();
         IAttachment* attachment =

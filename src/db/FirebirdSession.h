@@ -30,8 +30,11 @@ public:
     // Attaches (throws DbError on failure); detach() lets go of everything.
     void attach(const QString& databaseName, const QString& user, const QString& password);
     // Creates the database, attached from its first instant (another attachment finds
-    // it held); refused where a file has the name. Its text in `charset`. Throws DbError.
-    void create(const QString& databaseName, const QString& user, const QString& password, const char* charset);
+    // it held); refused where a file has the name, unless `over` (the file then made
+    // anew: only for a file the engine said holds no database). Its text in `charset`.
+    // Throws DbError.
+    void create(const QString& databaseName, const QString& user, const QString& password, const char* charset,
+                bool over = false);
     void detach();
     // Drops the attached database and lets go of everything (a copy restored aside).
     // Throws DbError.
@@ -81,7 +84,8 @@ public:
     struct Prepared;
 
 private:
-    void open(const QString& databaseName, const QString& user, const QString& password, const char* createWith);
+    void open(const QString& databaseName, const QString& user, const QString& password, const char* createWith,
+              bool over);
     std::shared_ptr<Prepared> prepare(const QString& sql, Firebird::ITransaction* tx);
     RowSet execute(const std::shared_ptr<Prepared>& p, const QString& sql, const Params& params,
                    Firebird::ITransaction* tx, bool countRows);

@@ -36,18 +36,15 @@ const char* const kTables[] = {
     "INTEIRA SMALLINT, TRANSACAO BIGINT)",
 };
 
-// The record's name beside the database: the first of "<name>-restauracao.fdb",
-// "<name>-restauracao-2.fdb"... that is not a file the engine left holding no database
-// (its making cut short), which no one can take away through the engine.
-QString recordName(const Place& place, const QString& file, int n)
+// The record's name beside the database: "<name>-restauracao.fdb".
+QString recordName(const Place& place, const QString& file)
 {
     QString path = file.isEmpty() ? place.path : file;
     const int slash = int(path.lastIndexOf(QLatin1Char('/')));
     QString name = path.mid(slash + 1);
     if (const int dot = int(name.lastIndexOf(QLatin1Char('.'))); dot > 0)
         name.truncate(dot);
-    return place.nameOf(path.left(slash + 1) + name + QStringLiteral("-restauracao")
-                        + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".fdb"));
+    return place.nameOf(path.left(slash + 1) + name + QStringLiteral("-restauracao.fdb"));
 }
 
 // This station as the record keeps it: one that tells it from every other station (its
@@ -186,28 +183,32 @@ RestoreRecord::~RestoreRecord()
 std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QString& file, Holder* holder)
 {
     const QString user = QString::fromLatin1(TLogon::kUser), password = QString::fromLatin1(TLogon::kPassword);
-    for (int tries = 0, n = 1;; ++tries) {
-        const QString name = recordName(place, file, n);
+    const QString name = recordName(place, file);
+    // A file at the name that the engine says holds no database is a record whose making
+    // was cut short (the server's open-file limit, a kill): it never held a word, and is
+    // made again over it, once nothing holds it (another restore may be making it now).
+    bool over = false;
+    for (int tries = 0;; ++tries) {
         std::unique_ptr<RestoreRecord> r(
             new RestoreRecord(name, QUuid::createUuid().toString(QUuid::WithoutBraces)));
         FirebirdSession& s = r->m_link->session;
         beforeStep("registro", placeOf(name).path);
         bool made = false;
         try {
-            s.create(name, user, password, "UTF8");
+            s.create(name, user, password, "UTF8", over);
             made = true;
         } catch (const DbError& e) {
             if (!fileThere(e))
                 throw;
         }
+        over = false;
         if (!made) {
             try {
                 s.attach(name, user, password);
             } catch (const DbError& e) {
-                // no database: being made by another restore, or left so for good
-                if (noDatabaseIn(e) && n < 5) {
-                    if (!inUse(name))
-                        ++n;
+                // no database: being made by another restore, or its making cut short
+                if (noDatabaseIn(e) && tries < 50) {
+                    over = !inUse(name);
                     QThread::msleep(100);
                     continue;
                 }

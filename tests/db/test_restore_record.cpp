@@ -313,6 +313,40 @@ TEST_F(RestoreRecordTest, AnAdministratorsMaintenanceIsLeftAsItWasWhenTheRestore
     EXPECT_EQ(dbcopy::header(direct).mode, dbcopy::Mode::Multi);
 }
 
+class RecordCutShort : public RestoreRecordTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
+{
+    // A record whose making was cut short (the server at its open-file limit, or killed, as
+    // it made the file) is a file the engine says holds no database. It never held a
+    // word: the next restore makes the record again over it, at the same name, and ends
+    // done, however many times the making was cut before.
+    makeDatabase("registro-cortado", 2000);
+    const std::string how = GetParam();
+    QByteArray stub;
+    if (how == "Metade") {
+        QFile db(path);
+        ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+        stub = db.read(3000);   // a database's header and no more
+    } else if (how == "Texto") {
+        stub = "nada";
+    }
+    {
+        QFile f(recordOf(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(stub);
+    }
+    QFile(recordOf(path)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                         | QFileDevice::WriteOther);
+    const RestoreSaid r = restoring(direct, copy);
+    EXPECT_TRUE(r.done) << r.text.toStdString();
+    holdsTheCopy(2000);
+    EXPECT_FALSE(QFile::exists(recordOf(path))) << "a restore done leaves no record";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tocos, RecordCutShort, ::testing::Values("Metade", "Texto", "Vazio"),
+                         [](const auto& info) { return std::string(info.param); });
+
 TEST_F(RestoreRecordTest, ARestoreCutOffFromItsRecordStopsWhereAnotherStationTookItUp)
 {
     // A restore stands still (its station frozen: a power cut, a machine asleep) while it

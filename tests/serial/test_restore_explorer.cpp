@@ -551,10 +551,14 @@ std::vector<std::string> RestoreExplorer::run(const Schedule& s)
 
     // Once the faults stop, the restore typed again until it ends (unless one of the
     // restores so far ended it: typed again after that, a restore is a new one).
+    // The first one done ends it: a second station's restore that began once the first
+    // was done is a new one, over the copy the first put back (the data as the first
+    // restore found it is in the file the first one names).
     Report last = first;
-    for (const Report& r : m_reports)
-        if (r.text.contains(S("Cópia restaurada")))
-            last = r;
+    if (!first.text.contains(S("Cópia restaurada")))
+        for (const Report& r : m_reports)
+            if (r.text.contains(S("Cópia restaurada")) && !last.text.contains(S("Cópia restaurada")))
+                last = r;
     for (int again = 1; again <= 3 && !last.text.contains(S("Cópia restaurada")); ++again) {
         last = typed("restauração digitada de novo (" + std::to_string(again) + ")", direct, m_station.root());
         judge(last, false);

@@ -55,7 +55,7 @@ QString usage()
     return QStringLiteral(
         "Uso: sabrel22-instalar [--empresa NOME] [--endereco ENDEREÇO] [--cidade CIDADE] [--estado UF] [BANCO]\n"
         "      sabrel22-instalar --recalcular-totais [BANCO]\n"
-        "      sabrel22-instalar --restaurar-copia COPIA [BANCO]\n"
+        "      sabrel22-instalar --restaurar-copia COPIA [BANCO] [--assumir-restauracao N]\n"
         "Prepara a estação: as pastas, os arquivos de configuração das impressoras e, quando\n"
         "não existe, o banco de dados (BANCO: um arquivo, ou \"servidor:caminho\"; sem ele, o\n"
         "banco local da estação). Um banco novo pergunta, uma vez, o que as opções não deram;\n"
@@ -64,7 +64,9 @@ QString usage()
         "produtos cujos totais estavam diferentes.\n"
         "--restaurar-copia volta o banco à COPIA (a que a partida fez antes de atualizá-lo,\n"
         "ao lado do banco), com o programa fechado em todas as estações; o banco como estava\n"
-        "fica guardado ao lado dele.\n");
+        "fica guardado ao lado dele. --assumir-restauracao N assume a restauração que parou\n"
+        "de dar sinal em outra estação (N: o número que a recusa mostra), depois de conferir\n"
+        "que aquela estação está desligada.\n");
 }
 
 Options parseArguments(const QStringList& arguments)
@@ -79,7 +81,8 @@ Options parseArguments(const QStringList& arguments)
     const QCommandLineOption help(QStringList{QStringLiteral("ajuda"), QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption totals(QStringLiteral("recalcular-totais"));
     const QCommandLineOption restore(QStringLiteral("restaurar-copia"), QString(), QStringLiteral("COPIA"));
-    parser.addOptions({name, address, city, state, help, totals, restore});
+    const QCommandLineOption takeOver(QStringLiteral("assumir-restauracao"), QString(), QStringLiteral("N"));
+    parser.addOptions({name, address, city, state, help, totals, restore, takeOver});
     parser.addPositionalArgument(QStringLiteral("banco"), QString());
     if (!parser.parse(arguments)) {
         o.error = parser.errorText();
@@ -89,6 +92,8 @@ Options parseArguments(const QStringList& arguments)
     o.recalculateTotals = parser.isSet(totals);
     if (parser.isSet(restore))
         o.restoreCopy = parser.value(restore);
+    if (parser.isSet(takeOver))
+        o.takeOver = parser.value(takeOver);
     auto take = [&](const QCommandLineOption& option, std::optional<QString>& into) {
         if (parser.isSet(option))
             into = parser.value(option);
@@ -106,6 +111,8 @@ Options parseArguments(const QStringList& arguments)
         o.error = QStringLiteral("--recalcular-totais não se combina com os dados da empresa.");
     if (!o.restoreCopy.isEmpty() && (o.any() || o.recalculateTotals))
         o.error = QStringLiteral("--restaurar-copia não se combina com outras opções.");
+    if (!o.takeOver.isEmpty() && o.restoreCopy.isEmpty())
+        o.error = QStringLiteral("--assumir-restauracao vai com --restaurar-copia COPIA BANCO.");
     return o;
 }
 

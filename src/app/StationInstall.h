@@ -6,7 +6,8 @@
 //   sabrel22-instalar [--empresa NOME] [--endereco ENDEREÇO] [--cidade CIDADE]
 //                     [--estado UF] [DATABASE]
 //   sabrel22-instalar --recalcular-totais [DATABASE]
-//   sabrel22-instalar --restaurar-copia COPIA [DATABASE]      (upkeep/CopyRestore)
+//   sabrel22-instalar --restaurar-copia COPIA [DATABASE] [--assumir-restauracao N]
+//                                                              (upkeep/CopyRestore)
 //
 // DATABASE is a database file or "host:path" on a server; without it, the local
 // database of the station of $SABREL22_ESTACAO (or the default root).
@@ -31,6 +32,7 @@ struct Options {
     bool help = false;
     bool recalculateTotals = false;     // --recalcular-totais: the stock totals rebuilt from the ledger
     QString restoreCopy;                // --restaurar-copia COPIA: the database made again from that copy
+    QString takeOver;                   // --assumir-restauracao N: a silent restore's record taken over
     bool any() const { return name || address || city || state; }
 };
 Options parseArguments(const QStringList& arguments);

@@ -11,8 +11,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +29,34 @@ QString header(const newdb::Company& c)
     if (!c.state.isEmpty())
         text += QStringLiteral(" - ") + c.state;
     return text;
+}
+
+// Putting a copy back (--restaurar-copia). Its lines and its report go out through
+// descriptors of their own: while the engine in this process restores a station's
+// file it sends the standard output to nowhere (it would ask there for a copy's next
+// volume), and the waits it tells meanwhile still reach the person at the station.
+// The report is out before the record of the restore goes.
+int restore(const QString& database, const install::Options& options)
+{
+    QFile out, err;
+    out.open(::dup(STDOUT_FILENO), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+    err.open(::dup(STDERR_FILENO), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+    std::mutex guard;   // the waits are told from a thread of their own
+    const auto write = [&](QFile& to, const QString& text) {
+        const std::lock_guard<std::mutex> hold(guard);
+        to.write((text + QLatin1Char('\n')).toUtf8());
+    };
+    const dbcopy::Restored r = dbcopy::restoreCopy(
+        database, options.restoreCopy, [&](const QString& step) { write(out, step); },
+        [&](const dbcopy::Restored& report) {
+            if (report.done)
+                write(out, report.text);
+            else
+                write(err, report.changed ? QStringLiteral("Erro ao restaurar a cópia: %1").arg(report.text)
+                                          : report.text);
+        },
+        options.takeOver);
+    return r.done ? 0 : 1;
 }
 
 } // namespace
@@ -63,17 +93,8 @@ int main(int argc, char* argv[])
     const QString database = local ? TLogon::databaseNameFor(QString()) : options.database;
     // Putting a copy back looks at the database itself, with nothing of this
     // process attached to it: an attachment here would be one more station.
-    if (!options.restoreCopy.isEmpty()) {
-        try {
-            const dbcopy::Restored r = dbcopy::restoreCopy(database, options.restoreCopy,
-                                                           [&](const QString& step) { out << step << Qt::endl; });
-            (r.done ? out : err) << r.text << Qt::endl;
-            return r.done ? 0 : 1;
-        } catch (const DbError& e) {
-            err << QStringLiteral("Erro ao restaurar a cópia: %1").arg(e.message()) << Qt::endl;
-            return 1;
-        }
-    }
+    if (!options.restoreCopy.isEmpty())
+        return restore(database, options);
 
     // A server's database exists when it can be attached.
     TLogon logon;

@@ -124,7 +124,8 @@ namespace {
 // meanwhile), and swapped by renaming, so the database as it was keeps its file under
 // another name, noted beside it (LocalRecord) before the swap. A file no engine opens as
 // a database is kept the same way.
-Restored onStationFile(const Place& place, const QString& database, const QString& copy, const Said& said)
+Restored onStationFile(const Place& place, const QString& database, const QString& copy, const Said& said,
+                       const Told& told)
 {
     const QString path = place.path;
     if (!QFileInfo::exists(copy))
@@ -175,13 +176,20 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
                         .arg(record.kept[i]);
         return text;
     };
+    // The report is out before the record beside the file goes: a restore cut between
+    // the two is named again by the next one.
+    const auto done = [&] {
+        const Restored r{true, doneText(copy, database) + keptLines()};
+        if (told)
+            told(r);
+        LocalRecord().write(path);
+        return r;
+    };
     if (!exists) {
         if (!QFile::rename(aside, path))
-            throw DbError(QStringLiteral("A cópia restaurada %1 não pôde tomar o lugar do banco de dados %2.")
-                              .arg(aside, path));
-        const QString text = doneText(copy, database) + keptLines();
-        LocalRecord().write(path);
-        return {true, text};
+            return {false, QStringLiteral("A cópia restaurada %1 não pôde tomar o lugar do banco de dados %2.")
+                               .arg(aside, path), true};
+        return done();
     }
     // The restored file takes the kept name, then the two names are swapped in one
     // step: the database's path never lacks a database, and the one there before
@@ -208,28 +216,39 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
                                           .arg(path))};
     }
     guard.detach();
-    const QString text = doneText(copy, database) + keptLines();
-    LocalRecord().write(path);
-    return {true, text};
+    return done();
 }
 
 } // namespace
 
-Restored restoreCopy(const QString& database, const QString& copy, const std::function<void(const QString&)>& said)
+Restored restoreCopy(const QString& database, const QString& copy, const std::function<void(const QString&)>& said,
+                     const std::function<void(const Restored&)>& told, const QString& takeOver)
 {
     const Place place = placeOf(database);
     if (!place.host.isEmpty())
-        return restoreOnServer(place, database, copy, said);
+        return restoreOnServer(place, database, copy, said, told, takeOver);
     // One restore of a station's file at a time, whatever path names it: the kernel lets
     // go of the turn when the restore ends, however it ends.
     const QFileInfo file(place.path);
     const QString canonical = QFileInfo(file.absolutePath()).canonicalFilePath() + QLatin1Char('/') + file.fileName();
     InstanceLock turn(QStringLiteral("restauracao-%1").arg(QString::fromLatin1(
         QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16))));
-    if (!turn.tryAcquire())
-        return {false, nothingChanged(QStringLiteral("Outra restauração do banco de dados %1 está em andamento nesta "
-                                                     "estação: espere que ela termine.").arg(database))};
-    return onStationFile(place, database, copy, said);
+    Restored r;
+    if (!turn.tryAcquire()) {
+        r = {false, nothingChanged(QStringLiteral("Outra restauração do banco de dados %1 está em andamento nesta "
+                                                  "estação: espere que ela termine.").arg(database))};
+    } else {
+        try {
+            r = onStationFile(place, database, copy, said, told);   // told there where done
+        } catch (const DbError& e) {
+            // (before the swap: what throws is a look at the database)
+            r = {false, nothingChanged(QStringLiteral("O banco de dados %1 não pôde ser lido: %2.")
+                                           .arg(database, engineWords(e)))};
+        }
+    }
+    if (!r.done && told)
+        told(r);
+    return r;
 }
 
 } // namespace dbcopy

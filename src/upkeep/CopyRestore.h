@@ -33,10 +33,13 @@
 
 namespace dbcopy {
 
-// What putting a copy back gave: the report it prints, and whether it was done.
+// What putting a copy back gave: the report it prints, whether it was done, and, where
+// it was not, whether the database may have been changed (the text then says where the
+// database as it was is, and how to put it back).
 struct Restored {
     bool done = false;
     QString text;
+    bool changed = false;
 };
 
 // Puts the copy `copy` (made by a start before it changed the database, or by
@@ -45,10 +48,17 @@ struct Restored {
 // print). Refused, with nothing changed, while another station is attached, while
 // another restore of it runs, where the server cannot be reached, and when the copy
 // cannot be read whole. The database as it was is kept beside it: on a station's own
-// file under another name, on a server as a copy of its own. Throws DbError for what
-// failed after the database was changed (the text says where the database as it was
-// is, and how to put it back).
+// file under another name, on a server as a copy of its own.
+// `told` is given the report once it is final and before the record of the restore goes
+// (a restore cut short after that record went would name the database as it was
+// nowhere): the installer prints it there. What comes after it (the record could not be
+// ended) goes to `said`. A restore never throws for what the database is: a failure
+// after the database was changed is a report too (`changed`).
+// `takeOver`: the number a refusal printed of a restore on a server that stopped giving
+// signs of life while the server still lists it; typed by a person who made sure its
+// station is off, it lets this restore take that one's record over.
 Restored restoreCopy(const QString& database, const QString& copy,
-                     const std::function<void(const QString&)>& said = {});
+                     const std::function<void(const QString&)>& said = {},
+                     const std::function<void(const Restored&)>& told = {}, const QString& takeOver = QString());
 
 } // namespace dbcopy

@@ -18,6 +18,7 @@ class DbError;
 namespace dbcopy {
 
 using Said = std::function<void(const QString&)>;
+using Told = std::function<void(const Restored&)>;
 
 QString nothingChanged(const QString& text);
 QString attachedText(qint64 others, const QString& database);
@@ -71,6 +72,7 @@ Trial trial(const QString& copy, const QString& asideName, const QString& databa
             const Lines& lines);
 
 // The copy put back as the database at `place` on its server (restoreCopy's way there).
-Restored restoreOnServer(const Place& place, const QString& database, const QString& copy, const Said& said);
+Restored restoreOnServer(const Place& place, const QString& database, const QString& copy, const Said& said,
+                         const Told& told, const QString& takeOver);
 
 } // namespace dbcopy

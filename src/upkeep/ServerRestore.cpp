@@ -82,11 +82,12 @@ struct PutBack {
 // database as it was kept, and named).
 class OnServer {
 public:
-    OnServer(const Place& place, const QString& database, const QString& copy, const Said& said)
+    OnServer(const Place& place, const QString& database, const QString& copy, const Said& said, const Told& told)
         : m_place(place)
         , m_database(database)
         , m_copy(copy)
         , m_said(said)
+        , m_told(told)
         , m_tell(said)
         , m_work(said)
     {
@@ -156,6 +157,7 @@ private:
     QString m_database;             // as typed
     QString m_copy;
     Said m_said;
+    Told m_told;
     Telling m_tell;                 // the waits
     Telling m_work;                 // the long steps
     std::unique_ptr<RestoreRecord> m_record;
@@ -827,6 +829,8 @@ Restored OnServer::finish(Restored r)
                                 "pode estar incompleta.").arg(cut.join(QStringLiteral(", ")));
     for (const QString& line : lines)
         r.text += QLatin1Char('\n') + line;
+    if (m_told)
+        m_told(r);
     if (r.done || m_asFound)
         m_record->end();
     return r;
@@ -837,6 +841,11 @@ Restored OnServer::run()
     // The record first: nothing is looked at or changed before it is this restore's.
     // It is named after the database's file as the server resolves the path (a linked
     // folder, a doubled slash), and so is everything after.
+    const auto tell = [&](const Restored& r) {
+        if (m_told)
+            m_told(r);
+        return r;
+    };
     Holder holder;
     try {
         newStep();
@@ -854,12 +863,12 @@ Restored OnServer::run()
         m_record = asking([&] { return RestoreRecord::take(m_place, m_place.path, &holder); });
     } catch (const DbError& e) {
         if (!m_reached)
-            return {false, nothingChanged(QStringLiteral("O servidor %1 não pôde ser alcançado: %2.")
-                                              .arg(m_place.host, engineWords(e)))};
-        return {false, nothingChanged(notReadText(e))};
+            return tell({false, nothingChanged(QStringLiteral("O servidor %1 não pôde ser alcançado: %2.")
+                                                   .arg(m_place.host, engineWords(e)))});
+        return tell({false, nothingChanged(notReadText(e))});
     }
     if (!m_record)
-        return {false, nothingChanged(
+        return tell({false, nothingChanged(
                            (holder.here ? QStringLiteral("Outra restauração do banco de dados %1 está em andamento nesta "
                                                          "estação desde %2")
                                               .arg(m_database, holder.since)
@@ -867,24 +876,25 @@ Restored OnServer::run()
                                                          "estação %2 desde %3")
                                               .arg(m_database, holder.station, holder.since))
                            + (holder.step.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder.step))
-                           + QStringLiteral(": espere que ela termine."))};
+                           + QStringLiteral(": espere que ela termine."))});
     if (m_record->takenUp())
         say(QStringLiteral("Esta restauração retoma a que a estação %1 começou às %2 e não terminou.")
                 .arg(m_record->previous().station, m_record->previous().since));
     try {
         return finish(steps());
     } catch (const TakenUp& e) {
-        return {false, e.message()};
+        return tell({false, e.message()});
     } catch (const DbError& e) {
-        throw DbError(finish({false, e.message()}).text);
+        return finish({false, e.message(), true});
     }
 }
 
 } // namespace
 
-Restored restoreOnServer(const Place& place, const QString& database, const QString& copy, const Said& said)
+Restored restoreOnServer(const Place& place, const QString& database, const QString& copy, const Said& said,
+                         const Told& told, const QString& /*takeOver*/)
 {
-    return OnServer(place, database, copy, said).run();
+    return OnServer(place, database, copy, said, told).run();
 }
 
 } // namespace dbcopy

@@ -506,6 +506,10 @@ std::vector<std::string> RestoreExplorer::run(const Schedule& s)
             continue;
         }
         const QByteArray line = m_first->readLine();
+        if (line.startsWith("@fim-do-relato")) {
+            reported = false;
+            continue;
+        }
         if (reported || !line.startsWith("@passo ")) {
             reported = reported || line.startsWith("@relato ");
             if (reported && !line.startsWith("@relato "))

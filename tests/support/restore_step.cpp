@@ -3,11 +3,12 @@
 // restore goes to the engine it says "@passo STEP PATH" on its output and waits for a
 // line on its input, so the test can bring about a fault at that instant (kill it, take
 // the server away, cut the link, start another station's restore). The lines the
-// restore tells go out as they come; its report last, after "@relato N" (N: 1 done, 0
-// not, 2 a failure after the database was changed). It waits out the server's conditions
+// restore tells go out as they come; its report as soon as it is final (before the record
+// of the restore goes), between "@relato N" (N: 1 done, 0 not, 2 not done after the
+// database may have been changed) and "@fim-do-relato"; steps may follow (the record's
+// end), and then the lines said after the report. It waits out the server's conditions
 // and a dropped link for a few seconds, not minutes, so that a schedule of faults ends
 // soon either way. Usage: restore_step COPIA BANCO
-#include "db/DbError.h"
 #include "platform/FirebirdEnv.h"
 #include "upkeep/CopyRestore.h"
 #include "upkeep/DatabaseCopy.h"
@@ -56,16 +57,12 @@ int main(int argc, char* argv[])
         std::getline(std::cin, go);
     });
     int how = 0;
-    QString text;
-    try {
-        const dbcopy::Restored r = dbcopy::restoreCopy(database, copy, say);
-        how = r.done ? 1 : 0;
-        text = r.text;
-    } catch (const DbError& e) {
-        how = 2;
-        text = e.message();
-    }
-    say(QStringLiteral("@relato %1").arg(how));
-    say(text);
+    const dbcopy::Restored r = dbcopy::restoreCopy(database, copy, say, [&](const dbcopy::Restored& report) {
+        how = report.done ? 1 : report.changed ? 2 : 0;
+        say(QStringLiteral("@relato %1").arg(how));
+        say(report.text);
+        say(QStringLiteral("@fim-do-relato"));
+    });
+    (void)r;
     return how == 1 ? 0 : 1;
 }

@@ -152,7 +152,22 @@ private:
 std::mutex beforeStepGuard;
 StepHook beforeStepHook;
 
+Waits g_waits;
+std::mutex g_waitsGuard;
+
 } // namespace
+
+Waits waits()
+{
+    std::lock_guard<std::mutex> hold(g_waitsGuard);
+    return g_waits;
+}
+
+void setWaits(const Waits& w)
+{
+    std::lock_guard<std::mutex> hold(g_waitsGuard);
+    g_waits = w;
+}
 
 void beforeStep(const char* name, const QString& path)
 {
@@ -203,7 +218,7 @@ IService* attachService(IProvider* provider, IUtil* util, const QString& service
     try {
         attach->insertString(&st, isc_spb_user_name, TLogon::kUser);
         attach->insertString(&st, isc_spb_password, TLogon::kPassword);
-        attach->insertInt(&st, isc_spb_connect_timeout, kConnectSeconds);
+        attach->insertInt(&st, isc_spb_connect_timeout, waits().connectSeconds);
         const QByteArray name = service.toUtf8();
         IService* svc = provider->attachServiceManager(&st, name.constData(), attach->getBufferLength(&st),
                                                        attach->getBuffer(&st));
@@ -563,7 +578,7 @@ Made madeFrom(const QString& databaseName, bool print)
 {
     beforeStep("check", placeOf(databaseName).path);
     FirebirdSession session;
-    session.setConnectTimeout(kConnectSeconds);
+    session.setConnectTimeout(waits().connectSeconds);
     session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
     try {
         Made made = readMade(session);
@@ -580,7 +595,7 @@ Made madeFrom(const QString& databaseName, bool print)
 void drop(const QString& databaseName)
 {
     FirebirdSession session;
-    session.setConnectTimeout(kConnectSeconds);
+    session.setConnectTimeout(waits().connectSeconds);
     session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
     Gate::pass();
     session.dropDatabase();
@@ -683,7 +698,7 @@ bool noFileThere(const DbError& e)
 bool noFileAt(const QString& databaseName)
 {
     FirebirdSession session;
-    session.setConnectTimeout(kConnectSeconds);
+    session.setConnectTimeout(waits().connectSeconds);
     try {
         session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
     } catch (const DbError& e) {
@@ -701,7 +716,7 @@ bool noFileAt(const QString& databaseName)
 QString fileTheEngineNames(const QString& databaseName)
 {
     FirebirdSession session;
-    session.setConnectTimeout(kConnectSeconds);
+    session.setConnectTimeout(waits().connectSeconds);
     try {
         session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
     } catch (const DbError& e) {

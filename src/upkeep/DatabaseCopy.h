@@ -203,9 +203,20 @@ private:
     bool m_tried = false, m_passed = false;
 };
 
-// How long a restore's connection to a server may take to be answered before it counts
-// as a link that dropped (a server that takes connections and never answers them).
-constexpr int kConnectSeconds = 30;
+// How long a restore waits, before it ends with what it knows. Tests set them shorter.
+struct Waits {
+    int conditionSeconds = 30;      // a condition of the server's, per step
+    int linkSeconds = 120;          // a link that dropped
+    int serversWorkSeconds = 30 * 60;   // the server's own work on a name, while it stands still
+    int knockedSeconds = 120;       // stations knocking at the database before a restore began
+    int staleSeconds = 30;          // a record's heartbeat, before its holder counts as silent
+    int beatSeconds = 3;
+    // a connection to a server answered (one that takes it and never answers counts as a
+    // link that dropped)
+    int connectSeconds = 30;
+};
+Waits waits();
+void setWaits(const Waits& w);
 
 // For tests: called with the step's name and the path of the database it is about
 // (on the database's machine) just before its request goes to the engine: a service

@@ -22,9 +22,6 @@ namespace dbcopy {
 
 namespace {
 
-Waits g_waits;
-std::mutex g_waitsGuard;
-
 // The record's tables: one row of the restore that holds it and what the restores did,
 // and the copies they kept, in the order they began.
 const char* const kTables[] = {
@@ -145,18 +142,6 @@ void endAttachmentsOf(FirebirdSession& s, const QVariant& pid, const QString& ad
 
 } // namespace
 
-Waits waits()
-{
-    std::lock_guard<std::mutex> hold(g_waitsGuard);
-    return g_waits;
-}
-
-void setWaits(const Waits& w)
-{
-    std::lock_guard<std::mutex> hold(g_waitsGuard);
-    g_waits = w;
-}
-
 TakenUp::TakenUp(const Holder& holder)
     : std::runtime_error("o registro da restauração passou a outra")
     , by(holder)
@@ -245,7 +230,7 @@ RestoreRecord::RestoreRecord(const QString& name, const QString& owner)
     , m_owner(owner)
     , m_link(std::make_shared<RecordLink>())
 {
-    m_link->session.setConnectTimeout(kConnectSeconds);
+    m_link->session.setConnectTimeout(waits().connectSeconds);
 }
 
 RestoreRecord::~RestoreRecord()
@@ -399,7 +384,7 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
                         endAttachmentsOf(s, pid, address);
                         try {
                             FirebirdSession database;
-                            database.setConnectTimeout(kConnectSeconds);
+                            database.setConnectTimeout(waits().connectSeconds);
                             database.attach(place.nameOf(file.isEmpty() ? place.path : file), user, password);
                             endAttachmentsOf(database, pid, address);
                             database.detach();

@@ -249,16 +249,5 @@ struct LocalRecord {
     void write(const QString& databasePath) const;   // written whole; none where nothing is kept
 };
 
-// How long a restore waits, before it ends with what it knows. Tests set them shorter.
-struct Waits {
-    int conditionSeconds = 30;      // a condition of the server's, per step
-    int linkSeconds = 120;          // a link that dropped
-    int serversWorkSeconds = 30 * 60;   // the server's own work on a name, while it stands still
-    int knockedSeconds = 120;       // stations knocking at the database before a restore began
-    int staleSeconds = 30;          // a record's heartbeat, before its holder counts as silent
-    int beatSeconds = 3;
-};
-Waits waits();
-void setWaits(const Waits& w);
 
 } // namespace dbcopy

@@ -6,16 +6,20 @@
 // cut off from the server. Each through the installer as a user types it, or through
 // restoreCopy where the test needs the step hook, on the test server. They leave the
 // server as it is, and run beside the other tests.
+#include "ConnectionRelay.h"
 #include "CopyOnServer.h"
 #include "DamagedRecord.h"
+#include "HeldRestore.h"
 #include "KillNow.h"
 #include "TypedCommand.h"
 #include "db/FbFailure.h"
 #include "upkeep/RestoreRecord.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -26,7 +30,11 @@
 #include <ibase.h>
 #include <mutex>
 #include <optional>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -105,44 +113,83 @@ TEST_F(RestoreRecordTest, ADamagedDatabaseIsNeverPutOverAndTheWayOutItPrintsWork
     EXPECT_EQ(dbcopy::header(direct).created, before) << "the damaged database stays at its name";
 }
 
-class CutAfterTheCopyWentOver : public RestoreRecordTest, public ::testing::WithParamInterface<bool> {};
+namespace {
+
+// Where the first restore is killed once its copy went over the database: while the
+// server puts it back (the server finishes it), or once the server put it back whole,
+// before the restore read it; and the station the restore is typed again on.
+struct CutAfter {
+    const char* name;
+    bool whileServerPutsBack;
+    bool anotherStation;
+};
+
+} // namespace
+
+class CutAfterTheCopyWentOver : public RestoreRecordTest, public ::testing::WithParamInterface<CutAfter> {};
 
 TEST_P(CutAfterTheCopyWentOver, TheNextRestoreFromAnyStationNamesTheDatabaseAsItWas)
 {
-    // The installer killed 300 ms after the server began to put the copy back; the server
-    // finishes it. The restore typed again, on the same station or on another, goes on
-    // from the record: the copy there is the copy, and the file that holds the
-    // restaurant's data as the first restore found it (customer 78) is named.
-    const bool anotherStation = GetParam();
+    // The first restore held at its put-back request, let go, and killed while the server
+    // puts the copy back (once the database's file is made anew: the server finishes it),
+    // or at its next request (the copy put back whole, not yet read). Each instant is
+    // asserted as met. The restore typed again, on the same station or on another, goes
+    // on from the record: the copy there is the copy (checked again: the same copy), and
+    // the file that holds the restaurant's data as the first restore found it (customer
+    // 78) is named.
+    const CutAfter cut = GetParam();
     makeDatabase("cortada-depois", 60000);
-    QProcess first;
-    startInstaller(first, direct);
-    const QByteArray said = readUntil(first, "Restaurando");
-    ASSERT_TRUE(said.contains("Restaurando")) << said.toStdString();
+    HeldRestore first(other.path(), copy, direct);
+    ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo restore " + path.toUtf8(); }))
+        << first.said().toStdString();
     struct stat was {};
-    ::stat(path.toLocal8Bit().constData(), &was);
-    const QDeadlineTimer made(60000);
-    for (struct stat now {}; !made.hasExpired(); QThread::msleep(1))
-        if (::stat(path.toLocal8Bit().constData(), &now) == 0 && (now.st_ino != was.st_ino || now.st_size < was.st_size / 2))
-            break;
-    QThread::msleep(300);
-    killNow(first);
-    first.waitForFinished();
+    ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &was), 0);
+    // the request goes with the record's word written just before it
+    first.letGo();
+    ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));
+    const QByteArray word = first.said().trimmed().split('\n').last();
+    ASSERT_TRUE(word.startsWith("@passo registro ")) << first.said().toStdString();
+    first.letGo();
+    if (cut.whileServerPutsBack) {
+        const QDeadlineTimer made(60000);
+        bool anew = false;
+        for (struct stat now {}; !anew && !made.hasExpired(); QThread::usleep(200))
+            anew = ::stat(path.toLocal8Bit().constData(), &now) == 0
+                   && (now.st_ino != was.st_ino || now.st_size < was.st_size / 2);
+        ASSERT_TRUE(anew) << "the server did not begin to put the copy back: " << first.said().toStdString();
+    } else {
+        ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; })) << first.said().toStdString();
+    }
+    const QByteArray said = first.kill();
+    ASSERT_FALSE(said.contains("@relato")) << said.toStdString();
+    // met: killed while the put-back was under way (no request after its own), or at the
+    // request right after it
+    QByteArrayList steps;
+    for (const QByteArray& line : said.split('\n'))
+        if (line.startsWith("@passo "))
+            steps << line.trimmed();
+    const qsizetype at = steps.lastIndexOf(word);
+    ASSERT_GE(at, 0) << said.toStdString();
+    EXPECT_EQ(steps.size() - 1 - at, cut.whileServerPutsBack ? 0 : 1) << said.toStdString();
     const QString kept = QString::fromUtf8(said).section(S("Guardando o banco de dados como estava em "), 1).section(S("..."), 0, 0);
     ASSERT_FALSE(kept.isEmpty());
 
-    const Typed again = restoreCommand(anotherStation ? other.path() : m_station.root(), copy, direct);
+    const Typed again = restoreCommand(cut.anotherStation ? m_station.root() : other.path(), copy, direct);
     SCOPED_TRACE(again.output.toStdString());
     EXPECT_EQ(again.code, 0);
     EXPECT_TRUE(again.output.contains(S("Esta restauração retoma a que a estação ")));
     EXPECT_TRUE(again.output.contains(S("O banco como estava ficou guardado em %1.").arg(kept)));
+    EXPECT_FALSE(again.output.contains(S("Guardando"))) << "what the first put back is the copy: nothing to keep";
     holdsTheCopy(60000);
     keptHoldsTheDatabaseAsItWas(kept);
     EXPECT_FALSE(QFile::exists(recordOf(path))) << "a restore done leaves no record";
 }
 
-INSTANTIATE_TEST_SUITE_P(Estacoes, CutAfterTheCopyWentOver, ::testing::Values(false, true),
-                         [](const auto& info) { return std::string(info.param ? "OutraEstacao" : "MesmaEstacao"); });
+INSTANTIATE_TEST_SUITE_P(Estacoes, CutAfterTheCopyWentOver,
+                         ::testing::Values(CutAfter{"DuranteMesmaEstacao", true, false},
+                                           CutAfter{"DuranteOutraEstacao", true, true},
+                                           CutAfter{"DepoisOutraEstacao", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RestoreRecordTest, AnotherStationsRestoreWhileOneHoldsItsCopyChangesNothingAndSaysWhoAndSinceWhen)
 {
@@ -348,73 +395,6 @@ TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
 INSTANTIATE_TEST_SUITE_P(Tocos, RecordCutShort, ::testing::Values("Metade", "Texto", "Vazio"),
                          [](const auto& info) { return std::string(info.param); });
 
-namespace {
-
-// A restore in a process of its own on another station (restore_step), held at the
-// request a test chooses, frozen there as a station that stands still (a machine
-// suspended, a process stopped), woken, and led to its end.
-class HeldRestore {
-public:
-    HeldRestore(const QString& root, const QString& copy, const QString& database)
-    {
-        m_process.setProcessEnvironment(stationEnvironment(root));
-        m_process.start(QStringLiteral(SABREL22_RESTORE_STEP), {copy, database});
-    }
-    ~HeldRestore()
-    {
-        wake();
-        killNow(m_process);
-        m_process.waitForFinished();
-    }
-    // Answers each step until the one `at` says stops there (not answered); false where
-    // the restore ended first.
-    bool holdAt(const std::function<bool(const QByteArray& step)>& at)
-    {
-        while (m_process.canReadLine() || m_process.waitForReadyRead(60000)) {
-            const QByteArray line = m_process.readLine();
-            m_said += line;
-            if (!line.startsWith("@passo "))
-                continue;
-            if (at(line.trimmed()))
-                return true;
-            m_process.write("\n");
-        }
-        return false;
-    }
-    // Frozen by its own number only: QProcess gives 0 for a process that ended, and a
-    // signal to 0 would stop the test's whole process group (ctest, the tests beside this
-    // one, the test server).
-    bool freeze()
-    {
-        m_frozen = pid_t(m_process.processId());
-        return m_frozen > 0 && ::kill(m_frozen, SIGSTOP) == 0;
-    }
-    void wake()
-    {
-        if (m_frozen > 0)
-            ::kill(m_frozen, SIGCONT);
-        m_frozen = 0;
-    }
-    // Goes on from where it stood, step by step, to its end: all it said.
-    QByteArray finish()
-    {
-        wake();
-        for (QDeadlineTimer ends(120000); m_process.state() != QProcess::NotRunning && !ends.hasExpired();) {
-            m_process.write("\n");
-            m_process.waitForReadyRead(200);
-            m_said += m_process.readAll();
-        }
-        return m_said += m_process.readAll();
-    }
-    const QByteArray& said() const { return m_said; }
-
-private:
-    QProcess m_process;
-    QByteArray m_said;
-    pid_t m_frozen = 0;
-};
-
-} // namespace
 
 TEST_F(RestoreRecordTest, ASilentRestoreIsTakenOverOnlyByAPersonsCommandAndStopsWhenItWakes)
 {
@@ -498,4 +478,297 @@ TEST_F(RestoreRecordTest, ARestoreFrozenAsItMadeItsRecordIsToldByItsStationAndTa
     const QByteArray woken = first.finish();
     EXPECT_TRUE(woken.contains("A restauração foi retomada")) << woken.toStdString();
     EXPECT_FALSE(woken.contains("Cópia restaurada")) << woken.toStdString();
+}
+
+namespace {
+
+// How the first restore's put-back was left, its record still there: the installer
+// killed while the server put the copy back (the server finished it, and opened the
+// database), or the link down past the restore's wait once the server had it.
+enum class LeftBy { Kill, LinkDown };
+
+} // namespace
+
+class ARecordThatOutlivesItsRestore : public RestoreRecordTest, public ::testing::WithParamInterface<LeftBy> {
+protected:
+    // The first restore's put-back left to the server, which finishes it; the restore
+    // that asked for it gone, its record still there.
+    void leaveThePutBack()
+    {
+        if (GetParam() == LeftBy::Kill) {
+            HeldRestore first(other.path(), copy, direct);
+            ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo restore " + path.toUtf8(); }));
+            first.letGo();   // the record's word, then the request
+            ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));
+            first.letGo();
+            QThread::msleep(300);
+            ASSERT_FALSE(first.kill().contains("@relato"));
+        } else {
+            ConnectionRelay relay;
+            dbcopy::Waits w = dbcopy::waits();
+            w.linkSeconds = 3;
+            const WaitsFor shorter(w);
+            std::jthread down;
+            StepHookFor hook([&](const QString& step, const QString& at) {
+                if (step == S("restore") && at == path && !down.joinable())
+                    down = std::jthread([&] {
+                        QThread::msleep(300);
+                        relay.downFor(15000);
+                    });
+            });
+            const RestoreSaid r = restoring(relay.databaseName(path), copy);
+            EXPECT_FALSE(r.done);
+            EXPECT_TRUE(r.text.contains(S("pode ter sido restaurada"))) << r.text.toStdString();
+        }
+        ASSERT_TRUE(QFile::exists(recordOf(path)));
+        // the server finished it and opened the database
+        for (QDeadlineTimer open(60000); dbcopy::header(direct).shutDown() && !open.hasExpired();)
+            QThread::msleep(200);
+    }
+    // A station at work in it, then the administrator's shutdown.
+    void aStationWritesThenTheAdministratorClosesIt()
+    {
+        attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (900, 'DEPOIS DA RESTAURACAO')"));
+        ASSERT_EQ(QProcess::execute(S("gfix"), {S("-shut"), S("full"), S("-force"), S("0"), S("-user"), S("SYSDBA"),
+                                                S("-password"), S(TLogon::kPassword), direct}),
+                  0);
+    }
+    // Another copy, made at the start: customer 77 in it besides the first copy's rows.
+    QString anotherCopy;
+    void makeDatabaseWithTwoCopies(const char* name)
+    {
+        makeDatabase(name, 5000);
+        attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (77, 'OUTRA COPIA')"));
+        anotherCopy = dbcopy::backup(direct, path + S("-outra.fbk"));
+    }
+};
+
+TEST_P(ARecordThatOutlivesItsRestore, NeverLetsACopyGoOverWhatAStationWroteSince)
+{
+    // The database the first restore's put-back made, that stations worked in and an
+    // administrator closed: the record of that restore knows it was made by its put-back,
+    // but no restore saw it untouched. A restore of another copy keeps it before it goes
+    // over it, and names it; the first restore's copy of the database as it was is named
+    // too.
+    makeDatabaseWithTwoCopies("sobrevive");
+    leaveThePutBack();
+    aStationWritesThenTheAdministratorClosesIt();
+    copy = anotherCopy;
+    const Typed r = restoreCommand(m_station.root(), copy, direct);
+    SCOPED_TRACE(r.output.toStdString());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.output.contains(S("Esta restauração retoma a que a estação ")));
+    EXPECT_TRUE(r.output.contains(S("Guardando o banco de dados como estava em ")));
+    auto l = attachStation(direct);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 77"), 1) << "the other copy";
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 900"), 0);
+    keptHoldsTheDatabaseAsItWas(keptIn(r.output));   // customer 78
+    const QString later = r.output.section(S("O banco encontrado depois ficou guardado em "), 1).section(S(".\n"), 0, 0);
+    ASSERT_TRUE(QFileInfo::exists(later)) << later.toStdString();
+    const QString aside = TestServer::address() + QLatin1Char(':') + TestServer::newPath(S("depois-lido"));
+    dbcopy::restore(later, aside, false);
+    EXPECT_EQ(count(*attachStation(aside), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 900"), 1)
+        << "what the station wrote after the first put-back is kept";
+}
+
+TEST_P(ARecordThatOutlivesItsRestore, NeverLetsACopyGoOverItDamaged)
+{
+    // The same database with one record damaged: never "no attachment reads it", never
+    // gone over. Nothing changes, and the way to work with the copy meanwhile is printed.
+    makeDatabaseWithTwoCopies("sobrevive-danificado");
+    leaveThePutBack();
+    ASSERT_TRUE(damageCustomer(direct, path, 901));
+    const QString before = dbcopy::header(direct).created;
+    copy = anotherCopy;
+    const Typed r = restoreCommand(m_station.root(), copy, direct);
+    SCOPED_TRACE(r.output.toStdString());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.output.contains(S("está danificado")));
+    EXPECT_TRUE(r.output.contains(S("\nNada foi alterado.")));
+    EXPECT_FALSE(r.output.contains(S("Cópia restaurada")));
+    EXPECT_EQ(dbcopy::header(direct).created, before);
+    EXPECT_TRUE(QFile::exists(recordOf(path))) << "the record goes on naming the first restore's copy";
+}
+
+INSTANTIATE_TEST_SUITE_P(Deixada, ARecordThatOutlivesItsRestore, ::testing::Values(LeftBy::Kill, LeftBy::LinkDown),
+                         [](const auto& info) { return std::string(info.param == LeftBy::Kill ? "Morta" : "LigacaoFora"); });
+
+TEST_F(RestoreRecordTest, ACopyWrittenOverUnderItsNameIsANewCopyCheckedAndPutBackWithAKeep)
+{
+    // The first restore's put-back left to the server; a station writes in the database
+    // it made; a newer copy is written under the same name. Typed again, that copy is not
+    // the record's: it is checked, the database at the name kept (with what the station
+    // wrote), and the newer copy put back.
+    makeDatabase("mesmo-nome", 5000);
+    {
+        HeldRestore first(other.path(), copy, direct);
+        ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo restore " + path.toUtf8(); }));
+        first.letGo();
+        ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));
+        first.letGo();
+        ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));   // put back whole
+        first.kill();
+    }
+    attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (901, 'DEPOIS DA RESTAURACAO')"));
+    ASSERT_TRUE(QFile::remove(copy));
+    dbcopy::backup(direct, copy);
+    attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (902, 'DEPOIS DA NOVA COPIA')"));
+    const Typed r = restoreCommand(m_station.root(), copy, direct);
+    SCOPED_TRACE(r.output.toStdString());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.output.contains(S("Conferindo a cópia ")));
+    EXPECT_TRUE(r.output.contains(S("Guardando o banco de dados como estava em ")));
+    auto l = attachStation(direct);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 901"), 1) << "the newer copy";
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 902"), 0);
+    const QString later = r.output.section(S("O banco encontrado depois ficou guardado em "), 1).section(S(".\n"), 0, 0);
+    const QString aside = TestServer::address() + QLatin1Char(':') + TestServer::newPath(S("mesmo-nome-lido"));
+    dbcopy::restore(later, aside, false);
+    EXPECT_EQ(count(*attachStation(aside), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 902"), 1);
+}
+
+TEST_F(RestoreRecordTest, ACopyAnEarlierRestoreKeptIsNeverCalledUnnecessaryOfADamagedDatabase)
+{
+    // A restore kept the database and was killed at its put-back request (the database
+    // closed to all, as kept). A technician opened it again, a station wrote, and a record
+    // was damaged. Typed again: the database cannot be read whole, nothing changes, and
+    // the copy the earlier restore kept (the only readable one) stays named and in the
+    // record.
+    makeDatabase("so-uma-legivel", 5000);
+    QString kept;
+    {
+        HeldRestore first(other.path(), copy, direct);
+        ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo restore " + path.toUtf8(); }));
+        const QByteArray said = first.kill();
+        kept = QString::fromUtf8(said).section(S("Guardando o banco de dados como estava em "), 1).section(S("..."), 0, 0);
+    }
+    ASSERT_FALSE(kept.isEmpty());
+    ASSERT_EQ(QProcess::execute(S("gfix"), {S("-online"), S("-user"), S("SYSDBA"), S("-password"), S(TLogon::kPassword),
+                                            direct}),
+              0);
+    // (a record's bytes lie as the values beside them let the engine pack them)
+    int code = 79;
+    while (!damageCustomer(direct, path, code) && code < 99)
+        ++code;
+    ASSERT_LT(code, 99) << "no customer's record was found on the disk to damage";
+    const Typed r = restoreCommand(m_station.root(), copy, direct);
+    SCOPED_TRACE(r.output.toStdString());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.output.contains(S("está danificado")));
+    EXPECT_TRUE(r.output.contains(S("\nNada foi alterado.")));
+    EXPECT_FALSE(r.output.contains(S("não é mais necessária")));
+    EXPECT_TRUE(r.output.contains(S("A cópia %1, feita por uma restauração anterior, continua guardada no servidor.")
+                                      .arg(kept)));
+    EXPECT_TRUE(QFile::exists(recordOf(path)));
+    keptHoldsTheDatabaseAsItWas(kept);
+}
+
+TEST_F(RestoreRecordTest, ARestoreStandingStillInsideARequestIsShownSilent)
+{
+    // A restore whose request never comes back (a server that stopped answering it) makes
+    // no progress: its heartbeat stops though its process lives, and another station's
+    // restore tells it silent, with the command that takes it over, not at work.
+    makeDatabase("parada", 2000);
+    HeldRestore first(other.path(), copy, direct, 2);
+    ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo backup " + path.toUtf8(); }));
+    dbcopy::Waits w = dbcopy::waits();
+    w.staleSeconds = 2;
+    const WaitsFor shorter(w);
+    const RestoreSaid atWork = restoring(direct, copy);
+    EXPECT_TRUE(atWork.text.contains(S("está em andamento na estação"))) << atWork.text.toStdString();
+    QThread::sleep(7);   // no progress for twice its silence, then that silence
+    const RestoreSaid silent = restoring(direct, copy);
+    EXPECT_TRUE(silent.text.contains(S("não dá sinal desde"))) << silent.text.toStdString();
+    EXPECT_TRUE(silent.text.contains(S("--assumir-restauracao "))) << silent.text.toStdString();
+    EXPECT_TRUE(silent.text.endsWith(S("Nada foi alterado."))) << silent.text.toStdString();
+}
+
+TEST_F(RestoreRecordTest, ARecordDeletedAfterACutPutBackIsToldAsNoRecord)
+{
+    // The record's file deleted by hand after a restore was cut as it put the copy back
+    // (it looks like a left-over): the restore typed again finds a database it did not
+    // make and no record, and says so before it keeps that database.
+    makeDatabase("sem-registro", 5000);
+    {
+        HeldRestore first(other.path(), copy, direct);
+        ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo restore " + path.toUtf8(); }));
+        first.letGo();
+        ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));
+        first.letGo();
+        ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));   // put back whole
+        first.kill();
+    }
+    ASSERT_TRUE(QFile::remove(recordOf(path)));
+    const Typed r = restoreCommand(m_station.root(), copy, direct);
+    SCOPED_TRACE(r.output.toStdString());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.output.contains(S("Não há no servidor registro de uma restauração anterior deste banco de dados (%1)")
+                                      .arg(recordOf(path))));
+    EXPECT_TRUE(r.output.contains(S("Guardando o banco de dados como estava em ")));
+    holdsTheCopy(5000);
+}
+
+TEST_F(RestoreRecordTest, AFileLinkToAFileThatHoldsNoDatabaseHasOneRecord)
+{
+    // The database's name is a link to a file that holds no database (a restore's
+    // making cut short there): its header does not read, and the engine names the file
+    // it reached as it fails to attach. A restore typed through the link and one typed
+    // with the file's own path take the one record: the second changes nothing.
+    makeDatabase("ligado", 2000);
+    const QString target = QFileInfo(path).absolutePath() + S("/ligado-alvo-%1.fdb").arg(QFileInfo(path).baseName());
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nada");
+    }
+    QFile(target).setPermissions(QFile(target).permissions() | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    const QString link = target + S(".ligacao");
+    ASSERT_TRUE(QFile::link(target, link));
+    HeldRestore first(other.path(), copy, TestServer::address() + QLatin1Char(':') + link);
+    ASSERT_TRUE(first.holdAt([](const QByteArray& step) { return step.startsWith("@passo restore "); }))
+        << first.said().toStdString();
+    const RestoreSaid second = restoring(TestServer::address() + QLatin1Char(':') + target, copy);
+    EXPECT_FALSE(second.done);
+    EXPECT_TRUE(second.text.contains(S("está em andamento"))) << second.text.toStdString();
+    const QByteArray done = first.finish();
+    EXPECT_TRUE(done.contains("Cópia restaurada")) << done.toStdString();
+    direct = TestServer::address() + QLatin1Char(':') + target;
+    holdsTheCopy(2000);
+    QFile::remove(link);
+}
+
+TEST_F(RestoreRecordTest, AServerThatTakesTheConnectionAndNeverAnswersIsToldWithinTheWait)
+{
+    // A server that takes the connection and never answers it (its port held by a
+    // program that does not speak): the restore gives up on it within its wait for a
+    // connection, with nothing changed, and does not wait the engine's three minutes.
+    // a port that takes connections (the system does, for its queue) and answers nothing
+    struct Deaf {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ~Deaf() { ::close(fd); }
+        int port()
+        {
+            sockaddr_in at{};
+            at.sin_family = AF_INET;
+            at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof at;
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || ::listen(fd, 16) != 0
+                || ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length) != 0)
+                return 0;
+            return ntohs(at.sin_port);
+        }
+    } deaf;
+    const int port = deaf.port();
+    ASSERT_GT(port, 0);
+    dbcopy::Waits w = dbcopy::waits();
+    w.connectSeconds = 2;
+    const WaitsFor shorter(w);
+    QElapsedTimer clock;
+    clock.start();
+    const RestoreSaid r = restoring(S("127.0.0.1/%1:/var/lib/firebird/3.0/data/RUZUZIDEDI22.FDB").arg(port),
+                                    S("/var/lib/firebird/3.0/data/copia.fbk"));
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.text.contains(S("não pôde ser alcançado"))) << r.text.toStdString();
+    EXPECT_TRUE(r.text.endsWith(S("Nada foi alterado."))) << r.text.toStdString();
 }

@@ -8,9 +8,11 @@
 // once done.
 #include "RestoreOnServer.h"
 #include "ServerLimit.h"
+#include "ServerPerson.h"
 #include "TypedCommand.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,6 +20,7 @@
 #include <QThread>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <sys/mount.h>
@@ -54,9 +57,19 @@ TEST_P(ServerAtItsFileLimit, NeverLosesTheDatabaseAndTellsWhatIsSo)
     // copy of it was kept, and what the restore says is so. A moment's limit at a step
     // that acts (closing the database, reading what the copy made to open it) is asked
     // again, and the restore is done: never a database left closed for it.
+    //
+    // A Firebird 3 server that meets the limit as it takes a connection closes its port
+    // for good, and what it was answering waits for ever: a person at the server then
+    // starts it again (ServerPerson), and the restore, which waits for the link, goes on.
+    // Whatever the restore then says is held to what a restaurant finds: the copy at the
+    // name where it says done, the database as it was where it says nothing changed, and
+    // the database as it was in the copy it names otherwise.
     const AtTheLimit at = GetParam();
-    // a limit that stays is waited out for a few seconds, not half a minute
-    const WaitsFor waits(at.liftAfterMs < 0 ? WaitsFor::conditions(6) : dbcopy::waits());
+    // a limit that stays is waited out for a few seconds, not half a minute; a server
+    // started again is waited for half a minute, not two
+    dbcopy::Waits w = at.liftAfterMs < 0 ? WaitsFor::conditions(6) : dbcopy::waits();
+    w.linkSeconds = 30;
+    const WaitsFor waits(w);
     ServerLimit limit(RLIMIT_NOFILE);
     if (!limit.known())
         GTEST_SKIP() << "the test server's process is not known here";
@@ -78,39 +91,36 @@ TEST_P(ServerAtItsFileLimit, NeverLosesTheDatabaseAndTellsWhatIsSo)
         });
     });
     QStringList steps;
+    ServerPerson person([&] { limit.lift(); });
     const RestoreSaid r = restoring(direct, copy, &steps);
     if (lifting.joinable())
         lifting.join();
     limit.lift();
-    SCOPED_TRACE((steps.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.text).toStdString());
+    person.stop();
+    SCOPED_TRACE((steps.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.text).toStdString()
+                 + (person.startedAgain() ? "\n(o servidor foi iniciado de novo)" : ""));
     EXPECT_FALSE(r.text.contains(S("Cópia restaurada")) && !r.done);
 
     const std::string name = at.name;
-    if (at.liftAfterMs >= 0) {
-        // A moment: waited out, and the restore is done.
-        EXPECT_TRUE(r.done);
+    if (r.done) {
         holdsTheCopy(20000);
         keptHoldsTheDatabaseAsItWas(keptIn(r.text));
-    } else if (name == "GuardandoAteOFim") {
-        // Before the database was kept: nothing changed, the database as it was (opened
-        // again by the restore typed again where the limit kept it closed).
-        EXPECT_FALSE(r.done);
-        EXPECT_TRUE(r.text.contains(S("não pôde ser guardado antes da restauração"))) << r.text.toStdString();
+    } else if (r.text.endsWith(S("Nada foi alterado."))) {
         EXPECT_EQ(dbcopy::header(direct).created, before);
-        if (!r.text.contains(S("Nada foi alterado."))) {
-            EXPECT_TRUE(r.text.contains(S("(recusada, a restauração o abre como estava)"))) << r.text.toStdString();
-            const QString notACopy = QFileInfo(path).absolutePath() + S("/limite-texto.fbk");
-            QFile f(notACopy);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("nada");
-            f.close();
-            EXPECT_TRUE(restoring(direct, notACopy).text.contains(S("Nada foi alterado.")));
-        }
+        asItWas(before, 20000);
+    } else if (r.text.contains(S("(recusada, a restauração o abre como estava)"))) {
+        // the database as it was, maybe left closed: the restore typed again opens it
+        EXPECT_EQ(dbcopy::header(direct).created, before);
+        const QString notACopy = QFileInfo(path).absolutePath() + S("/limite-texto.fbk");
+        QFile f(notACopy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nada");
+        f.close();
+        EXPECT_TRUE(restoring(direct, notACopy).text.contains(S("Nada foi alterado.")));
         asItWas(before, 20000);
     } else {
-        // After it was kept: the copy could not go over it, and the report says where the
-        // database as it was is and how to put it back; typed as printed, it does.
-        EXPECT_FALSE(r.done);
+        // The copy could not go over it, or may have: the report says where the database
+        // as it was is and how to put it back; typed as printed, it does.
         const QString command = r.text.section(S("para voltar a ele:\n"), 1).section(QLatin1Char('\n'), 0, 0);
         ASSERT_TRUE(command.contains(S("--restaurar-copia"))) << r.text.toStdString();
         keptHoldsTheDatabaseAsItWas(keptIn(r.text));
@@ -120,6 +130,15 @@ TEST_P(ServerAtItsFileLimit, NeverLosesTheDatabaseAndTellsWhatIsSo)
         EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 1);
         EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 20000);
     }
+    // What the restore is expected to come to where the server kept answering.
+    if (person.startedAgain())
+        return;
+    if (at.liftAfterMs >= 0)
+        EXPECT_TRUE(r.done) << "a moment's limit is waited out";
+    else if (name == "GuardandoAteOFim")
+        EXPECT_TRUE(r.text.contains(S("não pôde ser guardado antes da restauração"))) << r.text.toStdString();
+    else
+        EXPECT_FALSE(r.done);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limites, ServerAtItsFileLimit,
@@ -190,4 +209,74 @@ TEST_F(RestoreJudgement, ADatabaseAnAdministratorShutDownIsLeftAsFoundWhenItCann
     QFile::remove(filler);
     ASSERT_EQ(gfix({S("-online")}), 0);
     EXPECT_EQ(count(*attachStation(direct), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 1);
+}
+
+TEST_F(RestoreJudgement, ARecordThatCouldNotBeEndedIsToldAndTheNextRestoreEndsIt)
+{
+    // The server gone as the restore, done and told, ends its record, and back only after
+    // the restore's wait for it: the report is out, the record stays, and that is said.
+    // The restore typed again finds the copy at the name, its own record's, and ends it.
+    makeDatabase("sem-fim", 5000);
+    dbcopy::Waits w = dbcopy::waits();
+    w.linkSeconds = 3;
+    const WaitsFor shorter(w);
+    std::jthread back;
+    StepHookFor hook([&](const QString& step, const QString&) {
+        if (step == S("registro-fim") && !back.joinable()) {
+            EXPECT_TRUE(TestServer::command("kill"));
+            back = std::jthread([] {
+                QThread::sleep(6);
+                TestServer::command("start");
+            });
+        }
+    });
+    QStringList steps;
+    QString told;
+    const dbcopy::Restored r = dbcopy::restoreCopy(direct, copy, [&](const QString& s) { steps << s; },
+                                                   [&](const dbcopy::Restored& report) { told = report.text; });
+    if (back.joinable())
+        back.join();
+    SCOPED_TRACE((steps.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.text).toStdString());
+    EXPECT_TRUE(r.done);
+    EXPECT_EQ(told, r.text) << "the report was out before the record's end was asked";
+    EXPECT_TRUE(steps.last().startsWith(S("O registro desta restauração (%1) não pôde ser apagado do servidor: ")
+                                            .arg(QFileInfo(path).absolutePath() + QLatin1Char('/')
+                                                 + QFileInfo(path).completeBaseName() + S("-restauracao.fdb"))));
+    holdsTheCopy(5000);
+
+    dbcopy::setBeforeStep({});
+    const RestoreSaid again = restoring(direct, copy);
+    EXPECT_TRUE(again.done) << again.text.toStdString();
+    EXPECT_TRUE(again.text.contains(S("O banco como estava ficou guardado em "))) << again.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(path).absolutePath() + QLatin1Char('/') + QFileInfo(path).completeBaseName()
+                                   + S("-restauracao.fdb")));
+}
+
+TEST_F(RestoreJudgement, APasswordTheServerRefusesIsToldAtOnce)
+{
+    // The server's SYSDBA password changed since the program was installed: the restore
+    // says at once that the server refused the program's user name and password, and
+    // changes nothing.
+    makeDatabase("senha", 1000);
+    const auto password = [&](const char* from, const char* to) {
+        QProcess isql;
+        isql.start(S("isql-fb"), {S("-q"), S("-user"), S("SYSDBA"), S("-password"), S(from), direct});
+        isql.write(QByteArray("ALTER USER SYSDBA PASSWORD '") + to + "';\nCOMMIT;\n");
+        isql.closeWriteChannel();
+        return isql.waitForFinished(30000) && isql.exitCode() == 0;
+    };
+    ASSERT_TRUE(password(TLogon::kPassword, "outra-senha"));
+    struct Back {
+        std::function<bool()> put;
+        ~Back() { EXPECT_TRUE(put()); }
+    } back{[&] { return password("outra-senha", TLogon::kPassword); }};
+    QElapsedTimer clock;
+    clock.start();
+    const Typed r = restoreCommand(m_station.root(), copy, direct);
+    EXPECT_LT(clock.elapsed(), 20000) << "not after the waits for the server's conditions";
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.output.contains(S("O servidor %1 recusou o usuário e a senha do programa (SYSDBA): ")
+                                      .arg(TestServer::address())))
+        << r.output.toStdString();
+    EXPECT_TRUE(r.output.endsWith(S("\nNada foi alterado.\n"))) << r.output.toStdString();
 }

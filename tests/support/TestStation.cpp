@@ -12,7 +12,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUuid>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 QTemporaryDir* g_templateDir = nullptr;
@@ -167,6 +171,20 @@ void fillLedger(const QString& database, int rows)
                           "INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, VALOR) VALUES "
                           "(GEN_ID(ESTFIC, 1), 'P' || MOD(:I, 500), DATEADD(MOD(:I, 365) DAY TO DATE '2025-01-01'), "
                           "'MOVIMENTO DO DIA', 0, 1, 2.5); I = I + 1; END END").arg(rows));
+}
+
+bool TestServer::listening()
+{
+    const QString port = address().section(QLatin1Char('/'), 1);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(uint16_t(port.isEmpty() ? 3050 : port.toInt()));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
 }
 
 QString TestServer::stationsDatabase(TestStation& station, const QString& name)

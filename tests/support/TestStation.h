@@ -83,6 +83,9 @@ struct TestServer {
     // "start"); false when there is no script or it failed. Only a test that runs alone
     // may take the shared server away.
     static bool command(const char* verb);
+    // Whether the server takes a connection at its port now (a Firebird 3 server whose
+    // accept met its open-file limit closes its port for good, and goes on running).
+    static bool listening();
 };
 
 // Rows enough in the ledger (ESTFIC) that putting a copy of the database back takes a

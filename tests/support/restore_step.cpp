@@ -8,7 +8,8 @@
 // database may have been changed) and "@fim-do-relato"; steps may follow (the record's
 // end), and then the lines said after the report. It waits out the server's conditions
 // and a dropped link for a few seconds, not minutes, so that a schedule of faults ends
-// soon either way. Usage: restore_step COPIA BANCO
+// soon either way (SABREL22_PASSO_SILENCIO=N: its heartbeat counts as silent after N
+// seconds, not 30). Usage: restore_step COPIA BANCO
 #include "platform/FirebirdEnv.h"
 #include "upkeep/CopyRestore.h"
 #include "upkeep/DatabaseCopy.h"
@@ -48,6 +49,9 @@ int main(int argc, char* argv[])
     waits.linkSeconds = 15;
     waits.serversWorkSeconds = 120;
     waits.knockedSeconds = 15;
+    // a test that wants this restore seen silent soon (it stands still at a step)
+    if (const int stale = qEnvironmentVariableIntValue("SABREL22_PASSO_SILENCIO"); stale > 0)
+        waits.staleSeconds = stale;
     dbcopy::setWaits(waits);
     std::mutex stepGuard;   // one step held at a time
     dbcopy::setBeforeStep([&](const QString& step, const QString& path) {

@@ -772,3 +772,49 @@ TEST_F(RestoreRecordTest, AServerThatTakesTheConnectionAndNeverAnswersIsToldWith
     EXPECT_TRUE(r.text.contains(S("não pôde ser alcançado"))) << r.text.toStdString();
     EXPECT_TRUE(r.text.endsWith(S("Nada foi alterado."))) << r.text.toStdString();
 }
+
+class KilledInItsPutBack : public RestoreRecordTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KilledInItsPutBack, LeavesADatabaseTheStationsAreToldOfInWords)
+{
+    // The installer killed at an instant of its put-back, a station's program knocking at
+    // the database all along (every tenth of a second, as a restaurant opening does). The
+    // server finishes the put-back; a station that takes the one attachment the engine's
+    // restore lets in as it ends can leave the database closed for good. Whatever the
+    // station finds, it is told in words (closed to the stations while a copy is put back:
+    // if the restore was cut, type it again), never the engine's; and the restore typed
+    // again leaves the copy open.
+    makeDatabase("morta-restaurando", 20000);
+    HeldRestore first(other.path(), copy, direct);
+    ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo restore " + path.toUtf8(); }));
+    first.letGo();
+    ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));   // the record's word
+    std::atomic<bool> knocking{true};
+    QStringList refused;
+    std::mutex guard;
+    std::thread station([&] {
+        while (knocking) {
+            TLogon l;
+            if (!l.connectTo(direct)) {
+                std::lock_guard<std::mutex> hold(guard);
+                refused << l.lastError();
+            }
+            QThread::msleep(100);
+        }
+    });
+    first.letGo();
+    QThread::msleep(ulong(GetParam()));
+    first.kill();
+    QThread::sleep(3);
+    knocking = false;
+    station.join();
+    for (const QString& why : refused)
+        EXPECT_TRUE(why.contains(S("está fechado às estações")) && why.contains(S("faça-a de novo")))
+            << why.toStdString();
+    const Typed again = restoreCommand(m_station.root(), copy, direct);
+    EXPECT_EQ(again.code, 0) << again.output.toStdString();
+    holdsTheCopy(20000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Instantes, KilledInItsPutBack, ::testing::Values(0, 300, 800, 1500),
+                         [](const auto& info) { return std::to_string(info.param) + "ms"; });

@@ -52,9 +52,10 @@ constexpr int kTellEverySeconds = 10;
 
 } // namespace
 
-Telling::Telling(Said said, QString waiting)
+Telling::Telling(Said said, QString waiting, QString stillWaiting)
     : m_said(std::move(said))
     , m_waiting(std::move(waiting))
+    , m_stillWaiting(std::move(stillWaiting))
 {
     m_thread = std::thread([this] { tick(); });
 }
@@ -75,7 +76,8 @@ void Telling::tell(Told& t, bool again)
     t.toldAt = t.clock.elapsed() / 1000;
     if (!m_said)
         return;
-    const QString said = t.why.isEmpty() ? t.what : QStringLiteral("%1 (%2)").arg(t.what, t.why);
+    const QString what = t.what == m_waiting && t.toldAt >= 60 && !m_stillWaiting.isEmpty() ? m_stillWaiting : t.what;
+    const QString said = t.why.isEmpty() ? what : QStringLiteral("%1 (%2)").arg(what, t.why);
     if (!again)
         m_said(said + QStringLiteral("..."));
     else if (t.limit > 0)

@@ -33,8 +33,9 @@ QString doneText(const QString& copy, const QString& database);
 // only ever called by one thread at a time.
 class Telling {
 public:
-    // `waiting`: what is told of a request that lasts, where nothing else is told.
-    Telling(Said said, QString waiting = QString());
+    // `waiting`: what is told of a request that lasts, where nothing else is told;
+    // `stillWaiting`, what is told of it once it has lasted a minute.
+    Telling(Said said, QString waiting = QString(), QString stillWaiting = QString());
     ~Telling();
     Telling(const Telling&) = delete;
     Telling& operator=(const Telling&) = delete;
@@ -72,7 +73,7 @@ private:
     void tick();
 
     Said m_said;
-    QString m_waiting;
+    QString m_waiting, m_stillWaiting;
     std::mutex m_guard;
     std::condition_variable m_changed;
     Told m_step, m_wait;

@@ -92,7 +92,10 @@ public:
         , m_copy(copy)
         , m_takeOver(takeOver)
         , m_told(told)
-        , m_tell(said, QStringLiteral("Aguardando a resposta do servidor %1").arg(place.host))
+        , m_tell(said, QStringLiteral("Aguardando a resposta do servidor %1").arg(place.host),
+                 QStringLiteral("Aguardando a resposta do servidor %1, que não responde há um minuto: se as estações "
+                                "também não o alcançam, o Firebird precisa ser iniciado de novo nele")
+                     .arg(place.host))
     {
     }
     Restored run();
@@ -120,6 +123,7 @@ private:
         return [this, what] { m_record->step(what); };
     }
 
+    bool conditionPasses(const DbError& e, const QString& what = QString());
     template <class Request>
     auto asking(const Request& request, int stationPatienceMs = -1) -> decltype(request());
     template <class Request>
@@ -188,6 +192,21 @@ private:
     std::optional<QDeadlineTimer> m_condition;   // since the server refused a request of this step
     std::optional<QDeadlineTimer> m_linkDown;    // since the link to the server dropped, while it is down
 };
+
+// A condition of the server's that may pass (too many open files, memory, a lock
+// time-out, the database held a moment): waited out within the step's time, told as
+// `what` (where given) as it goes. False once that time ran out.
+bool OnServer::conditionPasses(const DbError& e, const QString& what)
+{
+    const int limit = waits().conditionSeconds;
+    if (!m_condition)
+        m_condition = QDeadlineTimer(qint64(limit) * 1000);
+    if (m_condition->hasExpired())
+        return false;
+    if (!what.isEmpty())
+        m_tell.wait(what, limit, engineWords(e));
+    return true;
+}
 
 // Asks `request` of the server until it answers: a link that drops is waited for (two
 // minutes at most while it stays down; a server never reached, or one that refused the
@@ -259,16 +278,11 @@ auto OnServer::asking(const Request& request, int stationPatienceMs) -> decltype
                 QThread::msleep(500);
                 continue;
             }
-            const int limit = waits().conditionSeconds;
-            if (!m_condition)
-                m_condition = QDeadlineTimer(qint64(limit) * 1000);
-            if (m_condition->hasExpired())
+            if (!conditionPasses(e, stationOn(e) ? QString()
+                                                 : QStringLiteral("O servidor %1 recusou um pedido, tentando de novo")
+                                                       .arg(m_place.host)))
                 throw;
-            if (!stationOn(e)) {
-                m_tell.wait(QStringLiteral("O servidor %1 recusou um pedido, tentando de novo").arg(m_place.host), limit,
-                       engineWords(e));
-                waiting.told = true;
-            }
+            waiting.told = waiting.told || !stationOn(e);
             QThread::msleep(500);
         }
     }
@@ -654,12 +668,14 @@ std::optional<Restored> OnServer::keep(const Found& found)
     newStep();
     for (int cut = 0;;) {
         std::optional<DbError> failure;
+        bool record = false;   // the failure is the record's
         try {
             once([&] { m_record->copyBegun(kept, found); }, [&] {
                 backup(m_name, kept, work(QStringLiteral("Guardando o banco de dados como estava em %1").arg(kept)));
             });
         } catch (const DbError& e) {
             failure = e;
+            record = dynamic_cast<const RecordFailure*>(&e) != nullptr;   // no copy began
         }
         if (!failure)
             break;
@@ -677,18 +693,14 @@ std::optional<Restored> OnServer::keep(const Found& found)
         }
         // refused before it began (a station turned away held the one attachment a
         // moment), or a condition of the server's: asked again within the step's time
-        if (!linkDropped(*failure) && !diskFull(*failure) && !damaged(*failure) && mayPass(*failure)) {
-            if (!m_condition)
-                m_condition = QDeadlineTimer(qint64(waits().conditionSeconds) * 1000);
-            if (!m_condition->hasExpired()) {
-                m_tell.wait(QStringLiteral("O servidor %1 não guardou o banco de dados agora, tentando de novo")
-                           .arg(m_place.host),
-                       waits().conditionSeconds, engineWords(*failure));
-                QThread::msleep(500);
-                continue;
-            }
+        if (!linkDropped(*failure) && !diskFull(*failure) && !damaged(*failure) && mayPass(*failure)
+            && conditionPasses(*failure, QStringLiteral("O servidor %1 não guardou o banco de dados agora, tentando de "
+                                                        "novo").arg(m_place.host))) {
+            QThread::msleep(500);
+            continue;
         }
-        return leaveAsFound(found, why(*failure, "guardado antes da restauração"));
+        return leaveAsFound(found, record ? notReadText(RecordFailure(*failure, m_record->name()))
+                                          : why(*failure, "guardado antes da restauração"));
     }
 
     // Closed to every attachment, with no transaction since that copy's end where
@@ -750,11 +762,8 @@ bool OnServer::putAgain(const DbError& failure, bool began, const QDeadlineTimer
         return began ? ++m_over <= kPutBackTries : m_asked < 20;
     if (passes(failure))
         return began ? ++m_over <= kPutBackTries : !knocked.hasExpired();
-    if (!mayPass(failure))
-        return false;
-    if (!m_condition)
-        m_condition = QDeadlineTimer(qint64(waits().conditionSeconds) * 1000);
-    return !m_condition->hasExpired();
+    return mayPass(failure)
+        && conditionPasses(failure, QStringLiteral("O servidor %1 recusou a restauração, tentando de novo").arg(m_place.host));
 }
 
 // One put-back of the copy, with the record's word before it: one refused before it
@@ -769,6 +778,10 @@ std::optional<DbError> OnServer::putOnce(bool over, const QString& noDatabase, c
                 restore(m_copy, m_name, over, work(QStringLiteral("Restaurando a cópia em %1").arg(m_database)));
             });
             return std::nullopt;
+        } catch (const RecordFailure& e) {
+            if (!linkDropped(e) && !mayPass(e))
+                throw;   // told as the record's: the put-back did not go
+            failure = e;
         } catch (const DbError& e) {
             failure = e;
         }
@@ -821,14 +834,15 @@ PutBack OnServer::putBack(const Found& found)
                     return {PutBack::Untouched, failure};
                 return {PutBack::Left, failure, closeToAll()};
             }
+            const bool condition = !linkDropped(*failure) && !passes(*failure);   // told as it was waited
             if (began)
-                m_tell.wait(QStringLiteral("A restauração não terminou no servidor %1: a cópia é restaurada de novo sobre o que "
-                                      "ela deixou").arg(m_place.host));
-            else
+                m_tell.wait(QStringLiteral("A restauração não terminou no servidor %1: a cópia é restaurada de novo sobre "
+                                           "o que ela deixou").arg(m_place.host));
+            else if (!condition)
                 m_tell.wait(QStringLiteral("O servidor recusou a restauração por um momento, tentando de novo"),
-                       waits().knockedSeconds, engineWords(*failure));
-            if (!linkDropped(*failure) && !passes(*failure))
-                QThread::sleep(1);   // a condition of the server's
+                            waits().knockedSeconds, engineWords(*failure));
+            if (condition)
+                QThread::sleep(1);
         }
         before = now;
         failure = putOnce(before->kind != Found::Nothing, noDatabase, knocked);

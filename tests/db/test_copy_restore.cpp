@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <ibase.h>
 #include <sys/mount.h>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -838,3 +839,32 @@ TEST_P(StationKnocking, IsTurnedAwayWhileTheDatabaseIsClosedAndTheRestoreIsDone)
 INSTANTIATE_TEST_SUITE_P(DesDe, StationKnocking, ::testing::Values("Guardando", "Restaurando"),
                          [](const auto& info) { return std::string(info.param); });
 
+
+TEST(CopyRestore, AStationsFileCheckThatLastsIsToldEveryTenSecondsByTheInstaller)
+{
+    // The installer stands still for a while as it checks the copy (here stopped and
+    // woken again, as a machine too busy to run it does): while the engine in the
+    // installer checks the copy, the installer's own output is sent to nowhere (the
+    // engine would ask there for a next volume), and still the person at the station
+    // reads the wait with its time.
+    TestStation st;
+    st.logon().close();
+    const auto [db, copy] = databaseWithCopy(st, Where::File, "devagar");
+    QProcess installer;
+    startInstaller(installer, st.root(), copy, db);
+    QByteArray said;
+    while (!said.contains("Conferindo a cópia") && installer.waitForReadyRead(60000))
+        said += installer.readAll();
+    ASSERT_TRUE(said.contains("Conferindo a cópia")) << said.toStdString();
+    QThread::msleep(300);   // inside the engine's restore aside
+    const pid_t pid = pid_t(installer.processId());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    QThread::sleep(11);
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(installer.waitForFinished(120000));
+    said += installer.readAll();
+    EXPECT_EQ(installer.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(S("Conferindo a cópia %1... (há 1").arg(copy).toUtf8())) << said.toStdString();
+    EXPECT_TRUE(said.contains("Cópia restaurada")) << said.toStdString();
+}

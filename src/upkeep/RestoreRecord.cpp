@@ -609,8 +609,7 @@ void RestoreRecord::puttingBack(const QString& copy, const QString& print, const
     QDateTime first, last;
     write(QStringLiteral("restaurando a cópia %1").arg(copy),
           QStringLiteral("COPIA = ?, COPIA_MARCA = ?, COPIA_CRIADA = ?, GATILHOS = ?, INDICES = ?, SEM_BANCO = ?, "
-                         "REFEITO = COALESCE(REFEITO, CURRENT_TIMESTAMP), ULTIMO = CURRENT_TIMESTAMP, DEIXADO = NULL, "
-                         "DEIXADO_TRANSACAO = NULL"),
+                         "REFEITO = COALESCE(REFEITO, CURRENT_TIMESTAMP), ULTIMO = CURRENT_TIMESTAMP"),
           {copy, print, whole.created.isValid() ? QVariant(whole.created) : QVariant(), whole.triggers,
            whole.activeIndexes, words},
           [&](FirebirdSession& s) {
@@ -625,8 +624,6 @@ void RestoreRecord::puttingBack(const QString& copy, const QString& print, const
     m_noDatabase = words;
     m_firstPutBack = first;
     m_lastPutBack = last;
-    m_left.clear();
-    m_leftAt = -1;
 }
 
 void RestoreRecord::left(const Found& closed)
@@ -684,8 +681,13 @@ bool RestoreRecord::mayGoOver(const Found& now) const
             if (k.whole && k.closedAt >= 0 && k.created == now.h.created && k.closedAt == now.h.nextTransaction
                 && now.h.fullShutdown())
                 return true;
-        // the untouched output of the record's own put-back, as the restore that made it saw it
-        return !m_left.isEmpty() && now.h.created == m_left && now.h.nextTransaction == m_leftAt && now.h.shutDown();
+        // the untouched output of the record's own put-back, as the restore that made it saw
+        // it (a transaction since, of a station or anything else, changes the next one)
+        if (!m_left.isEmpty() && now.h.created == m_left && now.h.nextTransaction == m_leftAt)
+            return true;
+        // one the server died making before its first transaction: no transaction ever
+        // began in it, so nothing was ever written there
+        return madeByAPutBack(now) && now.h.nextTransaction == 0;
     }
     return false;
 }
@@ -693,7 +695,7 @@ bool RestoreRecord::mayGoOver(const Found& now) const
 bool RestoreRecord::madeByAPutBack(const Found& now) const
 {
     return now.kind == Found::Database && m_firstPutBack.isValid() && now.h.createdAt().isValid()
-        && now.h.createdAt() >= toTheSecond(m_firstPutBack) && now.h.created != m_found && now.h.created != m_closed;
+        && now.h.createdAt() >= toTheSecond(m_firstPutBack) && now.h.created != m_found;
 }
 
 bool RestoreRecord::madeByPutBack(const Found& now, const QString& copy, const QString& print) const

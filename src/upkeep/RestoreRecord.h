@@ -12,11 +12,15 @@
 //   every attachment since that copy was made (same creation time, same next
 //   transaction, full shutdown);
 // - or the database there is, provably, the untouched output of the record's own
-//   put-back: the restore that put the copy back saw what it left, closed to the
-//   stations, and noted its creation time and next transaction; both are as noted, and
-//   it is still closed with nothing attached. What a put-back left that no restore saw
-//   right after it (the installer killed, the server dead meanwhile), or that was
-//   opened since, is a database like any other: kept before the copy goes over it.
+//   put-back: the restore that put the copy back saw what it left right after it (closed
+//   to the stations, or a file no attachment reads: a put-back the server died making),
+//   and noted its creation time and next transaction; both are as noted (any transaction
+//   since changes the next one), with nothing attached. What a put-back left that no
+//   restore saw right after it (the installer killed, the server dead meanwhile), or that
+//   was opened since, is a database like any other: kept before the copy goes over it,
+//   and never gone over where it cannot be kept; but for one whose header says no
+//   transaction ever began in it (next transaction 0: a put-back the server died making
+//   before its first commit), where nothing was ever written.
 // Any other failure to look at a name is a condition of the server, not a judgement of
 // the file: it is looked at again for a while, and where it goes on the restore ends
 // with nothing changed. "Cópia restaurada" is said only where a reading of the database
@@ -153,7 +157,8 @@ public:
     // THE RULE: whether the copy may go over what a look found at the name.
     bool mayGoOver(const Found& now) const;
     // Whether a database at the name is one a put-back of a restore of the record made
-    // (never the database a restore found, nor one it closed to keep it); of the copy
+    // (created since the first put-back began; never the database the first restore
+    // found); of the copy
     // `copy` as its check aside read it (`print`), by the latest put-back.
     bool madeByAPutBack(const Found& now) const;
     bool madeByPutBack(const Found& now, const QString& copy, const QString& print) const;

@@ -143,7 +143,7 @@ private:
                 const std::function<bool(const Header&)>& isSo, int stationPatienceMs);
     void bringTo(Mode mode, const std::function<void()>& word, int stationPatienceMs, const QString& created = QString());
     bool closeToAll();
-    void noteLeft(const Found& made);
+    void noteLeft(const Found& made, bool unreadable);
 
     std::optional<Restored> takeRecord();
     Restored steps();
@@ -169,7 +169,7 @@ private:
         return QStringLiteral("A ligação com o servidor %1 caiu e não voltou.").arg(m_place.host);
     }
     QString notReadText(const DbError& e) const;
-    QString damagedText(const DbError& e) const;
+    QString damagedText(const DbError& e, const Found& found) const;
     QString whyNotPutBack(const DbError& e) const;
     QString keptLine(const QString& kept, const char* what) const;
     QString holderText(const Holder& holder) const;
@@ -437,12 +437,13 @@ bool OnServer::closeToAll()
     }
 }
 
-// What this restore's put-back left at the name, seen right after it, closed, with
-// nothing attached: noted as its untouched output, which the copy may go over again.
-void OnServer::noteLeft(const Found& made)
+// What this restore's put-back left at the name, seen right after it, with nothing
+// attached, closed or `unreadable` by any attachment: noted as its untouched output,
+// which the copy may go over again.
+void OnServer::noteLeft(const Found& made, bool unreadable)
 {
     const Found now = look(m_name);
-    if (now.kind == Found::Database && now.h.created == made.h.created && now.h.shutDown() && !now.held)
+    if (now.kind == Found::Database && now.h.created == made.h.created && (now.h.shutDown() || unreadable) && !now.held)
         asking([&] { m_record->left(now); });
 }
 
@@ -459,16 +460,22 @@ QString OnServer::notReadText(const DbError& e) const
 
 // A database the engine cannot read whole: never gone over, and the way to work with
 // the copy meanwhile, under a new name.
-QString OnServer::damagedText(const DbError& e) const
+QString OnServer::damagedText(const DbError& e, const Found& found) const
 {
     const QString name = beside(m_place.path, QStringLiteral("da-copia"), QDateTime::currentDateTime(),
                                 QStringLiteral("fdb"));
+    const QString holds = m_record->madeByAPutBack(found)
+                              ? QStringLiteral("ele foi feito por uma restauração que não terminou, e estações podem "
+                                               "ter trabalhado nele depois que nenhuma restauração o viu: a cópia não "
+                                               "foi posta sobre ele, que o reparo do Firebird (gfix) muitas vezes lê")
+                              : QStringLiteral("a cópia não foi posta sobre ele, que ainda guarda o trabalho feito "
+                                               "depois da cópia e que o reparo do Firebird (gfix) muitas vezes "
+                                               "recupera");
     return QStringLiteral("O Firebird não conseguiu ler por inteiro o banco de dados %1 (%2): ele está "
-                          "danificado. A cópia não foi posta sobre ele, que ainda guarda o trabalho feito depois da "
-                          "cópia e que o reparo do Firebird (gfix) muitas vezes recupera.\nPara trabalhar com a cópia "
-                          "enquanto isso, restaure-a com outro nome, deixando o banco danificado como está:\n%3\ne, em "
-                          "cada estação, escreva o caminho %4 na linha 2 (a terceira) de programa/estacao.ini.")
-        .arg(m_database, engineWords(e), restoreCommand(m_copy, m_place.nameOf(name)), name);
+                          "danificado; %3.\nPara trabalhar com a cópia enquanto isso, restaure-a com outro nome, "
+                          "deixando o banco danificado como está:\n%4\ne, em cada estação, escreva o caminho %5 na "
+                          "linha 2 (a terceira) de programa/estacao.ini.")
+        .arg(m_database, engineWords(e), holds, restoreCommand(m_copy, m_place.nameOf(name)), name);
 }
 
 QString OnServer::whyNotPutBack(const DbError& e) const
@@ -641,7 +648,7 @@ std::optional<Restored> OnServer::keep(const Found& found)
             return QStringLiteral("falta espaço no disco do servidor %1 para guardar o banco de dados como estava")
                 .arg(m_place.host);
         if (damaged(e))
-            return damagedText(e);
+            return damagedText(e, found);
         return QStringLiteral("O banco de dados %1 não pôde ser %2: %3.")
             .arg(m_database, QString::fromUtf8(step), engineWords(e));
     };
@@ -888,9 +895,11 @@ PutBack OnServer::theCopy(bool rightAfter, const std::optional<DbError>& failure
         PutBack notWhole = left(made && !made->wrong.isEmpty() ? made->wrong
                                                                : QStringLiteral("o banco de dados feito dela ficou "
                                                                                 "incompleto"));
-        if (rightAfter && !now.open()) {
+        // closed, or one no attachment reads (a put-back the server died making): no
+        // station worked in it
+        if (rightAfter && (!now.open() || !made)) {
             notWhole.closedToAll = closeToAll();
-            noteLeft(now);
+            noteLeft(now, !made);
         }
         return notWhole;
     }
@@ -901,7 +910,7 @@ PutBack OnServer::theCopy(bool rightAfter, const std::optional<DbError>& failure
                [](const Header& h) { return !h.shutDown() && h.forcedWrites; }, 120000);
     } catch (const DbError& e) {
         if (rightAfter)
-            noteLeft(now);
+            noteLeft(now, false);
         return {PutBack::Closed, e};
     }
     return {PutBack::Done, std::nullopt};
@@ -947,7 +956,7 @@ std::optional<Restored> OnServer::refuseWhileAttached(const Found& found)
         if (const std::optional<Made> on = readAt(m_name, found); on && on->others > 0)
             return leaveAsFound(found, attachedText(on->others, m_database));
     } catch (const DbError& e) {
-        return leaveAsFound(found, damaged(e) ? damagedText(e) : notReadText(e));
+        return leaveAsFound(found, damaged(e) ? damagedText(e, found) : notReadText(e));
     }
     return std::nullopt;
 }

@@ -818,3 +818,14 @@ TEST_P(KilledInItsPutBack, LeavesADatabaseTheStationsAreToldOfInWords)
 
 INSTANTIATE_TEST_SUITE_P(Instantes, KilledInItsPutBack, ::testing::Values(0, 300, 800, 1500),
                          [](const auto& info) { return std::to_string(info.param) + "ms"; });
+
+TEST_F(RestoreRecordTest, ANameWithoutAFolderWhereNothingIsIsRefusedInWords)
+{
+    // A name without a folder (an alias of the server's) where no database is: the
+    // server cannot say which file it would be, and the restore's record, beside it,
+    // would have no folder. Nothing is made; the person is asked for the file's path.
+    const RestoreSaid r = restoring(TestServer::address() + S(":apelido-que-nao-existe"), S("/tmp/copia.fbk"));
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.text.contains(S("dê o caminho completo do arquivo no servidor"))) << r.text.toStdString();
+    EXPECT_TRUE(r.text.endsWith(S("Nada foi alterado."))) << r.text.toStdString();
+}

@@ -105,7 +105,7 @@ TEST_P(ServerAtItsFileLimit, NeverLosesTheDatabaseAndTellsWhatIsSo)
     if (r.done) {
         holdsTheCopy(20000);
         keptHoldsTheDatabaseAsItWas(keptIn(r.text));
-    } else if (r.text.endsWith(S("Nada foi alterado."))) {
+    } else if (r.text.contains(S("\nNada foi alterado."))) {
         EXPECT_EQ(dbcopy::header(direct).created, before);
         asItWas(before, 20000);
     } else if (r.text.contains(S("(recusada, a restauração o abre como estava)"))) {

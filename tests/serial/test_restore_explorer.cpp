@@ -31,7 +31,7 @@
 // on the same fixture at the start of the test (printed): each is named by its step,
 // the database it is about (the database, the copy checked aside, the record, ...) and
 // its occurrence, and a fault strikes the first restore at the request of that name.
-// A schedule is drawn from its seed, and the seed replays it:
+// A schedule is drawn from its seed, and the seed replays it (several: "1234,5678"):
 //   SABREL22_EXPLORAR_SEMENTE=1234 build/tests/serial_tests --gtest_filter='RestoreExplorer.*'
 // scripts/explore-restore.sh runs many (SABREL22_EXPLORAR=N, from SABREL22_EXPLORAR_DESDE)
 // and counts the faults that took effect, by kind and by the step they struck.
@@ -640,21 +640,32 @@ void RestoreExplorer::applyFault(size_t i)
 
 // The first restore frozen (its station hung): past the takeover time another station
 // types the restore, and the person there, told the first is silent, either wakes it, or
-// switches its station off and types the command the refusal printed.
+// switches its station off and types the command the refusal printed. A restore typed
+// there that goes on for a minute is left to go on, and the frozen station is woken.
 void RestoreExplorer::frozenFor(size_t i)
 {
     QThread::msleep(kTakeoverMs);
-    Report probe = install("estação ao lado da restauração parada", TestServer::otherSpelling() + QLatin1Char(':') + path,
-                           m_other.root(), copy);
-    probe.probe = true;
+    const auto probe = std::make_shared<Report>();
+    const auto over = std::make_shared<std::atomic<bool>>(false);
+    meanwhile([this, probe, over] {
+        *probe = install("estação ao lado da restauração parada", TestServer::otherSpelling() + QLatin1Char(':') + path,
+                         m_other.root(), copy);
+        probe->probe = true;
+        {
+            std::lock_guard<std::mutex> hold(m_guard);
+            m_reports.push_back(*probe);
+        }
+        *over = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (!*over && waited.elapsed() < 60000)
+        QThread::msleep(100);
     QString command;
-    for (const QString& line : probe.text.split(QLatin1Char('\n')))
-        if (line.contains(S("--assumir-restauracao")))
-            command = line.trimmed();
-    {
-        std::lock_guard<std::mutex> hold(m_guard);
-        m_reports.push_back(probe);
-    }
+    if (*over)
+        for (const QString& line : probe->text.split(QLatin1Char('\n')))
+            if (line.contains(S("--assumir-restauracao")))
+                command = line.trimmed();
     if (m_schedule.faults[i].wake || command.isEmpty()) {
         signalFirst(SIGCONT);
         return;
@@ -817,7 +828,8 @@ void RestoreExplorer::judgeTakeover(const Report& r)
 {
     if (!r.text.contains(kRetakes) || r.who == "primeira restauração")
         return;
-    if (r.ended < m_break && r.ended < m_firstEnded && serverPid() == m_serverPid)
+    // (a restore takes its record first of all: as it began)
+    if (r.began < m_break && r.began < m_firstEnded && serverPid() == m_serverPid)
         violation("uma restauração assumiu a da primeira estação, que continuava ligada ao servidor",
                   r.who + ":\n" + r.text.toStdString());
 }
@@ -1179,8 +1191,12 @@ namespace {
 
 std::vector<quint32> seedsToRun()
 {
-    if (!qEnvironmentVariableIsEmpty("SABREL22_EXPLORAR_SEMENTE"))
-        return {quint32(qEnvironmentVariableIntValue("SABREL22_EXPLORAR_SEMENTE"))};
+    if (!qEnvironmentVariableIsEmpty("SABREL22_EXPLORAR_SEMENTE")) {
+        std::vector<quint32> seeds;   // one, or several: "12,345"
+        for (const QString& seed : qEnvironmentVariable("SABREL22_EXPLORAR_SEMENTE").split(QLatin1Char(',')))
+            seeds.push_back(seed.trimmed().toUInt());
+        return seeds;
+    }
     const int many = qEnvironmentVariableIntValue("SABREL22_EXPLORAR");
     if (many <= 0)
         return {std::begin(kSeeds), std::end(kSeeds)};

@@ -34,7 +34,9 @@
 // A schedule is drawn from its seed, and the seed replays it (several: "1234,5678"):
 //   SABREL22_EXPLORAR_SEMENTE=1234 build/tests/serial_tests --gtest_filter='RestoreExplorer.*'
 // scripts/explore-restore.sh runs many (SABREL22_EXPLORAR=N, from SABREL22_EXPLORAR_DESDE)
-// and counts the faults that took effect, by kind and by the step they struck.
+// and counts the faults that took effect, by kind and by the step they struck; with
+// SABREL22_EXPLORAR_SORTEIO set, the schedules are only drawn and printed (the seeds of
+// kSeeds are chosen among them where the requests of a restore change).
 // The test command runs the seeds of kSeeds. It runs alone: it takes the server away.
 #include "ConnectionRelay.h"
 #include "DamagedRecord.h"
@@ -1220,9 +1222,13 @@ TEST_F(RestoreExplorer, NothingLostToldAsItIsNeverStuck)
     for (const Instant& i : requests)
         std::cout << " " << i.name();
     std::cout << std::endl;
+    // (SABREL22_EXPLORAR_SORTEIO: the schedules drawn, none run, to choose seeds by)
+    const bool onlyDrawn = qEnvironmentVariableIsSet("SABREL22_EXPLORAR_SORTEIO");
     for (const quint32 seed : seedsToRun()) {
         const Schedule s = draw(seed, requests);
         std::cout << "roteiro " << s.text() << std::endl;
+        if (onlyDrawn)
+            continue;
         const auto found = run(s);
         ++schedules;
         if (!found.empty())

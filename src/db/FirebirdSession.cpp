@@ -272,7 +272,7 @@ namespace {
 // The attachment's parameters: the program's user, its connection's character set, and
 // for a database made now, its own.
 IXpbBuilder* connection(ThrowStatusWrapper& st, const QString& user, const QString& password, const char* charset,
-                        bool over)
+                        bool over, int connectTimeout)
 {
     IXpbBuilder* dpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
@@ -282,6 +282,8 @@ IXpbBuilder* connection(ThrowStatusWrapper& st, const QString& user, const QStri
         dpb->insertString(&st, isc_dpb_set_db_charset, charset);
     if (over)
         dpb->insertInt(&st, isc_dpb_overwrite, 1);
+    if (connectTimeout > 0)
+        dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeout);
     return dpb;
 }
 
@@ -305,7 +307,7 @@ void FirebirdSession::open(const QString& databaseName, const QString& user, con
     ThrowStatusWrapper st(master()->getStatus());
     IXpbBuilder* dpb = nullptr;
     try {
-        dpb = connection(st, user, password, createWith, over);
+        dpb = connection(st, user, password, createWith, over, m_connectTimeout);
         IProvider* provider = master()->getDispatcher();
         const QByteArray name = databaseName.toUtf8();
         IAttachment* attachment =
@@ -386,6 +388,16 @@ void FirebirdSession::cancelOperation()
     CheckStatusWrapper st(master()->getStatus());
     // An attachment with no statement running answers with an error: nothing to stop.
     m_attachment->cancelOperation(&st, fb_cancel_raise);
+    st.dispose();
+}
+
+void FirebirdSession::abortOperation()
+{
+    const std::lock_guard<std::mutex> hold(m_attachmentGuard);
+    if (!m_attachment)
+        return;
+    CheckStatusWrapper st(master()->getStatus());
+    m_attachment->cancelOperation(&st, fb_cancel_abort);
     st.dispose();
 }
 

@@ -36,6 +36,9 @@ public:
     void create(const QString& databaseName, const QString& user, const QString& password, const char* charset,
                 bool over = false);
     void detach();
+    // How long a connection to a server may take to be answered before it is given up
+    // (a server that takes it and never answers); 0: the engine's own three minutes.
+    void setConnectTimeout(int seconds) { m_connectTimeout = seconds; }
     // Drops the attached database and lets go of everything (a copy restored aside).
     // Throws DbError.
     void dropDatabase();
@@ -44,6 +47,9 @@ public:
     // (Firebird's "operation was cancelled"); nothing when none runs. The one call
     // of the session another thread may make while it works.
     void cancelOperation();
+    // From any thread: the request this attachment waits on now is cut off, its
+    // connection closed (a link that no longer answers); the attachment is lost.
+    void abortOperation();
     // Counts the attachments made: a transaction of an earlier one is gone for good.
     int generation() const { return m_generation; }
     // Changes with every attachment and every DDL statement run: what was learnt of
@@ -103,4 +109,5 @@ private:
     qint64 m_roundTrips = 0;
     int m_generation = 0;
     int m_schemaEpoch = 0;
+    int m_connectTimeout = 0;
 };

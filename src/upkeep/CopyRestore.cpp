@@ -52,69 +52,136 @@ constexpr int kTellEverySeconds = 10;
 
 } // namespace
 
-void Telling::operator()(const QString& what, int limitSeconds, const QString& why)
+Telling::Telling(Said said, QString waiting)
+    : m_said(std::move(said))
+    , m_waiting(std::move(waiting))
 {
-    const bool begins = what != m_what;
-    if (begins) {
-        m_what = what;
-        m_clock.start();
-        m_toldAt = 0;
+    m_thread = std::thread([this] { tick(); });
+}
+
+Telling::~Telling()
+{
+    {
+        const std::lock_guard<std::mutex> hold(m_guard);
+        m_stop = true;
     }
-    const qint64 s = m_clock.elapsed() / 1000;
-    if (!begins && s - m_toldAt < kTellEverySeconds)
-        return;
-    m_toldAt = s;
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+// What is being done, and since when: said as it begins, then again with its time.
+void Telling::tell(Told& t, bool again)
+{
+    t.toldAt = t.clock.elapsed() / 1000;
     if (!m_said)
         return;
-    const QString said = why.isEmpty() ? what : QStringLiteral("%1 (%2)").arg(what, why);
-    if (begins)
+    const QString said = t.why.isEmpty() ? t.what : QStringLiteral("%1 (%2)").arg(t.what, t.why);
+    if (!again)
         m_said(said + QStringLiteral("..."));
-    else if (limitSeconds > 0)
-        m_said(QStringLiteral("%1... (há %2 s, no máximo %3 s)").arg(said).arg(s).arg(limitSeconds));
+    else if (t.limit > 0)
+        m_said(QStringLiteral("%1... (há %2 s, no máximo %3 s)").arg(said).arg(t.toldAt).arg(t.limit));
     else
-        m_said(QStringLiteral("%1... (há %2 s)").arg(said).arg(s));
+        m_said(QStringLiteral("%1... (há %2 s)").arg(said).arg(t.toldAt));
+}
+
+void Telling::step(const QString& what)
+{
+    const std::lock_guard<std::mutex> hold(m_guard);
+    m_waitOn = false;
+    if (what == m_step.what)
+        return;
+    m_step = {what, QString(), 0, {}, 0};
+    m_step.clock.start();
+    m_wait.what.clear();
+    tell(m_step, false);
+}
+
+void Telling::wait(const QString& what, int limitSeconds, const QString& why)
+{
+    const std::lock_guard<std::mutex> hold(m_guard);
+    m_waitOn = true;
+    m_wait.limit = limitSeconds;
+    m_wait.why = why;
+    if (what == m_wait.what)
+        return;   // the thread tells it again in its time
+    m_wait.what = what;
+    m_wait.clock.start();
+    tell(m_wait, false);
+}
+
+void Telling::waitOver()
+{
+    const std::lock_guard<std::mutex> hold(m_guard);
+    m_waitOn = false;
+}
+
+void Telling::over()
+{
+    const std::lock_guard<std::mutex> hold(m_guard);
+    m_step.what.clear();
+    m_wait.what.clear();
+    m_waitOn = false;
+}
+
+void Telling::say(const QString& text)
+{
+    const std::lock_guard<std::mutex> hold(m_guard);
+    if (m_said)
+        m_said(text);
 }
 
 Lines Telling::lines(const QString& what)
 {
-    (*this)(what);
-    return [this, what](const QString&) { (*this)(what); };
+    step(what);
+    return [](const QString&) {};
 }
 
-Trial trial(const QString& copy, const QString& asideName, const QString& database, bool replace, const Aside& aside,
-            const Lines& lines)
+void Telling::tick()
 {
-    aside.clear(waits().serversWorkSeconds);
-    std::optional<QDeadlineTimer> passing;
-    for (;;) {
-        Trial t;
-        try {
-            if (aside.before)
-                aside.before();
-            restore(copy, asideName, replace, lines);
-            t.whole = madeFrom(asideName);
-            t.wrong = t.whole.problem();
-        } catch (const DbError& e) {
-            if (aside.afterDrop && linkDropped(e))
-                if (std::optional<Trial> made = aside.afterDrop(asideName))
-                    return *made;
-            t.wrong = whyNotRestored(e, database);
-            // (a link that dropped is back by now, or stays down and fails the next
-            // try at once: the check is done again aside, where nothing is at stake)
-            if (!passing)
-                passing = QDeadlineTimer(qint64(waits().conditionSeconds) * 1000);
-            if (mayPass(e) && !passing->hasExpired()) {
-                if (aside.again)
-                    aside.again(e);
-                aside.clear(60);
-                QThread::sleep(1);
-                continue;
-            }
-        }
-        if (!t.wrong.isEmpty())
-            aside.clear(60);
-        return t;
+    std::unique_lock<std::mutex> hold(m_guard);
+    while (!m_changed.wait_for(hold, std::chrono::seconds(1), [&] { return m_stop; })) {
+        Told& now = m_waitOn ? m_wait : m_step;
+        if (!now.what.isEmpty() && now.clock.elapsed() / 1000 - now.toldAt >= kTellEverySeconds)
+            tell(now, true);
     }
+}
+
+Telling::Request::Request(Telling& t)
+    : m_t(t)
+{
+    const std::lock_guard<std::mutex> hold(t.m_guard);
+    m_own = !t.m_waitOn && t.m_step.what.isEmpty() && !t.m_waiting.isEmpty();
+    if (m_own) {
+        // told only where it lasts
+        t.m_wait = {t.m_waiting, QString(), 0, {}, 0};
+        t.m_wait.clock.start();
+        t.m_waitOn = true;
+    }
+}
+
+Telling::Request::~Request()
+{
+    const std::lock_guard<std::mutex> hold(m_t.m_guard);
+    if (m_own && m_t.m_wait.what == m_t.m_waiting) {
+        m_t.m_wait.what.clear();
+        m_t.m_waitOn = false;
+    }
+}
+
+Trial checkAside(const QString& copy, const QString& asideName, const QString& database, bool replace,
+                 const Lines& lines)
+{
+    Trial t;
+    try {
+        restore(copy, asideName, replace, lines);
+        t.whole = madeFrom(asideName, true);
+        t.wrong = t.whole.problem();
+    } catch (const DbError& e) {
+        if (mayPass(e))
+            throw;
+        t.wrong = whyNotRestored(e, database);
+    }
+    return t;
 }
 
 namespace {
@@ -159,13 +226,31 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
                                "programa em todas as estações e restaure a cópia pelo servidor (servidor:%1).")
                                               .arg(path))};
     }
+    // The copy checked aside: a condition of the engine's that may pass (too many open
+    // files, memory, a lock time-out) is waited out for half a minute.
     const QString aside = path + QStringLiteral(".restaurando");
     Telling tell(said);
-    const Aside clearing{[&](int) { QFile::remove(aside); }, {}, {}, {}};
-    if (const QString wrong = trial(copy, aside, database, false, clearing,
-                                    tell.lines(QStringLiteral("Conferindo a cópia %1").arg(copy))).wrong;
-        !wrong.isEmpty())
+    QString wrong;
+    for (const QDeadlineTimer passing(qint64(waits().conditionSeconds) * 1000);;) {
+        QFile::remove(aside);
+        try {
+            wrong = checkAside(copy, aside, database, false,
+                               tell.lines(QStringLiteral("Conferindo a cópia %1").arg(copy))).wrong;
+            break;
+        } catch (const DbError& e) {
+            wrong = whyNotRestored(e, database);
+            if (passing.hasExpired())
+                break;
+            tell.over();
+            tell.say(QStringLiteral("A cópia é conferida de novo: %1.").arg(wrong));
+            QThread::sleep(1);
+        }
+    }
+    tell.over();
+    if (!wrong.isEmpty()) {
+        QFile::remove(aside);
         return {false, nothingChanged(notRestoredText(copy, wrong))};
+    }
     LocalRecord record = LocalRecord::read(path);
     // what a restore cut short after its swap kept: the database as it was first
     const auto keptLines = [&] {

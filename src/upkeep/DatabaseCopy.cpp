@@ -7,6 +7,7 @@
 #include "platform/WholeFile.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -166,6 +167,35 @@ void beforeStep(const char* name, const QString& path)
 
 namespace {
 
+thread_local Gate* t_gate = nullptr;
+
+} // namespace
+
+Gate::Gate(std::function<void()> word)
+    : m_word(std::move(word))
+    , m_outer(t_gate)
+{
+    t_gate = this;
+}
+
+Gate::~Gate()
+{
+    t_gate = m_outer;
+}
+
+void Gate::pass()
+{
+    Gate* gate = t_gate;
+    if (!gate || gate->m_tried)
+        return;
+    gate->m_tried = true;   // once, even where the word throws: the request does not go then
+    if (gate->m_word)
+        gate->m_word();
+    gate->m_passed = true;
+}
+
+namespace {
+
 // Attaches the service manager of `service`. Throws FbException.
 IService* attachService(IProvider* provider, IUtil* util, const QString& service, ThrowStatusWrapper& st)
 {
@@ -173,6 +203,7 @@ IService* attachService(IProvider* provider, IUtil* util, const QString& service
     try {
         attach->insertString(&st, isc_spb_user_name, TLogon::kUser);
         attach->insertString(&st, isc_spb_password, TLogon::kPassword);
+        attach->insertInt(&st, isc_spb_connect_timeout, kConnectSeconds);
         const QByteArray name = service.toUtf8();
         IService* svc = provider->attachServiceManager(&st, name.constData(), attach->getBufferLength(&st),
                                                        attach->getBuffer(&st));
@@ -204,10 +235,12 @@ DbError failureOf(const FbException& e)
     return failure;
 }
 
-// Runs one service action and hands on its lines until it ends. Throws DbError.
+// Runs one service action and hands on its lines until it ends. One that acts (anything
+// but the look at a header) passes the restore's gate first, once its connection is made:
+// a request never goes without the word given right before it. Throws DbError.
 void runService(const char* name, const Place& place,
                 const std::function<void(IXpbBuilder*, ThrowStatusWrapper*)>& action, const Lines& lines,
-                const std::function<void()>& inputWanted = {})
+                const std::function<void()>& inputWanted = {}, bool acts = true)
 {
     ThrowStatusWrapper st(fbMaster()->getStatus());
     IXpbBuilder* start = nullptr;
@@ -229,6 +262,8 @@ void runService(const char* name, const Place& place,
         start = util->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
         action(start, &st);
         beforeStep(name, place.path);
+        if (acts)
+            Gate::pass();
         svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
         // Its lines, and whether it asks for input: a restore asks for the next volume
         // of a copy that ends before the database does. It is given none (the end of
@@ -484,6 +519,39 @@ Made readMade(FirebirdSession& session)
     return made;
 }
 
+// The rows of every table of the program's and the value of every generator, with what
+// the engine's restore makes last, digested: two copies of one database made at two
+// moments of its work differ there. (The names come from the engine's own catalogue.)
+QString printOf(FirebirdSession& session, const Made& made)
+{
+    const auto names = [&](const char* sql) {
+        QStringList list;
+        RowSet rows = session.run(QString::fromLatin1(sql), {});
+        while (rows.next())
+            list << rows.value(0).toString();
+        return list;
+    };
+    const QStringList tables = names("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, "
+                                     "0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1");
+    const QStringList generators = names("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
+                                         "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
+    const auto quoted = [](QString name) { return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
+    QStringList parts;
+    for (const QString& t : tables)
+        parts << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(quoted(t));
+    for (const QString& g : generators)
+        parts << QStringLiteral("GEN_ID(%1, 0)").arg(quoted(g));
+    QString text = QStringLiteral("%1 %2").arg(made.triggers).arg(made.activeIndexes);
+    if (!parts.isEmpty()) {
+        RowSet values = session.run(QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(parts.join(QStringLiteral(", "))), {});
+        values.next();
+        const QStringList names = tables + generators;
+        for (int i = 0; i < names.size(); ++i)
+            text += QStringLiteral("|%1=%2").arg(names[i], values.value(i).toString());
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
 } // namespace
 
 QString Made::problem() const
@@ -491,13 +559,16 @@ QString Made::problem() const
     return closed ? QStringLiteral("a cópia está incompleta: o banco de dados feito dela ficou fechado") : wrong;
 }
 
-Made madeFrom(const QString& databaseName)
+Made madeFrom(const QString& databaseName, bool print)
 {
     beforeStep("check", placeOf(databaseName).path);
     FirebirdSession session;
+    session.setConnectTimeout(kConnectSeconds);
     session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
     try {
-        const Made made = readMade(session);
+        Made made = readMade(session);
+        if (print)
+            made.print = printOf(session, made);
         session.detach();
         return made;
     } catch (...) {
@@ -509,7 +580,9 @@ Made madeFrom(const QString& databaseName)
 void drop(const QString& databaseName)
 {
     FirebirdSession session;
+    session.setConnectTimeout(kConnectSeconds);
     session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+    Gate::pass();
     session.dropDatabase();
 }
 
@@ -589,7 +662,8 @@ Header header(const QString& databaseName)
                                                                                       : Mode::Open;
                        }
                    }
-               });
+               },
+               {}, false);
     return h;
 }
 
@@ -609,6 +683,7 @@ bool noFileThere(const DbError& e)
 bool noFileAt(const QString& databaseName)
 {
     FirebirdSession session;
+    session.setConnectTimeout(kConnectSeconds);
     try {
         session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
     } catch (const DbError& e) {
@@ -621,6 +696,20 @@ bool noFileAt(const QString& databaseName)
     }
     session.detach();
     return false;
+}
+
+QString fileTheEngineNames(const QString& databaseName)
+{
+    FirebirdSession session;
+    session.setConnectTimeout(kConnectSeconds);
+    try {
+        session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+    } catch (const DbError& e) {
+        static const QRegularExpression file(QStringLiteral("for file \"([^\"]+)\""));
+        return file.match(e.databaseText()).captured(1);
+    }
+    session.detach();
+    return QString();
 }
 
 bool noDatabaseIn(const DbError& e)

@@ -97,6 +97,7 @@ struct Made {
     qint64 others = 0;     // attachments other than the one that read it
     qint64 triggers = 0;
     qint64 activeIndexes = 0;
+    QString print;         // where asked: what tells its content from another copy's
     // What is wrong with it, its shutdown too; empty when whole and open.
     QString problem() const;
     // Everything a whole restore of the same copy made is there.
@@ -105,7 +106,9 @@ struct Made {
         return wrong.isEmpty() && triggers >= whole.triggers && activeIndexes >= whole.activeIndexes;
     }
 };
-Made madeFrom(const QString& databaseName);
+// With `print`, also what tells this copy's content from another's (`Made::print`: the rows
+// of every table and the value of every generator, digested), for a copy checked aside.
+Made madeFrom(const QString& databaseName, bool print = false);
 
 // Drops the database `databaseName` (a copy restored aside). Throws DbError.
 void drop(const QString& databaseName);
@@ -160,6 +163,10 @@ void openWritingThrough(const QString& databaseName, const Header& now);
 // open at its name: none there, or one it could not open that moment (it says the same
 // of both).
 bool noFileThere(const DbError& e);
+// The file the engine names as it fails to attach `databaseName` where the look at its
+// header says the file holds no database: the path as the server resolved it (a linked
+// folder, a linked file, an alias); empty where it names none.
+QString fileTheEngineNames(const QString& databaseName);
 // Whether the machine of the database says no file is at its name, asked of an
 // attachment (which tells a missing file from one the server could not open); throws
 // DbError for any other failure.
@@ -174,6 +181,31 @@ bool linkDropped(const DbError& e);
 // number where the engine is in this process; a server's own words for it, which is
 // all a server sends).
 bool diskFull(const DbError& e);
+
+// The word a restore gives right before each request of a step acts (its record written,
+// and still its own): a request made while a Gate stands on this thread passes it once,
+// after its connection to the engine is made and just before it acts (every service
+// action but the look at a header, and the drop of a database). A request whose
+// connection could not be made has not passed it; the word's failure stops the request.
+class Gate {
+public:
+    explicit Gate(std::function<void()> word);
+    ~Gate();
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+    // The word was given: the request went after it.
+    bool passed() const { return m_passed; }
+    static void pass();
+
+private:
+    std::function<void()> m_word;
+    Gate* m_outer;
+    bool m_tried = false, m_passed = false;
+};
+
+// How long a restore's connection to a server may take to be answered before it counts
+// as a link that dropped (a server that takes connections and never answers them).
+constexpr int kConnectSeconds = 30;
 
 // For tests: called with the step's name and the path of the database it is about
 // (on the database's machine) just before its request goes to the engine: a service

@@ -11,6 +11,7 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QUuid>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -31,10 +32,14 @@ const char* const kTables[] = {
     "CONEXAO BIGINT, DESDE TIMESTAMP, BATIDA TIMESTAMP, PASSO VARCHAR(300), "
     "ACHADO_TIPO SMALLINT, ACHADO VARCHAR(40), ACHADO_MODO SMALLINT, SEM_BANCO VARCHAR(1000), "
     "FECHADO VARCHAR(40), FECHADO_MODO SMALLINT, REFEITO TIMESTAMP, ULTIMO TIMESTAMP, COPIA VARCHAR(1000), "
-    "COPIA_CRIADA TIMESTAMP, GATILHOS BIGINT, INDICES BIGINT, FIM SMALLINT)",
+    "COPIA_CRIADA TIMESTAMP, GATILHOS BIGINT, INDICES BIGINT, FIM SMALLINT, COPIA_MARCA VARCHAR(64), "
+    "DEIXADO VARCHAR(40), DEIXADO_TRANSACAO BIGINT)",
     "CREATE TABLE GUARDADAS (ORDEM INTEGER NOT NULL PRIMARY KEY, ARQUIVO VARCHAR(1000), CRIADO VARCHAR(40), "
     "INTEIRA SMALLINT, TRANSACAO BIGINT)",
 };
+// The columns a record an earlier version of the program left lacks.
+const char* const kLaterColumns[][2] = {
+    {"COPIA_MARCA", "VARCHAR(64)"}, {"DEIXADO", "VARCHAR(40)"}, {"DEIXADO_TRANSACAO", "BIGINT"}};
 
 // The record's name beside the database: "<name>-restauracao.fdb".
 QString recordName(const Place& place, const QString& file)
@@ -72,6 +77,12 @@ bool fileThere(const DbError& e)
         || e.databaseText().contains(QLatin1String("File exists"));
 }
 
+// The record's own file gone: a restore that took it up ended, and dropped it.
+bool gone(const DbError& e)
+{
+    return e.hasCode(isc_io_open_err) && e.databaseText().contains(QLatin1String("No such file"));
+}
+
 QDateTime toTheSecond(const QDateTime& t)
 {
     QDateTime s = t;
@@ -79,10 +90,57 @@ QDateTime toTheSecond(const QDateTime& t)
     return s;
 }
 
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The holder of a record's row, and whether the server still lists its attachment.
 Holder holderFrom(const RowSet& row)
 {
-    return {stationFrom(row.text(u"ESTACAO_ID")), serverTime(row.value(u"DESDE")), row.text(u"PASSO"),
-            row.text(u"ESTACAO_ID") == stationId()};
+    Holder h;
+    h.station = stationFrom(row.text(u"ESTACAO_ID"));
+    h.since = serverTime(row.value(u"DESDE"));
+    h.step = row.text(u"PASSO");
+    h.lastSign = serverTime(row.value(u"BATIDA"));
+    h.here = row.text(u"ESTACAO_ID") == stationId();
+    h.attachment = row.integer(u"CONEXAO");
+    return h;
+}
+
+// An attachment to the record with no row of its own yet: a restore making the record,
+// or one that stood still as it did. Its station as the server knows it.
+Holder holderOfAttachment(const RowSet& a)
+{
+    Holder h;
+    const QString address = a.text(u"MON$REMOTE_ADDRESS").section(QLatin1Char('/'), 0, 0);
+    const QString host = a.text(u"MON$REMOTE_HOST");
+    h.station = (host.isEmpty() ? address : host)
+                + (a.isNull(u"MON$REMOTE_PID") ? QString()
+                                               : QStringLiteral(" (processo %1)").arg(a.integer(u"MON$REMOTE_PID")));
+    h.since = serverTime(a.value(u"MON$TIMESTAMP"));
+    h.step = QStringLiteral("começando a restauração");
+    h.lastSign = h.since;
+    h.silentFor = a.integer(u"IDADE");
+    h.attachment = a.integer(u"MON$ATTACHMENT_ID");
+    return h;
+}
+
+const char kAttachments[] =
+    "SELECT MON$ATTACHMENT_ID, MON$REMOTE_ADDRESS, MON$REMOTE_HOST, MON$REMOTE_PID, MON$TIMESTAMP, "
+    "DATEDIFF(SECOND FROM MON$TIMESTAMP TO CURRENT_TIMESTAMP) AS IDADE FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+    "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION ORDER BY MON$TIMESTAMP";
+
+// Every attachment of the process that holds `attachment` on the session's database
+// ended (its record's, its readings'): the holder a person took over.
+void endAttachmentsOf(FirebirdSession& s, const QVariant& pid, const QString& address)
+{
+    if (pid.isNull() || address.isEmpty())
+        return;
+    s.run(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = ? AND MON$REMOTE_ADDRESS STARTING WITH ? "
+                         "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+          {pid, address + QLatin1Char('/')});
 }
 
 } // namespace
@@ -100,14 +158,14 @@ void setWaits(const Waits& w)
 }
 
 TakenUp::TakenUp(const Holder& holder)
-    : std::runtime_error((holder.station.isEmpty()
-                              ? QStringLiteral("A restauração foi retomada e terminada por outra estação enquanto esta "
-                                               "estava parada: esta parou, e não alterou mais nada.")
-                              : QStringLiteral("A restauração foi retomada pela estação %1 às %2 enquanto esta estava "
-                                               "parada: esta parou, e não alterou mais nada.")
-                                    .arg(holder.station, holder.since))
-                             .toStdString())
+    : std::runtime_error("o registro da restauração passou a outra")
     , by(holder)
+{
+}
+
+RecordFailure::RecordFailure(const DbError& e, const QString& name)
+    : DbError(e)
+    , record(name)
 {
 }
 
@@ -117,19 +175,21 @@ TakenUp::TakenUp(const Holder& holder)
 struct RecordLink {
     FirebirdSession session;
     std::mutex guard;
+    std::atomic<qint64> alive{0};   // the restore's last sign of progress (steady clock, ms)
 };
 
 // The record's heartbeat: every few seconds, the time written where the holder's mark is
 // still this restore's, through the restore's attachment when the restore is not using
-// it. It makes no attachment of its own: where that one was lost, the restore's next
-// write makes it again. It goes on without the restore that started it only for as long
-// as a request a server never answers holds it.
+// it, while the restore makes progress. It makes no attachment of its own: where that one
+// was lost, the restore's next write makes it again. A beat held up by a link that no
+// longer answers is cut when the restore lets go of the record.
 struct Heartbeat {
     std::shared_ptr<RecordLink> link;
     QString owner;
     std::mutex guard;
     std::condition_variable changed;
     bool stop = false, stopped = false;
+    std::thread thread;
 
     void run()
     {
@@ -139,6 +199,10 @@ struct Heartbeat {
                 if (changed.wait_for(hold, std::chrono::seconds(waits().beatSeconds), [&] { return stop; }))
                     break;
             }
+            // a restore that stands still (a request to a server that no longer answers)
+            // is not shown alive to the other stations
+            if (steadyMs() - link->alive > 2000LL * waits().staleSeconds)
+                continue;
             std::unique_lock<std::mutex> using_(link->guard, std::try_to_lock);
             if (!using_.owns_lock() || !link->session.attached())
                 continue;   // the restore writes it now, or will attach again
@@ -154,13 +218,25 @@ struct Heartbeat {
         stopped = true;
         changed.notify_all();
     }
-    // Stops it, waiting a moment for a request under way.
+
+    // Stops it: a beat under way on a link that no longer answers is cut.
     void end()
     {
         std::unique_lock<std::mutex> hold(guard);
         stop = true;
         changed.notify_all();
-        changed.wait_for(hold, std::chrono::seconds(2), [&] { return stopped; });
+        if (!changed.wait_for(hold, std::chrono::seconds(2), [&] { return stopped; })) {
+            hold.unlock();
+            link->session.abortOperation();
+            hold.lock();
+            changed.wait_for(hold, std::chrono::seconds(10), [&] { return stopped; });
+        }
+        const bool done = stopped;
+        hold.unlock();
+        if (done)
+            thread.join();
+        else
+            thread.detach();   // the client library did not let go of it
     }
 };
 
@@ -169,18 +245,40 @@ RestoreRecord::RestoreRecord(const QString& name, const QString& owner)
     , m_owner(owner)
     , m_link(std::make_shared<RecordLink>())
 {
+    m_link->session.setConnectTimeout(kConnectSeconds);
 }
 
 RestoreRecord::~RestoreRecord()
 {
-    if (m_heartbeat)
-        m_heartbeat->end();
+    stopHeartbeat();
     std::unique_lock<std::mutex> hold(m_link->guard, std::try_to_lock);
     if (hold.owns_lock())
         m_link->session.detach();
 }
 
-std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QString& file, Holder* holder)
+void RestoreRecord::startHeartbeat()
+{
+    alive();
+    m_heartbeat = std::make_unique<Heartbeat>();
+    m_heartbeat->link = m_link;
+    m_heartbeat->owner = m_owner;
+    m_heartbeat->thread = std::thread([beat = m_heartbeat.get()] { beat->run(); });
+}
+
+void RestoreRecord::stopHeartbeat()
+{
+    if (m_heartbeat)
+        m_heartbeat->end();
+    m_heartbeat.reset();
+}
+
+void RestoreRecord::alive()
+{
+    m_link->alive = steadyMs();
+}
+
+std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QString& file, const QString& takeOver,
+                                                   Holder* holder)
 {
     const QString user = QString::fromLatin1(TLogon::kUser), password = QString::fromLatin1(TLogon::kPassword);
     const QString name = recordName(place, file);
@@ -188,122 +286,166 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
     // was cut short (the server's open-file limit, a kill): it never held a word, and is
     // made again over it, once nothing holds it (another restore may be making it now).
     bool over = false;
-    for (int tries = 0;; ++tries) {
-        std::unique_ptr<RestoreRecord> r(
-            new RestoreRecord(name, QUuid::createUuid().toString(QUuid::WithoutBraces)));
-        FirebirdSession& s = r->m_link->session;
-        beforeStep("registro", placeOf(name).path);
-        bool made = false;
-        try {
-            s.create(name, user, password, "UTF8", over);
-            made = true;
-        } catch (const DbError& e) {
-            if (!fileThere(e))
-                throw;
-        }
-        over = false;
-        if (!made) {
+    try {
+        for (int tries = 0;; ++tries) {
+            std::unique_ptr<RestoreRecord> r(
+                new RestoreRecord(name, QUuid::createUuid().toString(QUuid::WithoutBraces)));
+            FirebirdSession& s = r->m_link->session;
+            beforeStep("registro", placeOf(name).path);
+            bool made = false;
             try {
-                s.attach(name, user, password);
+                s.create(name, user, password, "UTF8", over);
+                made = true;
             } catch (const DbError& e) {
-                // no database: being made by another restore, or its making cut short
-                if (noDatabaseIn(e) && tries < 50) {
-                    over = !inUse(name);
-                    QThread::msleep(100);
-                    continue;
-                }
-                // dropped by the restore that ended with it, or being dropped: made anew
-                if (tries < 20 && (e.hasCode(isc_io_open_err) || e.hasCode(isc_shutdown) || e.hasCode(isc_obj_in_use))) {
-                    QThread::msleep(100);
-                    continue;
-                }
-                throw;
-            }
-        }
-        // Its holder, and whether that holder is live: attached, its heartbeat fresh.
-        RowSet now;
-        try {
-            now = s.run(QStringLiteral(
-                "SELECT R.*, (SELECT COUNT(*) FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = R.CONEXAO) AS LIGADO, "
-                "DATEDIFF(SECOND FROM R.BATIDA TO CURRENT_TIMESTAMP) AS IDADE FROM RESTAURACAO R"), {});
-        } catch (const DbError& e) {
-            if (!e.isUnknownTable())
-                throw;
-        }
-        const qint64 others = integerOf(s.run(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE "
-                                                             "MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
-                                              {}).row(0).value(0));
-        if (!now.next()) {
-            // Made now, or by a restore cut short before it wrote its row: this one
-            // writes the tables and its row, unless the one making them is still there.
-            if (others > 0 && tries < 50) {
-                if (tries == 49) {
-                    *holder = Holder{QStringLiteral("(desconhecida)"), QString(), QString(), false};
-                    return nullptr;
-                }
-                QThread::msleep(100);
-                continue;
-            }
-            try {
-                s.beginWrite(1);
-                if (now.columns().isEmpty())
-                    for (const char* sql : kTables)
-                        s.run(QString::fromLatin1(sql), {});
-                s.commitWrite();
-                s.beginWrite(1);
-                s.run(QStringLiteral("INSERT INTO RESTAURACAO (ID, DONO, ESTACAO_ID, CONEXAO, DESDE, BATIDA) VALUES "
-                                     "(1, ?, ?, CURRENT_CONNECTION, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)"),
-                      {r->m_owner, stationId()});
-                s.commitWrite();
-            } catch (const DbError& e) {
-                s.rollbackWrite();
-                if (e.isConnectionLost())
+                if (!fileThere(e))
                     throw;
-                continue;   // another restore wrote them meanwhile
             }
-        } else {
-            const bool ended = now.integer(u"FIM") == 1;
-            const bool live = !ended && now.integer(u"LIGADO") > 0;
-            if (live && now.integer(u"IDADE") < waits().staleSeconds) {
-                *holder = holderFrom(now);
-                return nullptr;
-            }
-            if (live)
-                // attached but silent: a station that lost its power, whose link the
-                // server has not yet given up on
-                s.run(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {now.value(u"CONEXAO")});
-            try {
-                s.beginWrite(1);
-                if (ended) {
-                    s.run(QStringLiteral("DELETE FROM GUARDADAS"), {});
-                    s.run(QStringLiteral("DELETE FROM RESTAURACAO"), {});
-                    s.run(QStringLiteral("INSERT INTO RESTAURACAO (ID, DONO) VALUES (1, ?)"), {now.value(u"DONO")});
+            over = false;
+            if (!made) {
+                try {
+                    s.attach(name, user, password);
+                } catch (const DbError& e) {
+                    // no database: being made by another restore, or its making cut short
+                    if (noDatabaseIn(e) && tries < 50) {
+                        over = !inUse(name);
+                        QThread::msleep(100);
+                        continue;
+                    }
+                    // dropped by the restore that ended with it, or being dropped: made anew
+                    if (tries < 20 && (e.hasCode(isc_io_open_err) || e.hasCode(isc_shutdown) || e.hasCode(isc_obj_in_use))) {
+                        QThread::msleep(100);
+                        continue;
+                    }
+                    throw;
                 }
-                const RowSet took = s.run(QStringLiteral("UPDATE RESTAURACAO SET DONO = ?, ESTACAO_ID = ?, "
-                                                         "CONEXAO = CURRENT_CONNECTION, DESDE = CURRENT_TIMESTAMP, "
-                                                         "BATIDA = CURRENT_TIMESTAMP WHERE ID = 1 AND DONO IS NOT "
-                                                         "DISTINCT FROM ?"),
-                                          {r->m_owner, stationId(), now.value(u"DONO")}, nullptr, true);
-                if (took.rowsAffected() != 1) {
+            }
+            // Its holder, and whether the server still lists that holder's attachment.
+            RowSet now;
+            try {
+                now = s.run(QStringLiteral(
+                    "SELECT R.*, (SELECT COUNT(*) FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = R.CONEXAO) AS LIGADO, "
+                    "DATEDIFF(SECOND FROM R.BATIDA TO CURRENT_TIMESTAMP) AS IDADE FROM RESTAURACAO R"), {});
+            } catch (const DbError& e) {
+                if (!e.isUnknownTable())
+                    throw;
+            }
+            if (!now.next()) {
+                // Made now, or by a restore cut short before it wrote its row, or one
+                // making it now (or frozen as it did): this one writes the tables and its
+                // row once no other attachment is there.
+                RowSet others = s.run(QString::fromLatin1(kAttachments), {});
+                if (others.next()) {
+                    const Holder making = holderOfAttachment(others);
+                    const bool silent = making.silentFor >= waits().staleSeconds;
+                    if (silent && takeOver == QString::number(making.attachment)) {
+                        endAttachmentsOf(s, others.value(u"MON$REMOTE_PID"),
+                                         others.text(u"MON$REMOTE_ADDRESS").section(QLatin1Char('/'), 0, 0));
+                        s.run(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"),
+                              {making.attachment});
+                        continue;
+                    }
+                    if (silent || tries >= 50) {
+                        *holder = making;
+                        holder->silent = silent;
+                        return nullptr;
+                    }
+                    QThread::msleep(100);
+                    continue;
+                }
+                try {
+                    beforeStep("registro", placeOf(name).path);   // its row, in the record made
+                    if (now.columns().isEmpty()) {
+                        s.beginWrite(1);
+                        for (const char* sql : kTables)
+                            s.run(QString::fromLatin1(sql), {});
+                        s.commitWrite();
+                    }
+                    s.beginWrite(1);
+                    s.run(QStringLiteral("INSERT INTO RESTAURACAO (ID, DONO, ESTACAO_ID, CONEXAO, DESDE, BATIDA) VALUES "
+                                         "(1, ?, ?, CURRENT_CONNECTION, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)"),
+                          {r->m_owner, stationId()});
+                    s.commitWrite();
+                } catch (const DbError& e) {
                     s.rollbackWrite();
-                    continue;
+                    if (e.isConnectionLost())
+                        throw;
+                    continue;   // another restore wrote them meanwhile
                 }
-                s.commitWrite();
-            } catch (const DbError& e) {
-                s.rollbackWrite();
-                if (e.isConnectionLost())
-                    throw;
-                continue;   // another restore took it meanwhile
+                r->m_fresh = true;   // no restore had noted anything
+            } else {
+                // an earlier version's record: the columns this one writes
+                for (const auto& [column, type] : kLaterColumns)
+                    if (now.columnIndex(QString::fromLatin1(column)) < 0)
+                        s.run(QStringLiteral("ALTER TABLE RESTAURACAO ADD %1 %2")
+                                  .arg(QString::fromLatin1(column), QString::fromLatin1(type)), {});
+                const bool ended = now.integer(u"FIM") == 1;
+                if (!ended && now.integer(u"LIGADO") > 0) {
+                    // The server lists its holder: live, or silent (a station frozen or cut
+                    // off that may still act). Never taken over on this restore's judgement.
+                    Holder h = holderFrom(now);
+                    h.silentFor = now.integer(u"IDADE");
+                    h.silent = h.silentFor >= waits().staleSeconds;
+                    if (!h.silent || takeOver != QString::number(h.attachment)) {
+                        *holder = h;
+                        return nullptr;
+                    }
+                    // A person made sure its station is off: every attachment of it ends.
+                    RowSet of = s.run(QStringLiteral("SELECT MON$REMOTE_PID, MON$REMOTE_ADDRESS FROM MON$ATTACHMENTS "
+                                                     "WHERE MON$ATTACHMENT_ID = ?"),
+                                      {h.attachment});
+                    if (of.next()) {
+                        const QVariant pid = of.value(u"MON$REMOTE_PID");
+                        const QString address = of.text(u"MON$REMOTE_ADDRESS").section(QLatin1Char('/'), 0, 0);
+                        endAttachmentsOf(s, pid, address);
+                        try {
+                            FirebirdSession database;
+                            database.setConnectTimeout(kConnectSeconds);
+                            database.attach(place.nameOf(file.isEmpty() ? place.path : file), user, password);
+                            endAttachmentsOf(database, pid, address);
+                            database.detach();
+                        } catch (const DbError&) {
+                            // closed, or not there: the restore's own looks tell what holds it
+                        }
+                    }
+                    s.run(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {h.attachment});
+                }
+                try {
+                    s.beginWrite(1);
+                    if (ended) {
+                        s.run(QStringLiteral("DELETE FROM GUARDADAS"), {});
+                        s.run(QStringLiteral("DELETE FROM RESTAURACAO"), {});
+                        s.run(QStringLiteral("INSERT INTO RESTAURACAO (ID, DONO) VALUES (1, ?)"), {now.value(u"DONO")});
+                    }
+                    const RowSet took = s.run(QStringLiteral("UPDATE RESTAURACAO SET DONO = ?, ESTACAO_ID = ?, "
+                                                             "CONEXAO = CURRENT_CONNECTION, DESDE = CURRENT_TIMESTAMP, "
+                                                             "BATIDA = CURRENT_TIMESTAMP WHERE ID = 1 AND DONO IS NOT "
+                                                             "DISTINCT FROM ?"),
+                                              {r->m_owner, stationId(), now.value(u"DONO")}, nullptr, true);
+                    if (took.rowsAffected() != 1) {
+                        s.rollbackWrite();
+                        continue;
+                    }
+                    s.commitWrite();
+                } catch (const DbError& e) {
+                    s.rollbackWrite();
+                    if (e.isConnectionLost())
+                        throw;
+                    continue;   // another restore took it meanwhile
+                }
+                if (!ended && !now.isNull(u"ESTACAO_ID"))
+                    r->m_previous = holderFrom(now);
+                r->m_fresh = ended;
             }
-            if (!ended && !now.isNull(u"ESTACAO_ID"))
-                r->m_previous = holderFrom(now);
+            r->read();
+            r->startHeartbeat();
+            return r;
         }
-        r->read();
-        r->m_heartbeat = std::make_shared<Heartbeat>();
-        r->m_heartbeat->link = r->m_link;
-        r->m_heartbeat->owner = r->m_owner;
-        std::thread([beat = r->m_heartbeat] { beat->run(); }).detach();
-        return r;
+    } catch (const DbError& e) {
+        // its attachment ended by the server mid-way: a person took the record over from
+        // this restore, frozen or cut off as it took it
+        if (e.hasCode(isc_att_shutdown))
+            throw TakenUp(Holder{});
+        throw RecordFailure(e, name);
     }
 }
 
@@ -320,9 +462,12 @@ void RestoreRecord::read()
     m_firstPutBack = row.value(u"REFEITO").toDateTime();
     m_lastPutBack = row.value(u"ULTIMO").toDateTime();
     m_copy = row.text(u"COPIA");
+    m_print = row.text(u"COPIA_MARCA");
     m_wholeCopy.created = row.value(u"COPIA_CRIADA").toDateTime();
     m_wholeCopy.triggers = row.integer(u"GATILHOS");
     m_wholeCopy.activeIndexes = row.integer(u"INDICES");
+    m_left = row.text(u"DEIXADO");
+    m_leftAt = row.isNull(u"DEIXADO_TRANSACAO") ? -1 : row.integer(u"DEIXADO_TRANSACAO");
     m_foundNoted = !row.isNull(u"ACHADO_TIPO");
     m_foundKind = Found::Kind(row.integer(u"ACHADO_TIPO"));
     RowSet kept = m_link->session.run(QStringLiteral("SELECT * FROM GUARDADAS ORDER BY ORDEM"), {});
@@ -332,125 +477,87 @@ void RestoreRecord::read()
                           kept.isNull(u"TRANSACAO") ? -1 : kept.integer(u"TRANSACAO")});
 }
 
-void RestoreRecord::confirm(const QString& step)
-{
-    write(step);
-}
-
-void RestoreRecord::write(const QString& step, bool puttingBack)
+void RestoreRecord::write(const QString& step, const QString& set, const QVariantList& values,
+                          const std::function<void(FirebirdSession&)>& more)
 {
     beforeStep("registro", placeOf(m_name).path);
     std::lock_guard<std::mutex> hold(m_link->guard);
     FirebirdSession& s = m_link->session;
-    if (!s.attached()) {
+    // An attachment the server ended (a person took the record over) is made again once:
+    // the record then says whose it is.
+    for (bool again = true;; again = false) {
         try {
-            s.attach(m_name, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+            if (!s.attached()) {
+                try {
+                    s.attach(m_name, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+                } catch (const DbError& e) {
+                    if (gone(e))
+                        throw TakenUp(Holder{});
+                    throw;
+                }
+            }
+            s.beginWrite(5);
+            QVariantList params{step};
+            params += values;
+            params << m_owner;
+            const RowSet mine = s.run(QStringLiteral("UPDATE RESTAURACAO SET PASSO = ?, BATIDA = CURRENT_TIMESTAMP, "
+                                                     "CONEXAO = CURRENT_CONNECTION%1 WHERE ID = 1 AND DONO = ? AND FIM "
+                                                     "IS NULL")
+                                          .arg(set.isEmpty() ? QString() : QStringLiteral(", ") + set),
+                                      Params(params), nullptr, true);
+            if (mine.rowsAffected() != 1) {
+                s.rollbackWrite();
+                RowSet row = s.run(QStringLiteral("SELECT * FROM RESTAURACAO WHERE ID = 1"), {});
+                throw TakenUp(row.next() && row.text(u"DONO") != m_owner ? holderFrom(row) : Holder{});
+            }
+            if (more)
+                more(s);
+            s.commitWrite();
+            break;
         } catch (const DbError& e) {
-            // gone: a restore that took it up ended, and dropped it
-            if (e.hasCode(isc_io_open_err) && e.databaseText().contains(QLatin1String("No such file")))
-                throw TakenUp(Holder{});
-            throw;
+            s.rollbackWrite();
+            if (again && e.isConnectionLost()) {
+                s.detach();
+                continue;
+            }
+            throw RecordFailure(e, m_name);
         }
     }
-    const auto takenUp = [&] {
-        s.rollbackWrite();
-        RowSet row = s.run(QStringLiteral("SELECT * FROM RESTAURACAO WHERE ID = 1"), {});
-        return TakenUp(row.next() ? holderFrom(row) : Holder{});
-    };
-    const QVariant found = m_foundNoted ? QVariant(qlonglong(m_foundKind)) : QVariant();
-    try {
-        s.beginWrite(5);
-        const RowSet mine = s.run(
-            QStringLiteral("UPDATE RESTAURACAO SET PASSO = ?, BATIDA = CURRENT_TIMESTAMP, CONEXAO = CURRENT_CONNECTION, "
-                           "ACHADO_TIPO = ?, ACHADO = ?, ACHADO_MODO = ?, SEM_BANCO = ?, FECHADO = ?, FECHADO_MODO = ?, "
-                           "COPIA = ?, COPIA_CRIADA = ?, GATILHOS = ?, INDICES = ?, "
-                           "REFEITO = CASE WHEN ? = 1 THEN COALESCE(REFEITO, CURRENT_TIMESTAMP) ELSE REFEITO END, "
-                           "ULTIMO = CASE WHEN ? = 1 THEN CURRENT_TIMESTAMP ELSE ULTIMO END "
-                           "WHERE ID = 1 AND DONO = ? AND FIM IS NULL"),
-            {step, found, m_found, int(m_foundMode), m_noDatabase, m_closed, int(m_closedMode), m_copy,
-             m_wholeCopy.created.isValid() ? QVariant(m_wholeCopy.created) : QVariant(), m_wholeCopy.triggers, m_wholeCopy.activeIndexes, puttingBack ? 1 : 0,
-             puttingBack ? 1 : 0, m_owner},
-            nullptr, true);
-        if (mine.rowsAffected() != 1)
-            throw takenUp();
-        s.run(QStringLiteral("DELETE FROM GUARDADAS"), {});
-        for (int i = 0; i < int(m_kept.size()); ++i) {
-            const Kept& k = m_kept[size_t(i)];
-            s.run(QStringLiteral("INSERT INTO GUARDADAS (ORDEM, ARQUIVO, CRIADO, INTEIRA, TRANSACAO) VALUES (?, ?, ?, ?, ?)"),
-                  {i, k.file, k.created, k.whole ? 1 : 0, k.closedAt < 0 ? QVariant() : QVariant(k.closedAt)});
-        }
-        s.commitWrite();
-    } catch (const DbError&) {
-        s.rollbackWrite();
-        throw;
-    }
-    if (puttingBack) {
-        RowSet times = s.run(QStringLiteral("SELECT REFEITO, ULTIMO FROM RESTAURACAO WHERE ID = 1"), {});
-        times.next();
-        m_firstPutBack = times.value(0).toDateTime();
-        m_lastPutBack = times.value(1).toDateTime();
-    }
+    alive();
 }
 
-void RestoreRecord::end()
+void RestoreRecord::writeKept(FirebirdSession& s, const Kept& k)
 {
-    m_heartbeat->end();
-    std::lock_guard<std::mutex> hold(m_link->guard);
-    try {
-        FirebirdSession& s = m_link->session;
-        if (!s.attached())
-            s.attach(m_name, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
-        const RowSet ended = s.run(QStringLiteral("UPDATE RESTAURACAO SET FIM = 1 WHERE ID = 1 AND DONO = ?"), {m_owner},
-                                   nullptr, true);
-        if (ended.rowsAffected() == 1)
-            s.dropDatabase();   // refused while another station looks at it: it stays, ended
-    } catch (const DbError&) {
-        // left as it is: the next restore finds it ended, or not live
-    }
-    m_link->session.detach();
+    int order = 0;
+    while (order < int(m_kept.size()) && m_kept[size_t(order)].file != k.file)
+        ++order;
+    s.run(QStringLiteral("UPDATE OR INSERT INTO GUARDADAS (ORDEM, ARQUIVO, CRIADO, INTEIRA, TRANSACAO) VALUES "
+                         "(?, ?, ?, ?, ?) MATCHING (ORDEM)"),
+          {order, k.file, k.created, k.whole ? 1 : 0, k.closedAt < 0 ? QVariant() : QVariant(k.closedAt)});
 }
 
-bool RestoreRecord::mayGoOver(const Found& now) const
+void RestoreRecord::looked(const Found& f)
 {
-    switch (now.kind) {
-    case Found::Nothing:      // nothing to destroy
-    case Found::NoDatabase:   // the header says the file holds no database
-        return true;
-    case Found::Database:
-        for (const Kept& k : m_kept)
-            if (k.whole && k.closedAt >= 0 && k.created == now.h.created && k.closedAt == now.h.nextTransaction
-                && now.h.fullShutdown())
-                return true;   // kept, and closed to every attachment since
-        // made by a restore of the record from a copy, and never opened to the stations
-        return madeByARestore(now) && !now.held && (now.h.shutDown() || now.unreadable);
-    }
-    return false;
-}
-
-bool RestoreRecord::madeByARestore(const Found& now) const
-{
-    return now.kind == Found::Database && m_firstPutBack.isValid() && now.h.createdAt().isValid()
-        && now.h.createdAt() >= toTheSecond(m_firstPutBack) && now.h.created != m_found && now.h.created != m_closed;
-}
-
-bool RestoreRecord::madeByPutBack(const Found& now, const QString& copy) const
-{
-    return madeByARestore(now) && m_copy == copy && now.h.createdAt() >= toTheSecond(m_lastPutBack);
-}
-
-void RestoreRecord::noteFound(const Found& f)
-{
-    if (m_foundNoted)
+    if (m_foundNoted) {
+        write(QStringLiteral("olhando o banco de dados"));
         return;
+    }
+    const QString found = f.kind == Found::Database ? f.h.created : QString();
+    const Mode mode = f.kind == Found::Database ? f.h.mode : Mode::Open;
+    const QString noDatabase = f.kind == Found::NoDatabase ? f.words : m_noDatabase;
+    write(QStringLiteral("olhando o banco de dados"),
+          QStringLiteral("ACHADO_TIPO = ?, ACHADO = ?, ACHADO_MODO = ?, SEM_BANCO = ?"),
+          {int(f.kind), found, int(mode), noDatabase});
     m_foundNoted = true;
     m_foundKind = f.kind;
-    if (f.kind == Found::Database) {
-        m_found = f.h.created;
-        m_foundMode = f.h.mode;
-    } else if (f.kind == Found::NoDatabase) {
-        m_noDatabase = f.words;
-    }
-    write(QStringLiteral("olhando o banco de dados"));
+    m_found = found;
+    m_foundMode = mode;
+    m_noDatabase = noDatabase;
+}
+
+void RestoreRecord::step(const QString& what)
+{
+    write(what);
 }
 
 Mode RestoreRecord::modeToLeave(const Found& now) const
@@ -460,51 +567,161 @@ Mode RestoreRecord::modeToLeave(const Found& now) const
 
 void RestoreRecord::closing(const Found& f)
 {
-    if (f.h.created != m_closed) {
-        m_closed = f.h.created;
-        m_closedMode = f.h.mode;
-    }
-    write(QStringLiteral("fechando o banco de dados às estações"));
+    const bool first = f.h.created != m_closed;
+    const Mode mode = first ? f.h.mode : m_closedMode;
+    write(QStringLiteral("fechando o banco de dados às estações"), QStringLiteral("FECHADO = ?, FECHADO_MODO = ?"),
+          {f.h.created, int(mode)});
+    m_closed = f.h.created;
+    m_closedMode = mode;
 }
 
 void RestoreRecord::copyBegun(const QString& file, const Found& of)
 {
+    Kept k{file, of.h.created, false, -1};
+    const bool known = std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept& e) { return e.file == file; });
+    if (!known)
+        m_kept.push_back(k);
+    try {
+        write(QStringLiteral("guardando o banco de dados como estava"), QString(), {},
+              [&](FirebirdSession& s) { writeKept(s, k); });
+    } catch (...) {
+        if (!known)
+            m_kept.pop_back();
+        throw;
+    }
     if (!m_mine.contains(file))
-        m_kept.push_back({file, of.h.created, false, -1});
-    m_mine << file;
-    write(QStringLiteral("guardando o banco de dados como estava"));
+        m_mine << file;
 }
 
 void RestoreRecord::copyWhole(const QString& file)
 {
     for (Kept& k : m_kept)
-        if (k.file == file)
-            k.whole = true;
-    write(QStringLiteral("guardando o banco de dados como estava"));
+        if (k.file == file) {
+            Kept whole = k;
+            whole.whole = true;
+            write(QStringLiteral("fechando a todos o banco de dados guardado"), QString(), {},
+                  [&](FirebirdSession& s) { writeKept(s, whole); });
+            k = whole;
+        }
 }
 
 void RestoreRecord::copyClosed(const QString& file, const Found& closed)
 {
     for (Kept& k : m_kept)
-        if (k.file == file)
-            k.closedAt = closed.h.nextTransaction;
-    write(QStringLiteral("banco de dados guardado e fechado"));
+        if (k.file == file) {
+            Kept done = k;
+            done.closedAt = closed.h.nextTransaction;
+            write(QStringLiteral("banco de dados guardado e fechado"), QString(), {},
+                  [&](FirebirdSession& s) { writeKept(s, done); });
+            k = done;
+        }
 }
 
-void RestoreRecord::puttingBack(const QString& copy, const Made& whole, const QString& noDatabase)
+void RestoreRecord::puttingBack(const QString& copy, const QString& print, const Made& whole,
+                                const QString& noDatabase)
 {
+    const QString words = m_noDatabase.isEmpty() ? noDatabase : m_noDatabase;
+    QDateTime first, last;
+    write(QStringLiteral("restaurando a cópia %1").arg(copy),
+          QStringLiteral("COPIA = ?, COPIA_MARCA = ?, COPIA_CRIADA = ?, GATILHOS = ?, INDICES = ?, SEM_BANCO = ?, "
+                         "REFEITO = COALESCE(REFEITO, CURRENT_TIMESTAMP), ULTIMO = CURRENT_TIMESTAMP, DEIXADO = NULL, "
+                         "DEIXADO_TRANSACAO = NULL"),
+          {copy, print, whole.created.isValid() ? QVariant(whole.created) : QVariant(), whole.triggers,
+           whole.activeIndexes, words},
+          [&](FirebirdSession& s) {
+              RowSet times = s.run(QStringLiteral("SELECT REFEITO, ULTIMO FROM RESTAURACAO WHERE ID = 1"), {});
+              times.next();
+              first = times.value(0).toDateTime();
+              last = times.value(1).toDateTime();
+          });
     m_copy = copy;
+    m_print = print;
     m_wholeCopy = whole;
-    if (m_noDatabase.isEmpty())
-        m_noDatabase = noDatabase;
-    write(QStringLiteral("restaurando a cópia %1").arg(copy), true);
+    m_noDatabase = words;
+    m_firstPutBack = first;
+    m_lastPutBack = last;
+    m_left.clear();
+    m_leftAt = -1;
+}
+
+void RestoreRecord::left(const Found& closed)
+{
+    write(QStringLiteral("restauração deixada fechada"), QStringLiteral("DEIXADO = ?, DEIXADO_TRANSACAO = ?"),
+          {closed.h.created, closed.h.nextTransaction});
+    m_left = closed.h.created;
+    m_leftAt = closed.h.nextTransaction;
+}
+
+void RestoreRecord::end()
+{
+    stopHeartbeat();
+    beforeStep("registro-fim", placeOf(m_name).path);
+    std::lock_guard<std::mutex> hold(m_link->guard);
+    FirebirdSession& s = m_link->session;
+    try {
+        if (!s.attached()) {
+            try {
+                s.attach(m_name, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+            } catch (const DbError& e) {
+                if (gone(e))
+                    return;   // dropped already (the reply to the drop was lost)
+                throw;
+            }
+        }
+        RowSet row = s.run(QStringLiteral("SELECT * FROM RESTAURACAO WHERE ID = 1"), {});
+        if (!row.next() || row.text(u"DONO") != m_owner)
+            throw TakenUp(row.isEmpty() ? Holder{} : holderFrom(row));
+        if (row.isNull(u"FIM"))
+            s.run(QStringLiteral("UPDATE RESTAURACAO SET FIM = 1 WHERE ID = 1 AND DONO = ?"), {m_owner});
+        try {
+            s.dropDatabase();
+        } catch (const DbError& e) {
+            if (!e.hasCode(isc_obj_in_use) && !e.hasCode(isc_lock_timeout) && !e.isConflict())
+                throw;
+            s.detach();   // another station looks at it: it stays, ended
+        }
+    } catch (const DbError& e) {
+        throw RecordFailure(e, m_name);
+    }
+}
+
+bool RestoreRecord::mayGoOver(const Found& now) const
+{
+    switch (now.kind) {
+    case Found::Nothing:      // nothing to destroy
+    case Found::NoDatabase:   // the header says the file holds no database
+        return true;
+    case Found::Database:
+        if (now.held)
+            return false;
+        // kept, and closed to every attachment since
+        for (const Kept& k : m_kept)
+            if (k.whole && k.closedAt >= 0 && k.created == now.h.created && k.closedAt == now.h.nextTransaction
+                && now.h.fullShutdown())
+                return true;
+        // the untouched output of the record's own put-back, as the restore that made it saw it
+        return !m_left.isEmpty() && now.h.created == m_left && now.h.nextTransaction == m_leftAt && now.h.shutDown();
+    }
+    return false;
+}
+
+bool RestoreRecord::madeByAPutBack(const Found& now) const
+{
+    return now.kind == Found::Database && m_firstPutBack.isValid() && now.h.createdAt().isValid()
+        && now.h.createdAt() >= toTheSecond(m_firstPutBack) && now.h.created != m_found && now.h.created != m_closed;
+}
+
+bool RestoreRecord::madeByPutBack(const Found& now, const QString& copy, const QString& print) const
+{
+    return madeByAPutBack(now) && m_copy == copy && !print.isEmpty() && m_print == print
+        && now.h.createdAt() >= toTheSecond(m_lastPutBack);
 }
 
 QString RestoreRecord::asItWas() const
 {
-    for (const Kept& k : m_kept)
-        if (k.whole && !m_found.isEmpty() && k.created == m_found)
-            return k.file;
+    for (auto k = m_kept.rbegin(); k != m_kept.rend(); ++k)
+        if (k->whole && !m_found.isEmpty() && k->created == m_found)
+            return k->file;
     return QString();
 }
 
@@ -518,15 +735,6 @@ QStringList RestoreRecord::otherWholeCopies() const
     return files;
 }
 
-QStringList RestoreRecord::wholeCopies() const
-{
-    QStringList files;
-    for (const Kept& k : m_kept)
-        if (k.whole)
-            files << k.file;
-    return files;
-}
-
 QStringList RestoreRecord::begunCopies() const
 {
     QStringList files;
@@ -534,6 +742,14 @@ QStringList RestoreRecord::begunCopies() const
         if (!k.whole)
             files << k.file;
     return files;
+}
+
+QString RestoreRecord::createdOfCopy(const QString& file) const
+{
+    for (const Kept& k : m_kept)
+        if (k.file == file)
+            return k.created;
+    return QString();
 }
 
 namespace {

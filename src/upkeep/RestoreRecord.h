@@ -4,39 +4,53 @@
 // THE RULE. A restore over a database destroys it from the engine's first instant (the
 // engine drops the old database before it makes the new one, even where it then fails
 // at once). So the copy goes over what a look finds at the database's name only where
-// (RestoreRecord::mayGoOver):
+// (RestoreRecord::mayGoOver, the one place that decides):
 // - nothing is there, or the look at its header says the file holds no database (not
 //   one at all, cut short, an on-disk structure the engine does not know): a damaged
 //   database whose header reads is a database, that still holds the day's work;
 // - the database there is the one a readable copy kept in the record holds, closed to
 //   every attachment since that copy was made (same creation time, same next
 //   transaction, full shutdown);
-// - or it is what a restore of the record made from a copy and no station ever worked
-//   in: closed, or that no attachment reads (a restore the server died making), and not
-//   one a restore closed to keep it.
+// - or the database there is, provably, the untouched output of the record's own
+//   put-back: the restore that put the copy back saw what it left, closed to the
+//   stations, and noted its creation time and next transaction; both are as noted, and
+//   it is still closed with nothing attached. What a put-back left that no restore saw
+//   right after it (the installer killed, the server dead meanwhile), or that was
+//   opened since, is a database like any other: kept before the copy goes over it.
 // Any other failure to look at a name is a condition of the server, not a judgement of
 // the file: it is looked at again for a while, and where it goes on the restore ends
 // with nothing changed. "Cópia restaurada" is said only where a reading of the database
-// at the name shows the one a put-back of the copy made: created after it began, as
-// whole as the copy's check aside, open, writing each commit through to the disk.
+// at the name shows the one a put-back of this copy (as its check aside read it) made:
+// created after it began, as whole as the copy's check aside, open, writing each commit
+// through to the disk.
 //
 // THE RECORD. What restores of a database have done and kept lives beside the database,
 // on its server, where every station sees it: a small database of its own
 // ("<name>-restauracao.fdb" beside "<name>.FDB"), reached through the engine like the
-// database. A restore takes it before it looks at anything (creating it, or taking up
-// one no live restore holds), holds it attached while it runs, with a heartbeat, and
-// writes there each thing it does before it does it: the database it found, the one it
-// closed to keep, each copy it began and each it saw whole, each put-back. So:
+// database. It is not a left-over: deleted after a restore was cut short, the copy that
+// restore kept of the database as it was is named nowhere. A restore takes it before it
+// looks at anything (creating it, or taking up one whose restore the server no longer
+// lists), holds it attached while it runs, with a heartbeat while it makes progress, and
+// writes there each thing it does right before the request that does it (one write a
+// step, after the request's connection is made: the word of Gate): the database it
+// found, the one it closed to keep, each copy it began and each it saw whole, each
+// put-back and the copy it checked, what a put-back left. So:
 // - a second restore, from any station and with any spelling of the path, finds the
-//   record held by a live restore and changes nothing, saying which station is
-//   restoring and since when;
+//   record held and changes nothing, saying which station is restoring and since when;
+// - a restore whose holder the server still lists but that gives no sign of life (a
+//   station frozen, suspended, or that lost its power or its network: the server keeps
+//   its link until TCP gives up on it, two hours and more) is never taken over on the
+//   restore's own judgement: the engine has no fence for a request such a station may
+//   still send when it wakes. Its station, its step, since when and its last sign of
+//   life are told, with the command that takes it over once a person has made sure that
+//   station is off; taking it over ends every attachment of that holder;
 // - a restore cut short at any instant leaves the record unattached, and the next
-//   restore, from any station, goes on from it: it names the first copy kept as the
-//   database as it was, whatever happened after;
-// - a restore whose link dropped finds the record still its own before it acts again,
-//   and stops where another station took it up meanwhile;
-// - the record goes only when a restore ends done, or with the database at the name as
-//   the first restore found it.
+//   restore, from any station, goes on from it: it names the latest whole copy of the
+//   database as the first restore found it as the database as it was, whatever happened
+//   after;
+// - a restore whose record was taken over stops at its next step;
+// - the record goes only after the report of a restore is out: one that ended done, or
+//   with the database at the name as the first restore found it and read whole.
 // A station's own file keeps its record beside the file, as a plain file (LocalRecord).
 
 #include "db/DbError.h"
@@ -45,6 +59,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -63,7 +78,6 @@ struct Found {
     } kind = Nothing;
     Header h;
     bool held = false;   // something attached to it: stations, or the server's own work
-    bool unreadable = false;   // no attachment reads it (a restore the server died making): asked of those only
     QString words;       // NoDatabase: what the engine said of the file
     bool open() const { return kind == Database && !h.shutDown(); }
     // The same database as `o` in the same state: no restore began over it since, and
@@ -78,19 +92,31 @@ struct Found {
 
 // The restore that holds a record, as another station reads it.
 struct Holder {
-    QString station;   // as people name it
-    QString since;     // when it took the record, on the server's clock
-    QString step;      // what it is doing
-    bool here = false; // this station
+    QString station;     // as people name it
+    QString since;       // when it took the record, on the server's clock
+    QString step;        // what it is doing
+    QString lastSign;    // its last sign of life, on the server's clock
+    qint64 silentFor = 0;    // seconds since then
+    qint64 attachment = 0;   // its attachment to the record, as the server numbers it
+    bool here = false;       // this station
+    bool silent = false;     // the server lists it, and it gives no sign of life
 };
 
-// Another station took up the record of the restore while this one was cut off from it
-// (no failure of the engine's: nothing that catches those stops it).
+// The record of the restore is no longer this one's: another station took it over, or
+// ended it, while this one was cut off from it or stood still (no failure of the
+// engine's: nothing that catches those stops it).
 class TakenUp : public std::runtime_error {
 public:
     explicit TakenUp(const Holder& by);
-    QString message() const { return QString::fromUtf8(what()); }
     Holder by;
+};
+
+// A failure of the record's own database (its server's condition, its link), told as
+// the record's and not as one of the restaurant's database.
+class RecordFailure : public DbError {
+public:
+    RecordFailure(const DbError& e, const QString& record);
+    QString record;
 };
 
 class RestoreRecord {
@@ -106,31 +132,38 @@ public:
     };
 
     // Takes the record of the database whose file the server names `file` (on the
-    // server of `place`): made new, or taken up from a restore that is not live.
-    // Returns nullptr, with who holds it, where a live restore does. Throws DbError for
-    // what the server says meanwhile (the link, a condition of its own).
-    static std::unique_ptr<RestoreRecord> take(const Place& place, const QString& file, Holder* holder);
+    // server of `place`): made new, or taken up from a restore the server no longer
+    // lists. Returns nullptr, with who holds it, where a restore the server lists does:
+    // live, or silent (taken over only where `takeOver` is that holder's attachment, as
+    // the refusal printed it, typed by a person who made sure its station is off; every
+    // attachment of that holder is then ended). Throws RecordFailure for what the server
+    // says meanwhile (the link, a condition of its own), TakenUp where a person took the
+    // record over from this restore as it took it.
+    static std::unique_ptr<RestoreRecord> take(const Place& place, const QString& file, const QString& takeOver,
+                                               Holder* holder);
     ~RestoreRecord();   // lets go of it: it stays for the next restore unless ended
     RestoreRecord(const RestoreRecord&) = delete;
     RestoreRecord& operator=(const RestoreRecord&) = delete;
 
+    // Made by this restore: no restore of this database had left a record.
+    bool fresh() const { return m_fresh; }
+    // The record's database name.
+    const QString& name() const { return m_name; }
+
     // THE RULE: whether the copy may go over what a look found at the name.
     bool mayGoOver(const Found& now) const;
     // Whether a database at the name is one a put-back of a restore of the record made
-    // (the latest, of `copy`): never the database a restore found, nor one it closed to
-    // keep it.
-    bool madeByARestore(const Found& now) const;
-    bool madeByPutBack(const Found& now, const QString& copy) const;
+    // (never the database a restore found, nor one it closed to keep it); of the copy
+    // `copy` as its check aside read it (`print`), by the latest put-back.
+    bool madeByAPutBack(const Found& now) const;
+    bool madeByPutBack(const Found& now, const QString& copy, const QString& print) const;
     // What the latest put-back's copy made whole aside (its check).
     const Made& wholeCopy() const { return m_wholeCopy; }
 
-    // What the first restore found at the name: noted once (what it is; a database's
-    // creation time and mode).
-    void noteFound(const Found& f);
     // The name holds what the first restore found there.
     bool isAsFirstFound(const Found& now) const
     {
-        return now.kind == m_foundKind && (now.kind != Found::Database || now.h.created == m_found);
+        return m_foundNoted && now.kind == m_foundKind && (now.kind != Found::Database || now.h.created == m_found);
     }
     // The mode the first restore found the database in.
     Mode foundMode() const { return m_foundMode; }
@@ -138,27 +171,34 @@ public:
     // restore found it in, where a restore closed it to keep it; else as it is.
     Mode modeToLeave(const Found& now) const;
 
-    // Each is written to the record before it is done (throws TakenUp where the record
-    // is no longer this restore's, DbError where it cannot be written).
+    // What the restore does, each written to the record right before the request that
+    // does it (as the word of a Gate), or as a step of its own: each throws TakenUp where
+    // the record is no longer this restore's, RecordFailure where it cannot be written.
+    void looked(const Found& f);                      // the name looked at (the first look noted)
+    void step(const QString& what);                   // any other step: still this restore's
     void closing(const Found& f);                     // the database closed to be kept
     void copyBegun(const QString& file, const Found& of);
-    void copyWhole(const QString& file);
+    void copyWhole(const QString& file);              // and the database closed to every attachment
     void copyClosed(const QString& file, const Found& closed);
-    void puttingBack(const QString& copy, const Made& whole, const QString& noDatabase);
-    // Still this restore's, before it acts again (writes the step and the heartbeat).
-    void confirm(const QString& step);
-    // The restores ended: the record goes (done, or the database as the first restore
-    // found it). Where it cannot be dropped it stays marked as ended.
+    void puttingBack(const QString& copy, const QString& print, const Made& whole, const QString& noDatabase);
+    void left(const Found& closed);                   // what the latest put-back left, closed, untouched
+    // The restores ended, once the report is out: the record goes. Where it cannot be
+    // dropped (another station looks at it) it stays marked as ended.
     void end();
+    // The restore makes progress (a request answered, a line of the engine's): the
+    // heartbeat beats only while it does, so a restore that stands still inside a
+    // request to a server that no longer answers shows silent to the other stations.
+    void alive();
 
-    // What the record names: the first whole copy of the database as the first restore
-    // found it; the other whole copies; the copies begun whose end no restore saw.
+    // What the record names: the latest whole copy of the database as the first restore
+    // found it (the database as it was); the other whole copies (of databases found
+    // after, and earlier copies of that one); the copies begun whose end no restore saw.
     QString asItWas() const;
     QStringList otherWholeCopies() const;
-    QStringList wholeCopies() const;
     QStringList begunCopies() const;
-    // Whether this restore began the copy `file`.
+    // Whether this restore began the copy `file`; the database a copy holds.
     bool keptByThisRestore(const QString& file) const { return m_mine.contains(file); }
+    QString createdOfCopy(const QString& file) const;
     // Taken up from a restore that did not end (its station and since when).
     bool takenUp() const { return !m_previous.station.isEmpty(); }
     const Holder& previous() const { return m_previous; }
@@ -167,14 +207,21 @@ public:
 
 private:
     RestoreRecord(const QString& name, const QString& owner);
-    void write(const QString& step, bool puttingBack = false);
+    // Writes the step and, in the same transaction, the fact (its own assignments to the
+    // record's row, and what else it changes), where the record is still this restore's.
+    void write(const QString& step, const QString& set = QString(), const QVariantList& values = {},
+               const std::function<void(FirebirdSession&)>& more = {});
     void read();
+    void writeKept(FirebirdSession& s, const Kept& k);
+    void startHeartbeat();
+    void stopHeartbeat();
 
     QString m_name;    // the record's database name
     QString m_owner;   // this restore's mark in it
+    bool m_fresh = false;
     // The restore's attachment to the record (its holder), shared with the heartbeat.
     std::shared_ptr<struct RecordLink> m_link;
-    std::shared_ptr<struct Heartbeat> m_heartbeat;
+    std::unique_ptr<struct Heartbeat> m_heartbeat;
 
     bool m_foundNoted = false;
     Found::Kind m_foundKind = Found::Nothing;
@@ -184,8 +231,10 @@ private:
     QString m_closed;           // the database a restore closed to keep it
     Mode m_closedMode = Mode::Open;
     QDateTime m_firstPutBack, m_lastPutBack;
-    QString m_copy;
+    QString m_copy, m_print;    // the latest put-back's copy, and what its check read of it
     Made m_wholeCopy;
+    QString m_left;             // what the latest put-back left, closed and untouched: its creation
+    qint64 m_leftAt = -1;       // and its next transaction
     std::vector<Kept> m_kept;
     QStringList m_mine;
     Holder m_previous;
@@ -206,7 +255,7 @@ struct Waits {
     int linkSeconds = 120;          // a link that dropped
     int serversWorkSeconds = 30 * 60;   // the server's own work on a name, while it stands still
     int knockedSeconds = 120;       // stations knocking at the database before a restore began
-    int staleSeconds = 30;          // a record's heartbeat, before its holder counts as gone
+    int staleSeconds = 30;          // a record's heartbeat, before its holder counts as silent
     int beatSeconds = 3;
 };
 Waits waits();

@@ -1,19 +1,19 @@
 #pragma once
 // What putting a copy back does on a station's own file and on a server alike: the
-// report's words, what a long step or a wait tells as it goes, and the copy's check aside
-// (upkeep/CopyRestore.cpp); and the restore on a server, step by step, under the record
-// of restores kept beside the database (upkeep/ServerRestore.cpp). Only the upkeep's own
-// files include it.
+// report's words both say, what a long step or a wait tells as it goes, and the copy's
+// check aside (upkeep/CopyRestore.cpp); and the restore on a server, step by step, under
+// the record of restores kept beside the database (upkeep/ServerRestore.cpp). Only the
+// upkeep's own files include it.
 
 #include "upkeep/CopyRestore.h"
 #include "upkeep/DatabaseCopy.h"
 
 #include <QElapsedTimer>
 #include <QString>
+#include <condition_variable>
 #include <functional>
-#include <optional>
-
-class DbError;
+#include <mutex>
+#include <thread>
 
 namespace dbcopy {
 
@@ -25,51 +25,77 @@ QString attachedText(qint64 others, const QString& database);
 QString notRestoredText(const QString& copy, const QString& wrong);
 QString doneText(const QString& copy, const QString& database);
 
-// Says `what` when a long piece of work or a wait begins, and again every ten seconds
-// with how long it has taken (and how long it may), with the latest `why` (the engine's
-// words for a refusal).
+// Says what a restore is doing (a long step) or waiting for (a wait within it) when it
+// begins, and again every ten seconds with how long it has taken (and how long it may),
+// with the latest `why` (the engine's words for a refusal): from a thread of its own, so
+// a request the engine or the server holds still is told as well. A step or a wait told
+// again with the same words goes on: it is not said again from its beginning. `said` is
+// only ever called by one thread at a time.
 class Telling {
 public:
-    explicit Telling(Said said)
-        : m_said(std::move(said))
-    {
-    }
-    void operator()(const QString& what, int limitSeconds = 0, const QString& why = QString());
-    void over() { m_what.clear(); }
-    // The engine's lines of a long step, told as its time every few seconds.
+    // `waiting`: what is told of a request that lasts, where nothing else is told.
+    Telling(Said said, QString waiting = QString());
+    ~Telling();
+    Telling(const Telling&) = delete;
+    Telling& operator=(const Telling&) = delete;
+    // A long step begins, or goes on (a wait within it is over).
+    void step(const QString& what);
+    // A wait begins, or goes on.
+    void wait(const QString& what, int limitSeconds = 0, const QString& why = QString());
+    void waitOver();
+    void over();
+    // The engine's lines of a long step: its step told.
     Lines lines(const QString& what);
+    // A request under way: told, where it lasts, as what it waits for.
+    class Request {
+    public:
+        explicit Request(Telling& t);
+        ~Request();
+        Request(const Request&) = delete;
+        Request& operator=(const Request&) = delete;
+
+    private:
+        Telling& m_t;
+        bool m_own;
+    };
+    // Says a line of its own (a step's first words, a report's), between the ticks.
+    void say(const QString& text);
 
 private:
+    struct Told {
+        QString what, why;
+        int limit = 0;
+        QElapsedTimer clock;
+        qint64 toldAt = 0;
+    };
+    void tell(Told& t, bool again);
+    void tick();
+
     Said m_said;
-    QString m_what;
-    QElapsedTimer m_clock;
-    qint64 m_toldAt = -1;
+    QString m_waiting;
+    std::mutex m_guard;
+    std::condition_variable m_changed;
+    Told m_step, m_wait;
+    bool m_waitOn = false;
+    bool m_stop = false;
+    std::thread m_thread;
 };
 
-// The copy made into a new database beside the one it replaces: what is wrong with
-// it, or, whole, what its restore made (a database made from the same copy on the
-// server again is known whole by it, and made after it by its creation time).
+// The copy made into a new database beside the one it replaces: what is wrong with it,
+// or, whole, what its restore made (a database made from the same copy on the server
+// again is known whole by it, and made after it by its creation time; its print tells it
+// from another copy).
 struct Trial {
     QString wrong;   // empty when whole
     Made whole;
 };
 
-// How the check of the copy aside goes about its name: `clear` leaves nothing there (the
-// server's own work on it waited for, `seconds` at most); `afterDrop` tells what became
-// of a check whose link dropped (the database the server went on making, whole, or
-// nothing); `before` runs before each check, `again` as one is done again.
-struct Aside {
-    std::function<void(int seconds)> clear;
-    std::function<std::optional<Trial>(const QString& asideName)> afterDrop;
-    std::function<void()> before;
-    std::function<void(const DbError& why)> again;
-};
-
-// The copy restored as `asideName` and read. A connection lost, the server busy with it
-// a moment, or any condition of its own that may pass, says nothing of the copy: it is
-// checked again, for as long as a condition is waited out.
-Trial trial(const QString& copy, const QString& asideName, const QString& database, bool replace, const Aside& aside,
-            const Lines& lines);
+// The copy restored as `asideName` and read, once. What the engine says of the copy (cut
+// short, damaged, no copy, a full disk) is a Trial that is not whole; anything that says
+// nothing of the copy (a condition of the engine's machine, a link that dropped) is
+// thrown as the DbError it is, for the caller to check again as its waits allow.
+Trial checkAside(const QString& copy, const QString& asideName, const QString& database, bool replace,
+                 const Lines& lines);
 
 // The copy put back as the database at `place` on its server (restoreCopy's way there).
 Restored restoreOnServer(const Place& place, const QString& database, const QString& copy, const Said& said,

@@ -1,4 +1,5 @@
 #include "db/DbError.h"
+#include "db/UnitLogon.h"
 #include "upkeep/DatabaseCopy.h"
 #include "upkeep/RestoreRecord.h"
 #include "upkeep/RestoreSteps.h"
@@ -64,10 +65,11 @@ struct PutBack {
     enum How {
         Done,        // the database a put-back of this copy made is open: the copy
         Untouched,   // the restore never began: the name holds what it held
-        Left,        // the name holds what the restore left (half made, or nothing), closed
+        Left,        // the name holds what the restore left (half made, or nothing)
         Closed,      // the copy, whole, that could not be opened to the stations
     } how = Done;
     std::optional<DbError> failure;   // what stopped it, where it did not end done
+    bool closedToAll = false;         // Left: closed to every attachment by the restore
 };
 
 // Putting a copy back on a server, step by step, under the record (RestoreRecord). The
@@ -75,116 +77,148 @@ struct PutBack {
 // started again, and it may refuse a request for a condition of its own or one it has
 // already carried out: each step acts on what the server then says is at the name
 // (look), never on the reply alone, and the copy goes over what is there only as the
-// record's rule allows. Only the server's own work is waited for. Every restore ends in
-// one of three states, each told as it is: done (the copy's database open, writing each
-// commit through to the disk), nothing changed (the database as it was found), or closed
-// until a whole copy is put back (where the restore may have left it half made; the
-// database as it was kept, and named).
+// record's rule allows. Each request that acts goes with the record's word, written right
+// before it (Gate): a restore whose record was taken over stops there. Only the server's
+// own work is waited for. Every restore ends in one of three states, each told as it is:
+// done (the copy's database open, writing each commit through to the disk), nothing
+// changed (the database as it was found), or closed until a whole copy is put back (where
+// the restore may have left it half made; the database as it was kept, and named).
 class OnServer {
 public:
-    OnServer(const Place& place, const QString& database, const QString& copy, const Said& said, const Told& told)
+    OnServer(const Place& place, const QString& database, const QString& copy, const Said& said, const Told& told,
+             const QString& takeOver)
         : m_place(place)
         , m_database(database)
         , m_copy(copy)
-        , m_said(said)
+        , m_takeOver(takeOver)
         , m_told(told)
-        , m_tell(said)
-        , m_work(said)
+        , m_tell(said, QStringLiteral("Aguardando a resposta do servidor %1").arg(place.host))
     {
     }
     Restored run();
 
 private:
-    void say(const QString& text) const
-    {
-        if (m_said)
-            m_said(text);
-    }
     // Each step has its own time for the server's conditions.
     void newStep()
     {
-        m_refusing.reset();
+        m_condition.reset();
         m_tell.over();
     }
+    void alive()
+    {
+        if (m_record)
+            m_record->alive();
+    }
+    // A long step's lines: told as its time, and each a sign of life.
+    Lines work(const QString& what)
+    {
+        m_tell.step(what);
+        return [this](const QString&) { alive(); };
+    }
+    std::function<void()> step(const QString& what)
+    {
+        return [this, what] { m_record->step(what); };
+    }
+
     template <class Request>
     auto asking(const Request& request, int stationPatienceMs = -1) -> decltype(request());
-    // A request that acts, once the record is still this restore's.
     template <class Request>
-    auto acting(const QString& step, const Request& request, int stationPatienceMs = -1) -> decltype(request())
+    auto once(const std::function<void()>& word, const Request& request) -> decltype(request());
+    // A request that acts, asked as `asking` does, with the record's word right before it.
+    template <class Request>
+    auto acting(const std::function<void()>& word, const Request& request, int stationPatienceMs = -1)
+        -> decltype(request())
     {
-        return asking([&] {
-            m_record->confirm(step);
-            return request();
-        }, stationPatienceMs);
+        return asking([&] { return once(word, request); }, stationPatienceMs);
     }
+
     Found look(const QString& name);
     Found settled(const QString& name, bool stationsMayBeOn, int seconds = waits().serversWorkSeconds);
-    Found judged(Found now);
     std::optional<Made> readAt(const QString& name, const Found& now);
-    void makeSo(const QString& step, const std::function<void(const Header&)>& change,
+    void makeSo(const std::function<void()>& word, const std::function<void(const Header&)>& change,
                 const std::function<bool(const Header&)>& isSo, int stationPatienceMs);
-    void bringTo(Mode mode, int stationPatienceMs, const QString& created = QString());
+    void bringTo(Mode mode, const std::function<void()>& word, int stationPatienceMs, const QString& created = QString());
+    bool closeToAll();
+    void noteLeft(const Found& made);
 
+    std::optional<Restored> takeRecord();
     Restored steps();
+    std::optional<Restored> refuseWhileAttached(const Found& found);
+    void check();
     std::optional<Trial> madeDespiteTheDrop(const QString& asideName);
     void clearAside(const QString& asideName, int seconds);
     Restored leaveAsFound(const Found& found, const QString& why);
     std::optional<Restored> keep(const Found& found);
     Restored putOver(const Found& found);
+    PutBack putBack(const Found& found);
+    std::optional<DbError> putOnce(bool over, const QString& noDatabase, const QDeadlineTimer& knocked);
+    bool putAgain(const DbError& failure, bool began, const QDeadlineTimer& knocked);
+    PutBack theCopy(bool rightAfter, const std::optional<DbError>& failure);
     Restored told(const PutBack& put, const Found& found);
-    PutBack putBack();
-    PutBack theCopy(const std::optional<DbError>& failure);
-    void closeToAll()
-    {
-        try {
-            bringTo(Mode::Full, 10000);
-        } catch (const DbError&) {
-            // a file no attachment opens is closed to the stations as it is
-        }
-    }
     Restored finish(Restored r);
+    bool mayEnd(const Restored& r) const;
+    void endRecord();
 
+    QString asideName() const { return m_place.nameOf(m_place.path + QStringLiteral(".restaurando")); }
     QString linkDownText() const
     {
         return QStringLiteral("A ligação com o servidor %1 caiu e não voltou.").arg(m_place.host);
     }
     QString notReadText(const DbError& e) const;
+    QString damagedText(const DbError& e) const;
     QString whyNotPutBack(const DbError& e) const;
     QString keptLine(const QString& kept, const char* what) const;
+    QString holderText(const Holder& holder) const;
+    QString takenUpText(const Holder& by) const;
 
     Place m_place;                  // the path as the server names the file, once known
     QString m_name;                 // the database's name as the server resolves it
     QString m_database;             // as typed
     QString m_copy;
-    Said m_said;
+    QString m_takeOver;             // a silent restore's attachment a person took over
     Told m_told;
-    Telling m_tell;                 // the waits
-    Telling m_work;                 // the long steps
+    Telling m_tell;                 // the steps, the waits, and the requests that last
     std::unique_ptr<RestoreRecord> m_record;
     Trial m_trial;
     bool m_asFound = false;         // the restore ends with the name as the first restore found it
+    bool m_readWhole = false;       // this restore copied the database at the name whole
     bool m_reached = false;         // a request reached the server
-    std::optional<QDeadlineTimer> m_refusing;   // since the server refused a request of this step
-    std::optional<QDeadlineTimer> m_linkDown;   // since the link to the server dropped, while it is down
+    bool m_lastUnknown = false;     // the last request that acted may have been done, or not (its reply lost)
+    int m_over = 0, m_asked = 0;    // put-backs asked again over what one left, and asked in all
+    std::optional<QDeadlineTimer> m_condition;   // since the server refused a request of this step
+    std::optional<QDeadlineTimer> m_linkDown;    // since the link to the server dropped, while it is down
 };
 
 // Asks `request` of the server until it answers: a link that drops is waited for (two
-// minutes at most while it stays down; a server never reached is told at once), a
-// station on the database for `stationPatienceMs` (the step's time where it is -1), and
-// anything else the engine refuses it for (the server's own work, too many open files,
-// memory, a lock time-out) for the step's time. A failed request is no judgement: the last failure
-// is thrown, and the step that asked ends with what it has not changed.
+// minutes at most while it stays down; a server never reached, or one that refused the
+// program's user name and password, is told at once), a station on the database for
+// `stationPatienceMs` (the step's time where it is -1), and anything else the engine
+// refuses it for (the server's own work, too many open files, memory, a lock time-out)
+// for the step's time. Each wait is told as it goes. A failed request is no judgement:
+// the last failure is thrown, and the step that asked ends with what it has not changed.
 template <class Request>
 auto OnServer::asking(const Request& request, int stationPatienceMs) -> decltype(request())
 {
     const std::optional<QDeadlineTimer> stations =
         stationPatienceMs < 0 ? std::nullopt : std::optional<QDeadlineTimer>(QDeadlineTimer(stationPatienceMs));
+    struct Waits {
+        Telling& tell;
+        bool told = false;
+        ~Waits()
+        {
+            if (told)
+                tell.waitOver();   // a wait told is over once the request answers, or fails for good
+        }
+    } waiting{m_tell};
     for (;;) {
+        alive();
         try {
             const auto answered = [&] {
                 m_linkDown.reset();
                 m_reached = true;
+                alive();
             };
+            const Telling::Request underWay(m_tell);
             if constexpr (std::is_void_v<decltype(request())>) {
                 request();
                 answered();
@@ -195,6 +229,8 @@ auto OnServer::asking(const Request& request, int stationPatienceMs) -> decltype
                 return answer;
             }
         } catch (const DbError& e) {
+            if (e.hasCode(isc_login))
+                throw;   // the program's user is not the server's: nothing passes
             if (linkDropped(e)) {
                 // The wait is for the link's whole absence, not for each request: a
                 // server that is gone fails every request at once once it has run out.
@@ -205,8 +241,9 @@ auto OnServer::asking(const Request& request, int stationPatienceMs) -> decltype
                     m_linkDown = QDeadlineTimer(qint64(limit) * 1000);
                 if (m_linkDown->hasExpired())
                     throw;
-                m_tell(QStringLiteral("A ligação com o servidor %1 caiu: aguardando que ela volte").arg(m_place.host),
+                m_tell.wait(QStringLiteral("A ligação com o servidor %1 caiu: aguardando que ela volte").arg(m_place.host),
                        limit);
+                waiting.told = true;
                 QThread::sleep(1);
                 continue;
             }
@@ -215,19 +252,50 @@ auto OnServer::asking(const Request& request, int stationPatienceMs) -> decltype
             if (stations && stationOn(e)) {
                 if (stations->hasExpired())
                     throw;
+                m_tell.wait(QStringLiteral("Uma estação está entrando no banco de dados %1: aguardando que ela saia")
+                           .arg(m_database),
+                       stationPatienceMs / 1000);
+                waiting.told = true;
                 QThread::msleep(500);
                 continue;
             }
             const int limit = waits().conditionSeconds;
-            if (!m_refusing)
-                m_refusing = QDeadlineTimer(qint64(limit) * 1000);
-            if (m_refusing->hasExpired())
+            if (!m_condition)
+                m_condition = QDeadlineTimer(qint64(limit) * 1000);
+            if (m_condition->hasExpired())
                 throw;
-            if (!stationOn(e))
-                m_tell(QStringLiteral("O servidor %1 recusou um pedido, tentando de novo").arg(m_place.host), limit,
+            if (!stationOn(e)) {
+                m_tell.wait(QStringLiteral("O servidor %1 recusou um pedido, tentando de novo").arg(m_place.host), limit,
                        engineWords(e));
+                waiting.told = true;
+            }
             QThread::msleep(500);
         }
+    }
+}
+
+// One request that acts, with the record's word given right before it (once its
+// connection to the server is made): where the word fails, the request does not go.
+template <class Request>
+auto OnServer::once(const std::function<void()>& word, const Request& request) -> decltype(request())
+{
+    alive();
+    const Telling::Request underWay(m_tell);
+    Gate gate(word);
+    try {
+        if constexpr (std::is_void_v<decltype(request())>) {
+            request();
+            m_lastUnknown = m_lastUnknown && !gate.passed();
+            return;
+        } else {
+            auto answer = request();
+            m_lastUnknown = m_lastUnknown && !gate.passed();
+            return answer;
+        }
+    } catch (const DbError& e) {
+        if (gate.passed())
+            m_lastUnknown = linkDropped(e);
+        throw;
     }
 }
 
@@ -269,49 +337,41 @@ Found OnServer::settled(const QString& name, bool stationsMayBeOn, int seconds)
 {
     QDeadlineTimer quiet(qint64(seconds) * 1000);
     qint64 lastNext = -2;
-    for (;;) {
+    for (bool told = false;; told = true) {
         const Found now = look(name);
-        if (!now.held || (stationsMayBeOn && now.open()))
-            return now;
         if (now.h.nextTransaction != lastNext) {
             lastNext = now.h.nextTransaction;
             quiet = QDeadlineTimer(qint64(seconds) * 1000);
+            alive();   // the server's work goes on: so does the restore
         }
-        if (quiet.hasExpired())
+        if (!now.held || (stationsMayBeOn && now.open()) || quiet.hasExpired()) {
+            if (told)
+                m_tell.waitOver();
             return now;
-        m_tell(QStringLiteral("Aguardando o servidor terminar o trabalho em %1").arg(name));
+        }
+        m_tell.wait(QStringLiteral("Aguardando o servidor terminar o trabalho em %1").arg(name));
         QThread::sleep(1);
     }
 }
 
 // What the database at a name holds, read through an attachment of its own (one closed
-// to every attachment is opened to that one first); nullopt where the engine cannot
-// read it as a database whole (a restore's left-over that no header or no page reads).
+// to every attachment is opened to that one first); nullopt where the engine says the
+// file holds no database. A database the engine cannot read whole (damaged) throws.
 std::optional<Made> OnServer::readAt(const QString& name, const Found& now)
 {
     if (now.kind != Found::Database)
         return std::nullopt;
-    return asking([&]() -> std::optional<Made> {
+    return acting(step(QStringLiteral("lendo o banco de dados")), [&]() -> std::optional<Made> {
         try {
             if (now.h.fullShutdown())
                 setMode(name, Mode::Full, Mode::Single);
             return madeFrom(name);
         } catch (const DbError& e) {
-            if (noDatabaseIn(e) || damaged(e))
+            if (noDatabaseIn(e))
                 return std::nullopt;
             throw;
         }
     });
-}
-
-// What a look found, with what the rule needs to know beyond the header: whether a
-// database a restore of the record made whose header says open is read by an attachment
-// (one no attachment reads is one the server died making, that no station worked in).
-Found OnServer::judged(Found now)
-{
-    if (m_record->madeByARestore(now) && !now.h.shutDown() && !now.held)
-        now.unreadable = !readAt(m_name, now);
-    return now;
 }
 
 // A change of the database's state (closed, open again) made until the database is
@@ -321,14 +381,14 @@ Found OnServer::judged(Found now)
 // `stationPatienceMs`, a condition of the server's for the step's time; Firebird 3 may
 // also answer a closing as done and leave the database as it was, while something is
 // attached to it: the look tells. Throws DbError.
-void OnServer::makeSo(const QString& step, const std::function<void(const Header&)>& change,
+void OnServer::makeSo(const std::function<void()>& word, const std::function<void(const Header&)>& change,
                       const std::function<bool(const Header&)>& isSo, int stationPatienceMs)
 {
     const QDeadlineTimer patience(stationPatienceMs);
     enum { Changed, So, GaveUp };
     for (int asked = 0;; ++asked) {
         // (asked again after a lost reply, it looks again first)
-        const int now = acting(step, [&] {
+        const int now = acting(word, [&] {
             const Found found = look(m_name);
             if (found.kind == Found::Database && isSo(found.h))
                 return So;
@@ -344,20 +404,57 @@ void OnServer::makeSo(const QString& step, const std::function<void(const Header
     }
 }
 
-void OnServer::bringTo(Mode mode, int stationPatienceMs, const QString& created)
+void OnServer::bringTo(Mode mode, const std::function<void()>& word, int stationPatienceMs, const QString& created)
 {
-    const QString step = mode == Mode::Open ? QStringLiteral("abrindo o banco de dados às estações")
-                                            : QStringLiteral("fechando o banco de dados às estações");
-    makeSo(step, [&](const Header& h) { setMode(m_name, h.mode, mode); },
+    makeSo(word, [&](const Header& h) { setMode(m_name, h.mode, mode); },
            [&](const Header& h) { return h.mode == mode && (created.isEmpty() || h.created == created); },
            stationPatienceMs);
 }
 
+// What a put-back of this restore left not whole, closed to every attachment (a file
+// no attachment opens is closed to the stations as it is). Whether it is.
+bool OnServer::closeToAll()
+{
+    try {
+        bringTo(Mode::Full, step(QStringLiteral("fechando a todos o que a restauração deixou")), 10000);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// What this restore's put-back left at the name, seen right after it, closed, with
+// nothing attached: noted as its untouched output, which the copy may go over again.
+void OnServer::noteLeft(const Found& made)
+{
+    const Found now = look(m_name);
+    if (now.kind == Found::Database && now.h.created == made.h.created && now.h.shutDown() && !now.held)
+        asking([&] { m_record->left(now); });
+}
+
 QString OnServer::notReadText(const DbError& e) const
 {
-    return linkDropped(e) ? linkDownText()
-                          : QStringLiteral("O servidor %1 não atendeu ao pedido sobre o banco de dados %2: %3.")
-                                .arg(m_place.host, m_database, engineWords(e));
+    if (linkDropped(e))
+        return linkDownText();
+    if (const auto* record = dynamic_cast<const RecordFailure*>(&e))
+        return QStringLiteral("O servidor %1 não atendeu ao pedido sobre o registro das restaurações deste banco de "
+                              "dados (%2): %3.").arg(m_place.host, placeOf(record->record).path, engineWords(e));
+    return QStringLiteral("O servidor %1 não atendeu ao pedido sobre o banco de dados %2: %3.")
+        .arg(m_place.host, m_database, engineWords(e));
+}
+
+// A database the engine cannot read whole: never gone over, and the way to work with
+// the copy meanwhile, under a new name.
+QString OnServer::damagedText(const DbError& e) const
+{
+    const QString name = beside(m_place.path, QStringLiteral("da-copia"), QDateTime::currentDateTime(),
+                                QStringLiteral("fdb"));
+    return QStringLiteral("O Firebird não conseguiu ler por inteiro o banco de dados %1 (%2): ele está "
+                          "danificado. A cópia não foi posta sobre ele, que ainda guarda o trabalho feito depois da "
+                          "cópia e que o reparo do Firebird (gfix) muitas vezes recupera.\nPara trabalhar com a cópia "
+                          "enquanto isso, restaure-a com outro nome, deixando o banco danificado como está:\n%3\ne, em "
+                          "cada estação, escreva o caminho %4 na linha 2 (a terceira) de programa/estacao.ini.")
+        .arg(m_database, engineWords(e), restoreCommand(m_copy, m_place.nameOf(name)), name);
 }
 
 QString OnServer::whyNotPutBack(const DbError& e) const
@@ -376,22 +473,64 @@ QString OnServer::keptLine(const QString& kept, const char* what) const
         .arg(QString::fromUtf8(what), kept, m_place.host, restoreCommand(kept, m_database));
 }
 
+// Another restore holds the record: one that works (wait for it), or one the server
+// lists that gives no sign of life (a person makes sure its station is off and takes
+// it over with the command printed).
+QString OnServer::holderText(const Holder& holder) const
+{
+    const QString step = holder.step.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder.step);
+    if (holder.silent)
+        return nothingChanged(
+            QStringLiteral("A restauração do banco de dados %1 que a estação %2 começou em %3%4 não dá sinal desde %5 "
+                           "(há %6 s), mas o servidor %7 ainda mantém a ligação dela: a estação pode estar parada ou "
+                           "suspensa, ou ter perdido a rede ou a energia, e uma estação parada pode voltar a agir. "
+                           "Confira a estação %2: se ela está desligada, ou a restauração foi fechada nela, assuma a "
+                           "restauração com:\n%8 --assumir-restauracao %9\nSem isso, o servidor só deixa a ligação de "
+                           "uma estação que perdeu a energia depois de duas horas ou mais.")
+                .arg(m_database, holder.station, holder.since, step, holder.lastSign)
+                .arg(holder.silentFor)
+                .arg(m_place.host, restoreCommand(m_copy, m_database))
+                .arg(holder.attachment));
+    return nothingChanged((holder.here ? QStringLiteral("Outra restauração do banco de dados %1 está em andamento nesta "
+                                                        "estação desde %2")
+                                             .arg(m_database, holder.since)
+                                       : QStringLiteral("Outra restauração do banco de dados %1 está em andamento na "
+                                                        "estação %2 desde %3")
+                                             .arg(m_database, holder.station, holder.since))
+                          + step + QStringLiteral(": espere que ela termine."));
+}
+
+QString OnServer::takenUpText(const Holder& by) const
+{
+    const QString who = by.station.isEmpty()
+                            ? QStringLiteral("A restauração foi retomada e terminada por outra estação enquanto esta "
+                                             "estava parada ou sem ligação com o servidor: esta parou")
+                            : QStringLiteral("A restauração foi retomada pela estação %1 em %2 enquanto esta estava "
+                                             "parada ou sem ligação com o servidor: esta parou")
+                                  .arg(by.station, by.since);
+    if (m_lastUnknown)
+        return who + QStringLiteral(". O último pedido que esta fez ao servidor pode ter sido atendido ou não: o que a "
+                                    "outra estação disse ao terminar vale para o banco de dados.");
+    return who + QStringLiteral(", e não alterou mais nada.");
+}
+
 // Until the database at `asideName`, made aside, is gone, or left for the next restore
 // to replace: the server's own work on it is waited for `seconds` at most, and what
 // nothing holds is dropped at once (a file no attachment opens is replaced by the next
 // restore there).
 void OnServer::clearAside(const QString& asideName, int seconds)
 {
-    const Found now = settled(asideName, false, std::min(seconds, waits().serversWorkSeconds));
-    if (now.kind == Found::Nothing || now.held)
-        return;
     try {
-        acting(QStringLiteral("limpando a conferência da cópia"), [&] {
+        const Found now = settled(asideName, false, std::min(seconds, waits().serversWorkSeconds));
+        if (now.kind == Found::Nothing || now.held)
+            return;
+        acting(step(QStringLiteral("limpando a conferência da cópia")), [&] {
             if (now.h.fullShutdown())
                 setMode(asideName, Mode::Full, Mode::Single);
             drop(asideName);
         });
     } catch (const DbError&) {
+        // replaced by the next check there
     }
 }
 
@@ -406,11 +545,42 @@ std::optional<Trial> OnServer::madeDespiteTheDrop(const QString& asideName)
         }
         const Found now = settled(asideName, false);
         if (now.open() && !now.held)
-            if (const std::optional<Made> made = readAt(asideName, now); made && made->problem().isEmpty())
-                return Trial{QString(), *made};
+            if (const Made made = asking([&] { return madeFrom(asideName, true); }); made.problem().isEmpty())
+                return Trial{QString(), made};
     } catch (const DbError&) {
     }
     return std::nullopt;
+}
+
+// The copy made into a database aside and read (Trial): a link that drops, the server
+// busy with it a moment, or any condition of its own that may pass, says nothing of the
+// copy: it is checked again as the waits allow. Throws DbError where they run out.
+void OnServer::check()
+{
+    const QString aside = asideName();
+    clearAside(aside, waits().serversWorkSeconds);
+    m_trial = acting(step(QStringLiteral("conferindo a cópia")), [&] {
+        try {
+            return checkAside(m_copy, aside, m_database, true, work(QStringLiteral("Conferindo a cópia %1").arg(m_copy)));
+        } catch (const DbError& e) {
+            if (linkDropped(e))
+                if (std::optional<Trial> made = madeDespiteTheDrop(aside))
+                    return *made;
+            m_tell.over();
+            m_tell.say(QStringLiteral("A cópia é conferida de novo: %1.").arg(whyNotRestored(e, m_database)));
+            clearAside(aside, 60);
+            throw;
+        }
+    });
+    m_tell.over();
+    if (!m_trial.wrong.isEmpty())
+        clearAside(aside, 60);
+    else
+        try {
+            acting(step(QStringLiteral("conferindo a cópia")), [&] { drop(aside); });   // whole: it was only to know
+        } catch (const DbError&) {
+            // the next restore replaces it
+        }
 }
 
 // The database left as the restore found it, and why the copy did not go over it: in
@@ -424,12 +594,13 @@ Restored OnServer::leaveAsFound(const Found& found, const QString& why)
     const Mode mode = m_record->modeToLeave(found);
     newStep();
     try {
-        bringTo(mode, 120000, found.h.created);
+        bringTo(mode, step(QStringLiteral("deixando o banco de dados como foi encontrado")), 120000, found.h.created);
     } catch (const DbError&) {
         m_asFound = false;
         return {false, why + QStringLiteral("\nO banco de dados %1 pode ter ficado fechado às estações: restaure a cópia "
                                             "de novo (recusada, a restauração o abre como estava).").arg(m_database)};
     }
+    m_readWhole = m_readWhole && mode == Mode::Open;
     if (mode != Mode::Open)
         return {false, nothingChanged(why + QStringLiteral("\nO banco de dados %1 continua fechado às estações, como "
                                                            "foi encontrado: se uma restauração que não terminou o "
@@ -455,17 +626,8 @@ std::optional<Restored> OnServer::keep(const Found& found)
         if (diskFull(e))
             return QStringLiteral("falta espaço no disco do servidor %1 para guardar o banco de dados como estava")
                 .arg(m_place.host);
-        if (damaged(e)) {
-            const QString name = beside(m_place.path, QStringLiteral("da-copia"), QDateTime::currentDateTime(),
-                                        QStringLiteral("fdb"));
-            return QStringLiteral(
-                       "O Firebird não conseguiu ler por inteiro o banco de dados %1 para guardá-lo (%2): ele está "
-                       "danificado. A cópia não foi posta sobre ele, que ainda guarda o trabalho feito depois da cópia "
-                       "e que o reparo do Firebird (gfix) muitas vezes recupera.\nPara trabalhar com a cópia enquanto "
-                       "isso, restaure-a com outro nome, deixando o banco danificado como está:\n%3\ne, em cada "
-                       "estação, escreva o caminho %4 na linha 2 (a terceira) de programa/estacao.ini.")
-                .arg(m_database, engineWords(e), restoreCommand(m_copy, m_place.nameOf(name)), name);
-        }
+        if (damaged(e))
+            return damagedText(e);
         return QStringLiteral("O banco de dados %1 não pôde ser %2: %3.")
             .arg(m_database, QString::fromUtf8(step), engineWords(e));
     };
@@ -473,8 +635,8 @@ std::optional<Restored> OnServer::keep(const Found& found)
     // Closed to the stations: refused at once while a station is on it. One found closed
     // to every attachment is opened to one, the copy's.
     try {
-        acting(QStringLiteral("fechando o banco de dados às estações"), [&] { m_record->closing(found); });
-        bringTo(Mode::Single, found.h.mode == Mode::Full ? 10000 : 0, found.h.created);
+        bringTo(Mode::Single, [&] { m_record->closing(found); }, found.h.mode == Mode::Full ? 10000 : 0,
+                found.h.created);
     } catch (const DbError& e) {
         return leaveAsFound(found, why(e, "fechado para a restauração"));
     }
@@ -491,14 +653,11 @@ std::optional<Restored> OnServer::keep(const Found& found)
     QString kept = keptName();
     newStep();
     for (int cut = 0;;) {
-        try {
-            acting(QStringLiteral("guardando o banco de dados como estava"), [&] { m_record->copyBegun(kept, found); });
-        } catch (const DbError& e) {
-            return leaveAsFound(found, notReadText(e));
-        }
         std::optional<DbError> failure;
         try {
-            backup(m_name, kept, m_work.lines(QStringLiteral("Guardando o banco de dados como estava em %1").arg(kept)));
+            once([&] { m_record->copyBegun(kept, found); }, [&] {
+                backup(m_name, kept, work(QStringLiteral("Guardando o banco de dados como estava em %1").arg(kept)));
+            });
         } catch (const DbError& e) {
             failure = e;
         }
@@ -506,10 +665,10 @@ std::optional<Restored> OnServer::keep(const Found& found)
             break;
         if (linkDropped(*failure) && ++cut < 5) {
             kept = keptName();   // the server may go on writing the other
-            say(QStringLiteral("A ligação com o servidor caiu enquanto o banco de dados era guardado: ele será "
-                               "guardado de novo quando o servidor terminar aquela cópia."));
+            m_tell.over();
+            m_tell.say(QStringLiteral("A ligação com o servidor caiu enquanto o banco de dados era guardado: ele será "
+                                      "guardado de novo quando o servidor terminar aquela cópia."));
             try {
-                newStep();
                 settled(m_name, false);
             } catch (const DbError&) {
                 return leaveAsFound(found, linkDownText());
@@ -517,12 +676,13 @@ std::optional<Restored> OnServer::keep(const Found& found)
             continue;
         }
         // refused before it began (a station turned away held the one attachment a
-        // moment), or a condition of the server's: asked again for the step's time
+        // moment), or a condition of the server's: asked again within the step's time
         if (!linkDropped(*failure) && !diskFull(*failure) && !damaged(*failure) && mayPass(*failure)) {
-            if (!m_refusing)
-                m_refusing = QDeadlineTimer(qint64(waits().conditionSeconds) * 1000);
-            if (!m_refusing->hasExpired()) {
-                m_tell(QStringLiteral("O servidor %1 não guardou o banco de dados agora, tentando de novo").arg(m_place.host),
+            if (!m_condition)
+                m_condition = QDeadlineTimer(qint64(waits().conditionSeconds) * 1000);
+            if (!m_condition->hasExpired()) {
+                m_tell.wait(QStringLiteral("O servidor %1 não guardou o banco de dados agora, tentando de novo")
+                           .arg(m_place.host),
                        waits().conditionSeconds, engineWords(*failure));
                 QThread::msleep(500);
                 continue;
@@ -538,14 +698,16 @@ std::optional<Restored> OnServer::keep(const Found& found)
     // wrote would.)
     newStep();
     try {
-        acting(QStringLiteral("guardando o banco de dados como estava"), [&] { m_record->copyWhole(kept); });
+        asking([&] { m_record->copyWhole(kept); });
+        m_readWhole = true;
         const Found before = look(m_name);
-        bringTo(Mode::Full, 10000, before.h.created);
+        bringTo(Mode::Full, step(QStringLiteral("fechando a todos o banco de dados guardado")), 10000,
+                before.h.created);
         const Found closed = look(m_name);
         const Mode was = m_record->modeToLeave(found);
         if ((was == Mode::Open || was == Mode::Multi) && closed.h.nextTransaction != before.h.nextTransaction)
             return leaveAsFound(found, openedMeanwhileText(m_database));
-        acting(QStringLiteral("banco de dados guardado e fechado"), [&] { m_record->copyClosed(kept, closed); });
+        asking([&] { m_record->copyClosed(kept, closed); });
     } catch (const DbError& e) {
         return leaveAsFound(found, why(e, "fechado para a restauração"));
     }
@@ -554,81 +716,96 @@ std::optional<Restored> OnServer::keep(const Found& found)
 
 // The copy put over what the first look found at the name: a database there is kept
 // first, unless the rule already lets the copy go over it.
-Restored OnServer::putOver(const Found& seen)
+Restored OnServer::putOver(const Found& found)
 {
-    const Found found = judged(seen);
     if (found.kind == Found::Database && !m_record->mayGoOver(found))
         if (std::optional<Restored> refused = keep(found))
             return *refused;
-
-    const QString onto = (found.kind == Found::Nothing ? QStringLiteral("em %1") : QStringLiteral("sobre o banco de dados %1"))
-                             .arg(m_database);
     PutBack put;
     try {
         newStep();
-        acting(QStringLiteral("restaurando a cópia"), [&] {
-            m_record->puttingBack(m_copy, m_trial.whole, found.kind == Found::NoDatabase ? found.words : QString());
-        });
-        put = putBack();
+        put = putBack(found);
     } catch (const DbError& e) {
         // the link stayed down, or the server would not say what is there
-        throw DbError(notReadText(e)
-                      + QStringLiteral(" A cópia pode ter sido restaurada %1, ou não, e o banco de dados pode ter ficado "
-                                       "fechado às estações: restaure a cópia de novo quando o servidor responder.")
-                            .arg(onto));
+        const QString onto = (found.kind == Found::Nothing ? QStringLiteral("em %1")
+                                                           : QStringLiteral("sobre o banco de dados %1"))
+                                 .arg(m_database);
+        return {false,
+                notReadText(e)
+                    + QStringLiteral(" A cópia pode ter sido restaurada %1, ou não, e o banco de dados pode ter ficado "
+                                     "fechado às estações: restaure a cópia de novo quando o servidor responder.")
+                          .arg(onto),
+                true};
     }
     return told(put, found);
 }
 
-// The end a put-back came to, told: the copy restored, or the database as it was found,
-// or what is not so.
-Restored OnServer::told(const PutBack& put, const Found& found)
+// Whether a put-back that failed is asked again: over what it left (the server went
+// down, the link dropped while it worked) a few times; one refused before it began
+// while the stations knock, or the link dropped, for their times; a condition of the
+// server's for the step's time.
+bool OnServer::putAgain(const DbError& failure, bool began, const QDeadlineTimer& knocked)
 {
-    const QString onto = (found.kind == Found::Nothing ? QStringLiteral("em %1") : QStringLiteral("sobre o banco de dados %1"))
-                             .arg(m_database);
-    if (put.how == PutBack::Untouched)
-        return leaveAsFound(found, passes(*put.failure) && found.kind == Found::Database
-                                       ? openedMeanwhileText(m_database)
-                                       : notRestoredText(m_copy, whyNotPutBack(*put.failure)));
-    if (put.how == PutBack::Closed)
-        throw DbError(QStringLiteral("A cópia foi restaurada %1, mas o banco de dados não pôde ser aberto às estações "
-                                     "(%2): restaure a cópia de novo, e a restauração o abre.")
-                          .arg(onto, notReadText(*put.failure)));
-    if (put.how == PutBack::Left)
-        throw DbError(QStringLiteral("A cópia não pôde ser restaurada %1: %2.\nO banco de dados %3 pode ter ficado "
-                                     "incompleto, e nenhuma estação o abre (está fechado às estações): restaure nele "
-                                     "uma cópia inteira.")
-                          .arg(onto, whyNotPutBack(*put.failure), m_database));
-    return {true, doneText(m_copy, m_database)};
+    if (linkDropped(failure))
+        return began ? ++m_over <= kPutBackTries : m_asked < 20;
+    if (passes(failure))
+        return began ? ++m_over <= kPutBackTries : !knocked.hasExpired();
+    if (!mayPass(failure))
+        return false;
+    if (!m_condition)
+        m_condition = QDeadlineTimer(qint64(waits().conditionSeconds) * 1000);
+    return !m_condition->hasExpired();
+}
+
+// One put-back of the copy, with the record's word before it: one refused before it
+// began while no request of this restore may still be running on the server (stations
+// knocking at the database leave few free moments between them) is asked again at once.
+std::optional<DbError> OnServer::putOnce(bool over, const QString& noDatabase, const QDeadlineTimer& knocked)
+{
+    for (bool mayBeRunning = false;;) {
+        std::optional<DbError> failure;
+        try {
+            once([&] { m_record->puttingBack(m_copy, m_trial.whole.print, m_trial.whole, noDatabase); }, [&] {
+                restore(m_copy, m_name, over, work(QStringLiteral("Restaurando a cópia em %1").arg(m_database)));
+            });
+            return std::nullopt;
+        } catch (const DbError& e) {
+            failure = e;
+        }
+        ++m_asked;
+        mayBeRunning = mayBeRunning || m_lastUnknown;
+        if (!turnedAway(*failure) || linkDropped(*failure) || mayBeRunning || knocked.hasExpired())
+            return failure;
+        m_tell.wait(QStringLiteral("O servidor recusou a restauração por um momento, tentando de novo"),
+               waits().knockedSeconds, engineWords(*failure));
+        QThread::msleep(50);
+    }
 }
 
 // The copy restored over what is at the name (or where there is nothing), as the rule
-// allows, until a reading shows the database a put-back of this copy made. Each request
-// follows a look that the rule allows, but one refused before it began while no request
-// of this restore may still be running on the server (stations knocking at the database
-// leave few free moments between them). A restore the server goes on with is waited for,
-// and the copy is never put back again over a whole database it made (a station may work
-// in it already). Where a restore the server did not finish left the name half made, or
-// emptied, the copy is put back over it again (the server went down and was started
-// again). Throws DbError where the link stays down, or a look keeps failing.
-PutBack OnServer::putBack()
+// allows, until a reading shows the database a put-back of this copy made. A restore
+// the server goes on with is waited for, and the copy is never put back again over a
+// whole database it made (a station may work in it already). What a put-back of this
+// restore left not whole, seen right after it, is noted as its untouched output and
+// the copy goes over it again (the server went down and was started again). Throws
+// DbError where the link stays down, or a look keeps failing.
+PutBack OnServer::putBack(const Found& found)
 {
+    const QString noDatabase = found.kind == Found::NoDatabase ? found.words : QString();
     const QDeadlineTimer knocked(qint64(waits().knockedSeconds) * 1000);
     std::optional<DbError> failure;   // of the last request
     std::optional<Found> before;      // what the last request went over
-    bool mayBeRunning = false;        // a request whose reply was lost: the server may be making it
-    int over = 0;
-    for (int asked = 0;;) {
+    for (;;) {
         // What is at the name, once the server's own work on it is over: what a put-back
-        // of this copy made is the copy, once whole (one not whole is closed).
+        // of this copy made is the copy, once whole (one not whole is closed, and noted);
+        // before this restore asked for one, the database it kept is not touched.
         Found now = settled(m_name, true);
-        if (m_record->madeByPutBack(now, m_copy) && (!now.held || now.open())) {
-            if (PutBack made = theCopy(failure); made.how == PutBack::Done || made.how == PutBack::Closed)
+        if (before && m_record->madeByPutBack(now, m_copy, m_trial.whole.print) && (!now.held || now.open())) {
+            if (PutBack made = theCopy(true, failure); made.how == PutBack::Done || made.how == PutBack::Closed)
                 return made;
             now = look(m_name);
         }
-        now = judged(now);
-        if (!m_record->mayGoOver(now) || now.held) {
+        if (!m_record->mayGoOver(now)) {
             if (!before)
                 return {PutBack::Untouched, DbError(QStringLiteral("o banco de dados mudou antes da restauração"))};
             return {PutBack::Left, failure ? *failure
@@ -639,51 +816,24 @@ PutBack OnServer::putBack()
             // The last request: refused before it began (the name as it was), or begun
             // and left (half made, or emptied). Asked again where what stopped it passes.
             const bool began = !now.same(*before);
-            const bool condition = mayPass(*failure) && !linkDropped(*failure) && !passes(*failure);
-            if (condition && !m_refusing)
-                m_refusing = QDeadlineTimer(qint64(waits().conditionSeconds) * 1000);
-            const bool again = condition ? !m_refusing->hasExpired()
-                               : linkDropped(*failure) ? (began ? ++over <= kPutBackTries : asked < 20)
-                               : passes(*failure)       ? (began ? ++over <= kPutBackTries : !knocked.hasExpired())
-                                                        : false;
-            if (!again) {
+            if (!putAgain(*failure, began, knocked)) {
                 if (!began)
                     return {PutBack::Untouched, failure};
-                closeToAll();
-                return {PutBack::Left, failure};
+                return {PutBack::Left, failure, closeToAll()};
             }
             if (began)
-                m_tell(QStringLiteral("A restauração não terminou no servidor %1: a cópia é restaurada de novo sobre o que "
+                m_tell.wait(QStringLiteral("A restauração não terminou no servidor %1: a cópia é restaurada de novo sobre o que "
                                       "ela deixou").arg(m_place.host));
             else
-                m_tell(QStringLiteral("O servidor recusou a restauração por um momento, tentando de novo"),
-                       condition ? waits().conditionSeconds : waits().knockedSeconds, engineWords(*failure));
-            if (condition)
-                QThread::sleep(1);
+                m_tell.wait(QStringLiteral("O servidor recusou a restauração por um momento, tentando de novo"),
+                       waits().knockedSeconds, engineWords(*failure));
+            if (!linkDropped(*failure) && !passes(*failure))
+                QThread::sleep(1);   // a condition of the server's
         }
         before = now;
-        for (;;) {
-            asking([&] { m_record->confirm(QStringLiteral("restaurando a cópia")); });
-            failure.reset();
-            try {
-                restore(m_copy, m_name, before->kind != Found::Nothing,
-                        m_work.lines(QStringLiteral("Restaurando a cópia em %1").arg(m_database)));
-            } catch (const DbError& e) {
-                failure = e;
-            }
-            if (!failure)
-                return theCopy(std::nullopt);
-            ++asked;
-            mayBeRunning = mayBeRunning || linkDropped(*failure);
-            // Refused before it began, nothing changed, nothing of this restore's on the
-            // server: asked again at once, for stations started meanwhile knock at the
-            // database many times a second between them.
-            if (!turnedAway(*failure) || linkDropped(*failure) || mayBeRunning || knocked.hasExpired())
-                break;
-            m_tell(QStringLiteral("O servidor recusou a restauração por um momento, tentando de novo"),
-                   waits().knockedSeconds, engineWords(*failure));
-            QThread::msleep(50);
-        }
+        failure = putOnce(before->kind != Found::Nothing, noDatabase, knocked);
+        if (!failure)
+            return theCopy(true, std::nullopt);
         // A request the server got begins at once: the name then changes, or something
         // attaches to it. Where its reply was lost it is looked at until it shows either,
         // for a moment.
@@ -702,28 +852,90 @@ PutBack OnServer::putBack()
 // The database at the name, read to tell it done: only one a put-back of this copy made,
 // as whole as the copy's check, opened to the stations and writing each commit through to
 // the disk (a link that drops meanwhile, or a station knocking at it, says nothing of
-// it). One that is not is closed.
-PutBack OnServer::theCopy(const std::optional<DbError>& failure)
+// it). What this restore's put-back left not whole, seen `rightAfter` it and closed, is
+// closed to every attachment and noted as its untouched output; one open is a database
+// like any other (a station may work in it).
+PutBack OnServer::theCopy(bool rightAfter, const std::optional<DbError>& failure)
 {
     const Found now = look(m_name);
-    const std::optional<Made> made = readAt(m_name, now);
-    if (!made || !m_record->madeByPutBack(now, m_copy) || !made->asWholeAs(m_record->wholeCopy())) {
-        // what a put-back of this copy left not whole: no station has worked in it
-        if (m_record->madeByPutBack(now, m_copy))
-            closeToAll();
-        return {PutBack::Left, failure ? *failure
-                                       : DbError(made ? made->wrong : QStringLiteral("o banco de dados feito dela não "
-                                                                                      "abre"))};
+    const auto left = [&](const QString& why) {
+        return PutBack{PutBack::Left, failure ? *failure : DbError(why)};
+    };
+    if (!m_record->madeByPutBack(now, m_copy, m_trial.whole.print))
+        return left(QStringLiteral("o banco de dados feito dela não ficou no lugar"));
+    std::optional<Made> made;
+    try {
+        made = readAt(m_name, now);
+    } catch (const DbError& e) {
+        if (!damaged(e))
+            throw;
+    }
+    if (!made || !made->asWholeAs(m_record->wholeCopy())) {
+        PutBack notWhole = left(made && !made->wrong.isEmpty() ? made->wrong
+                                                               : QStringLiteral("o banco de dados feito dela ficou "
+                                                                                "incompleto"));
+        if (rightAfter && !now.open()) {
+            notWhole.closedToAll = closeToAll();
+            noteLeft(now);
+        }
+        return notWhole;
     }
     try {
         newStep();
-        makeSo(QStringLiteral("abrindo o banco de dados às estações"),
+        makeSo(step(QStringLiteral("abrindo o banco de dados às estações")),
                [&](const Header& h) { openWritingThrough(m_name, h); },
                [](const Header& h) { return !h.shutDown() && h.forcedWrites; }, 120000);
     } catch (const DbError& e) {
+        if (rightAfter)
+            noteLeft(now);
         return {PutBack::Closed, e};
     }
     return {PutBack::Done, std::nullopt};
+}
+
+// The end a put-back came to, told: the copy restored (the one place that says so), or
+// the database as it was found, or what is not so.
+Restored OnServer::told(const PutBack& put, const Found& found)
+{
+    const QString onto = (found.kind == Found::Nothing ? QStringLiteral("em %1") : QStringLiteral("sobre o banco de dados %1"))
+                             .arg(m_database);
+    switch (put.how) {
+    case PutBack::Done:
+        return {true, doneText(m_copy, m_database)};
+    case PutBack::Untouched:
+        return leaveAsFound(found, passes(*put.failure) && found.kind == Found::Database
+                                       ? openedMeanwhileText(m_database)
+                                       : notRestoredText(m_copy, whyNotPutBack(*put.failure)));
+    case PutBack::Closed:
+        return {false,
+                QStringLiteral("A cópia foi restaurada %1, mas o banco de dados não pôde ser aberto às estações (%2): "
+                               "restaure a cópia de novo, e a restauração o abre.")
+                    .arg(onto, notReadText(*put.failure)),
+                true};
+    case PutBack::Left:
+        break;
+    }
+    return {false,
+            QStringLiteral("A cópia não pôde ser restaurada %1: %2.\nO banco de dados %3 pode ter ficado incompleto%4: "
+                           "restaure nele uma cópia inteira.")
+                .arg(onto, whyNotPutBack(*put.failure), m_database,
+                     put.closedToAll ? QStringLiteral(", e nenhuma estação o abre (está fechado às estações)")
+                                     : QString()),
+            true};
+}
+
+// A station at work in the database found open: the restore is refused at once.
+std::optional<Restored> OnServer::refuseWhileAttached(const Found& found)
+{
+    if (!found.open() || !found.held)
+        return std::nullopt;
+    try {
+        if (const std::optional<Made> on = readAt(m_name, found); on && on->others > 0)
+            return leaveAsFound(found, attachedText(on->others, m_database));
+    } catch (const DbError& e) {
+        return leaveAsFound(found, damaged(e) ? damagedText(e) : notReadText(e));
+    }
+    return std::nullopt;
 }
 
 Restored OnServer::steps()
@@ -732,65 +944,61 @@ Restored OnServer::steps()
     newStep();
     try {
         found = settled(m_name, true);
-        asking([&] { m_record->noteFound(found); });
+        asking([&] { m_record->looked(found); });
     } catch (const DbError& e) {
         return {false, nothingChanged(notReadText(e))};
     }
-    // What a restore of the record put back from this copy and did not see end: once
-    // whole and open, the copy.
-    std::optional<PutBack> made;
-    try {
-        if (m_record->madeByPutBack(found, m_copy) && (!found.held || found.open())) {
-            made = theCopy(std::nullopt);
-            found = settled(m_name, true);
-        }
-    } catch (const DbError& e) {
-        return leaveAsFound(found, notReadText(e));
-    }
-    if (made && (made->how == PutBack::Done || made->how == PutBack::Closed))
-        return told(*made, found);
-    try {
-        if (found.open() && found.held)
-            if (const std::optional<Made> on = readAt(m_name, found); on && on->others > 0)
-                return leaveAsFound(found, attachedText(on->others, m_database));
-    } catch (const DbError& e) {
-        return leaveAsFound(found, notReadText(e));
-    }
+    if (m_record->fresh() && found.kind == Found::Database)
+        m_tell.say(QStringLiteral("Não há no servidor registro de uma restauração anterior deste banco de dados (%1): o "
+                                  "banco encontrado é o banco como estava.").arg(placeOf(m_record->name()).path));
+    // What a put-back of the record made may be the copy, with stations at work in it:
+    // known once the copy is checked.
+    const bool resumable = m_record->madeByAPutBack(found);
+    if (!resumable)
+        if (std::optional<Restored> refused = refuseWhileAttached(found))
+            return *refused;
     if (found.held && !found.open())
         return leaveAsFound(found, QStringLiteral("O servidor %1 continua com o banco de dados %2 aberto para um "
                                                   "trabalho seu que não avança há %3 minutos.")
                                        .arg(m_place.host, m_database)
                                        .arg(waits().serversWorkSeconds / 60));
-    const QString asideName = m_place.nameOf(m_place.path + QStringLiteral(".restaurando"));
     newStep();
     try {
-        m_trial = trial(m_copy, asideName, m_database, true,
-                        {[&](int seconds) { clearAside(asideName, seconds); },
-                         [&](const QString& name) { return madeDespiteTheDrop(name); },
-                         [&] { asking([&] { m_record->confirm(QStringLiteral("conferindo a cópia")); }); },
-                         [&](const DbError& why) {
-                             say(QStringLiteral("A cópia é conferida de novo: %1.").arg(whyNotRestored(why, m_database)));
-                         }},
-                        m_work.lines(QStringLiteral("Conferindo a cópia %1").arg(m_copy)));
+        check();
     } catch (const DbError& e) {
         return leaveAsFound(found, notReadText(e));
     }
     if (!m_trial.wrong.isEmpty())
         return leaveAsFound(found, notRestoredText(m_copy, m_trial.wrong));
-    try {
-        acting(QStringLiteral("conferindo a cópia"), [&] { drop(asideName); });   // whole: it was only to know
-    } catch (const DbError&) {
-        // the next restore replaces it
+    // What a put-back of this same copy made and no restore saw end: once whole and
+    // open, the copy.
+    if (m_record->madeByPutBack(found, m_copy, m_trial.whole.print) && (!found.held || found.open())) {
+        try {
+            const PutBack made = theCopy(false, std::nullopt);
+            if (made.how == PutBack::Done || made.how == PutBack::Closed)
+                return told(made, found);
+            found = settled(m_name, true);
+        } catch (const DbError& e) {
+            return leaveAsFound(found, notReadText(e));
+        }
     }
+    if (resumable)
+        if (std::optional<Restored> refused = refuseWhileAttached(found))
+            return *refused;
     return putOver(found);
 }
 
 // What the record names, after the report: where the database as it was is, and the
-// copies the restores left on the server; and the record ended where the name holds the
-// copy or the database as the first restore found it.
+// copies the restores left on the server.
 Restored OnServer::finish(Restored r)
 {
     const QString first = m_record->asItWas();
+    const auto otherLine = [&](const QString& other) {
+        return (m_record->createdOfCopy(other) == m_record->createdOfCopy(first) && !first.isEmpty()
+                    ? QStringLiteral("Uma cópia anterior do banco como estava ficou guardada em %1.")
+                    : QStringLiteral("O banco encontrado depois ficou guardado em %1."))
+            .arg(other);
+    };
     QStringList lines;
     if (r.done) {
         if (!first.isEmpty())
@@ -802,99 +1010,160 @@ Restored OnServer::finish(Restored r)
             lines << QStringLiteral("O arquivo encontrado em %1 não era um banco de dados que o Firebird lesse (%2), e "
                                     "não pôde ser guardado.").arg(m_database, m_record->noDatabase());
         for (const QString& other : m_record->otherWholeCopies())
-            lines << QStringLiteral("O banco encontrado depois ficou guardado em %1.").arg(other);
+            lines << otherLine(other);
     } else if (m_asFound) {
-        for (const QString& kept : m_record->wholeCopies())
-            lines << QStringLiteral("A cópia %1, feita %2, não é mais necessária: o banco de dados ficou como estava.")
-                         .arg(kept, m_record->keptByThisRestore(kept) ? QStringLiteral("agora")
-                                                                      : QStringLiteral("por uma restauração anterior"));
+        // Not needed: only a copy this restore made of the database at the name, open,
+        // read whole. One an earlier restore made stays named.
+        QStringList copies = m_record->otherWholeCopies();
+        if (!first.isEmpty())
+            copies.prepend(first);
+        for (const QString& kept : copies)
+            lines << (m_record->keptByThisRestore(kept) && m_readWhole
+                          ? QStringLiteral("A cópia %1, feita agora, não é mais necessária: o banco de dados ficou como "
+                                           "estava.")
+                          : QStringLiteral("A cópia %1, feita por uma restauração anterior, continua guardada no "
+                                           "servidor."))
+                         .arg(kept);
     } else {
         if (!first.isEmpty())
             r.text += keptLine(first, "como estava quando a restauração começou");
         for (const QString& other : m_record->otherWholeCopies())
             r.text += keptLine(other, "encontrado depois");
     }
-    // the copies begun whose end no restore saw, that are there
-    QStringList cut;
+    // the copies begun whose end no restore saw, that may be there
+    QStringList cut, maybe;
     for (const QString& begun : m_record->begunCopies()) {
         try {
             if (look(m_place.nameOf(begun)).kind != Found::Nothing)
                 cut << begun;
         } catch (const DbError&) {
-            cut << begun;   // not known: named
+            maybe << begun;   // not known
         }
     }
     if (!cut.isEmpty())
         lines << QStringLiteral("A cópia %1, começada por uma restauração que não a viu terminar, ficou no servidor e "
                                 "pode estar incompleta.").arg(cut.join(QStringLiteral(", ")));
+    if (!maybe.isEmpty())
+        lines << QStringLiteral("A cópia %1, começada por uma restauração que não a viu terminar, pode ter ficado no "
+                                "servidor, incompleta.").arg(maybe.join(QStringLiteral(", ")));
     for (const QString& line : lines)
         r.text += QLatin1Char('\n') + line;
-    if (m_told)
-        m_told(r);
-    if (r.done || m_asFound)
-        m_record->end();
     return r;
 }
 
-Restored OnServer::run()
+// The record goes once the report is out: the copy restored, or the database at the name
+// as the first restore found it, where no copy an earlier restore kept is left that the
+// database at the name does not hold (this restore read it whole).
+bool OnServer::mayEnd(const Restored& r) const
 {
-    // The record first: nothing is looked at or changed before it is this restore's.
-    // It is named after the database's file as the server resolves the path (a linked
-    // folder, a doubled slash), and so is everything after.
-    const auto tell = [&](const Restored& r) {
-        if (m_told)
-            m_told(r);
-        return r;
-    };
+    if (r.done)
+        return true;
+    if (!m_asFound)
+        return false;
+    QStringList copies = m_record->otherWholeCopies();
+    copies << m_record->asItWas();
+    for (const QString& kept : copies)
+        if (!kept.isEmpty() && !m_record->keptByThisRestore(kept) && !m_readWhole)
+            return false;
+    return true;
+}
+
+void OnServer::endRecord()
+{
+    newStep();
+    try {
+        asking([&] { m_record->end(); });
+    } catch (const TakenUp&) {
+        // another restore took it up meanwhile: it names what it keeps
+    } catch (const DbError& e) {
+        m_tell.say(QStringLiteral("O registro desta restauração (%1) não pôde ser apagado do servidor: %2. A próxima "
+                                  "restauração deste banco de dados o encontra, e o retoma.")
+                       .arg(placeOf(m_record->name()).path, engineWords(e)));
+    }
+}
+
+// The record first: nothing is looked at or changed before it is this restore's. It is
+// named after the database's file as the server resolves the path (a linked folder or
+// file, a doubled slash, an alias), and so is everything after. A refusal, where another
+// restore holds it or the server cannot be asked.
+std::optional<Restored> OnServer::takeRecord()
+{
     Holder holder;
     try {
         newStep();
         m_place.path = asking([&] {
+            const QString name = m_place.nameOf(m_place.path);
             try {
-                const QString file = header(m_place.nameOf(m_place.path)).file;
+                const QString file = header(name).file;
                 return file.isEmpty() ? m_place.path : file;
             } catch (const DbError& e) {
-                if (noDatabaseIn(e) || noFileThere(e))
+                if (noDatabaseIn(e)) {
+                    const QString file = fileTheEngineNames(name);
+                    return file.isEmpty() ? m_place.path : file;
+                }
+                if (noFileThere(e))
                     return m_place.path;
                 throw;
             }
         });
+        if (!m_place.path.contains(QLatin1Char('/')) && !m_place.path.contains(QLatin1Char('\\')))
+            return Restored{false, nothingChanged(QStringLiteral("O banco de dados %1 não existe no servidor %2, e o nome "
+                                                                 "não diz em que pasta ele ficaria: dê o caminho "
+                                                                 "completo do arquivo no servidor.")
+                                                      .arg(m_database, m_place.host))};
         m_name = m_place.nameOf(m_place.path);
-        m_record = asking([&] { return RestoreRecord::take(m_place, m_place.path, &holder); });
+        m_record = asking([&] { return RestoreRecord::take(m_place, m_place.path, m_takeOver, &holder); });
+    } catch (const TakenUp& e) {
+        return Restored{false, takenUpText(e.by)};
     } catch (const DbError& e) {
+        if (e.hasCode(isc_login))
+            return Restored{false, nothingChanged(QStringLiteral("O servidor %1 recusou o usuário e a senha do programa "
+                                                                 "(%2): %3.")
+                                                      .arg(m_place.host, QString::fromLatin1(TLogon::kUser),
+                                                           engineWords(e)))};
         if (!m_reached)
-            return tell({false, nothingChanged(QStringLiteral("O servidor %1 não pôde ser alcançado: %2.")
-                                                   .arg(m_place.host, engineWords(e)))});
-        return tell({false, nothingChanged(notReadText(e))});
+            return Restored{false, nothingChanged(QStringLiteral("O servidor %1 não pôde ser alcançado: %2.")
+                                                      .arg(m_place.host, engineWords(e)))};
+        return Restored{false, nothingChanged(notReadText(e))};
     }
     if (!m_record)
-        return tell({false, nothingChanged(
-                           (holder.here ? QStringLiteral("Outra restauração do banco de dados %1 está em andamento nesta "
-                                                         "estação desde %2")
-                                              .arg(m_database, holder.since)
-                                        : QStringLiteral("Outra restauração do banco de dados %1 está em andamento na "
-                                                         "estação %2 desde %3")
-                                              .arg(m_database, holder.station, holder.since))
-                           + (holder.step.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder.step))
-                           + QStringLiteral(": espere que ela termine."))});
+        return Restored{false, holderText(holder)};
     if (m_record->takenUp())
-        say(QStringLiteral("Esta restauração retoma a que a estação %1 começou às %2 e não terminou.")
-                .arg(m_record->previous().station, m_record->previous().since));
-    try {
-        return finish(steps());
-    } catch (const TakenUp& e) {
-        return tell({false, e.message()});
-    } catch (const DbError& e) {
-        return finish({false, e.message(), true});
+        m_tell.say(QStringLiteral("Esta restauração retoma a que a estação %1 começou em %2 e não terminou.")
+                       .arg(m_record->previous().station, m_record->previous().since));
+    return std::nullopt;
+}
+
+Restored OnServer::run()
+{
+    Restored r;
+    bool taken = false;
+    if (std::optional<Restored> refused = takeRecord()) {
+        r = *refused;
+    } else {
+        try {
+            r = finish(steps());
+        } catch (const TakenUp& e) {
+            taken = true;
+            r = {false, takenUpText(e.by), m_lastUnknown};
+        } catch (const DbError& e) {
+            r = finish({false, e.message(), true});
+        }
     }
+    m_tell.over();
+    if (m_told)
+        m_told(r);
+    if (m_record && !taken && mayEnd(r))
+        endRecord();
+    return r;
 }
 
 } // namespace
 
 Restored restoreOnServer(const Place& place, const QString& database, const QString& copy, const Said& said,
-                         const Told& told, const QString& /*takeOver*/)
+                         const Told& told, const QString& takeOver)
 {
-    return OnServer(place, database, copy, said, told).run();
+    return OnServer(place, database, copy, said, told, takeOver).run();
 }
 
 } // namespace dbcopy

@@ -21,6 +21,7 @@
 #include <QThread>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ibase.h>
 #include <mutex>
@@ -347,59 +348,154 @@ TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
 INSTANTIATE_TEST_SUITE_P(Tocos, RecordCutShort, ::testing::Values("Metade", "Texto", "Vazio"),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST_F(RestoreRecordTest, ARestoreCutOffFromItsRecordStopsWhereAnotherStationTookItUp)
-{
-    // A restore stands still (its station frozen: a power cut, a machine asleep) while it
-    // holds the record: its attachment stays, its heartbeat stops. Once that is stale,
-    // another station's restore takes the record up, ends the silent attachment and
-    // restores the copy. The first, woken, finds the record no longer its own before it
-    // acts again, and stops, saying who took it up.
-    makeDatabase("tomada", 20000);
-    QProcess first;
-    first.setProcessEnvironment(stationEnvironment(other.path()));
-    first.start(S(SABREL22_RESTORE_STEP), {copy, direct});
-    // held at its first look at the database once it holds the record
-    QByteArray said;
-    for (bool taken = false; first.canReadLine() || first.waitForReadyRead(60000);) {
-        const QByteArray line = first.readLine();
-        said += line;
-        if (taken && line.startsWith("@passo header " + path.toUtf8()))
-            break;
-        taken = taken || line.startsWith("@passo registro");
-        if (line.startsWith("@passo "))
-            first.write("\n");
+namespace {
+
+// A restore in a process of its own on another station (restore_step), held at the
+// request a test chooses, frozen there as a station that stands still (a machine
+// suspended, a process stopped), woken, and led to its end.
+class HeldRestore {
+public:
+    HeldRestore(const QString& root, const QString& copy, const QString& database)
+    {
+        m_process.setProcessEnvironment(stationEnvironment(root));
+        m_process.start(QStringLiteral(SABREL22_RESTORE_STEP), {copy, database});
     }
-    ASSERT_TRUE(said.contains("@passo registro")) << said.toStdString();
+    ~HeldRestore()
+    {
+        wake();
+        killNow(m_process);
+        m_process.waitForFinished();
+    }
+    // Answers each step until the one `at` says stops there (not answered); false where
+    // the restore ended first.
+    bool holdAt(const std::function<bool(const QByteArray& step)>& at)
+    {
+        while (m_process.canReadLine() || m_process.waitForReadyRead(60000)) {
+            const QByteArray line = m_process.readLine();
+            m_said += line;
+            if (!line.startsWith("@passo "))
+                continue;
+            if (at(line.trimmed()))
+                return true;
+            m_process.write("\n");
+        }
+        return false;
+    }
     // Frozen by its own number only: QProcess gives 0 for a process that ended, and a
-    // signal to 0 would stop the test's whole process group (ctest, the tests beside
-    // this one, the test server). Woken again however the test ends.
-    const pid_t frozen = pid_t(first.processId());
-    ASSERT_GT(frozen, 0) << "the restore ended before it was held: " << said.toStdString();
-    ASSERT_EQ(::kill(frozen, SIGSTOP), 0);
-    struct Wake {
-        pid_t pid;
-        ~Wake() { ::kill(pid, SIGCONT); }
-    } wake{frozen};
+    // signal to 0 would stop the test's whole process group (ctest, the tests beside this
+    // one, the test server).
+    bool freeze()
+    {
+        m_frozen = pid_t(m_process.processId());
+        return m_frozen > 0 && ::kill(m_frozen, SIGSTOP) == 0;
+    }
+    void wake()
+    {
+        if (m_frozen > 0)
+            ::kill(m_frozen, SIGCONT);
+        m_frozen = 0;
+    }
+    // Goes on from where it stood, step by step, to its end: all it said.
+    QByteArray finish()
+    {
+        wake();
+        for (QDeadlineTimer ends(120000); m_process.state() != QProcess::NotRunning && !ends.hasExpired();) {
+            m_process.write("\n");
+            m_process.waitForReadyRead(200);
+            m_said += m_process.readAll();
+        }
+        return m_said += m_process.readAll();
+    }
+    const QByteArray& said() const { return m_said; }
+
+private:
+    QProcess m_process;
+    QByteArray m_said;
+    pid_t m_frozen = 0;
+};
+
+} // namespace
+
+TEST_F(RestoreRecordTest, ASilentRestoreIsTakenOverOnlyByAPersonsCommandAndStopsWhenItWakes)
+{
+    // A restore stands still at its put-back request, the database kept and closed (its
+    // station frozen: a machine asleep, a link gone silent): the server still lists its
+    // attachment, and its heartbeat stops. The restore typed on another station never
+    // takes it over on its own judgement (the engine would run the frozen one's request
+    // the moment it wakes): it says who holds it, since when and its last sign of life,
+    // and the command that takes it over. Typed as printed, by a person who made sure
+    // that station is off, it ends that restore's attachments and restores the copy,
+    // naming the database as the first restore kept it. A station then works in the
+    // copy; the first restore, woken, finds the record no longer its own before its
+    // request goes, and stops: nothing the station wrote is lost.
+    makeDatabase("tomada", 20000);
+    const QString before = dbcopy::header(direct).created;
+    HeldRestore first(other.path(), copy, direct);
+    ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo restore " + path.toUtf8(); }))
+        << first.said().toStdString();
+    ASSERT_TRUE(first.freeze());
+    QThread::sleep(dbcopy::waits().staleSeconds + 1);
+
+    const Typed refused = restoreCommand(m_station.root(), copy, direct);
+    SCOPED_TRACE(refused.output.toStdString());
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.output.contains(S("A restauração do banco de dados %1 que a estação %2 (pasta %3) começou em ")
+                                            .arg(direct, QSysInfo::machineHostName(), other.path())));
+    EXPECT_TRUE(refused.output.contains(S("não dá sinal desde "))) << "its last sign of life";
+    EXPECT_TRUE(refused.output.endsWith(S("\nNada foi alterado.\n")));
+    EXPECT_EQ(dbcopy::header(direct).created, before);
+    const QString command = refused.output.split(QLatin1Char('\n')).filter(S("--assumir-restauracao ")).value(0).trimmed();
+    ASSERT_TRUE(command.contains(S("sabrel22-instalar --restaurar-copia "))) << command.toStdString();
+
+    const Typed taken = typed(m_station.root(), command);
+    SCOPED_TRACE(taken.output.toStdString());
+    EXPECT_EQ(taken.code, 0);
+    EXPECT_TRUE(taken.output.contains(S("Esta restauração retoma a que a estação ")));
+    holdsTheCopy(20000);
+    keptHoldsTheDatabaseAsItWas(keptIn(taken.output));
+    EXPECT_FALSE(QFile::exists(recordOf(path))) << "a restore done leaves no record";
+    const QString restored = dbcopy::header(direct).created;
+    attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (900, 'DEPOIS DA RESTAURACAO')"));
+
+    const QByteArray woken = first.finish();
+    EXPECT_TRUE(woken.contains("A restauração foi retomada")) << woken.toStdString();
+    EXPECT_FALSE(woken.contains("Cópia restaurada")) << woken.toStdString();
+    EXPECT_EQ(dbcopy::header(direct).created, restored) << "nothing put back after it was taken over";
+    EXPECT_EQ(count(*attachStation(direct), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 900"), 1);
+}
+
+TEST_F(RestoreRecordTest, ARestoreFrozenAsItMadeItsRecordIsToldByItsStationAndTakenOverByCommand)
+{
+    // A restore frozen between making its record and writing its row in it: the record
+    // holds no row, and the server lists its attachment. Another station's restore says
+    // which station and since when (as the server knows them), waits while it may be at
+    // work, tells it silent once it gives no sign of life, and takes it over only with the
+    // number the refusal printed.
+    makeDatabase("sem-linha", 5000);
+    HeldRestore first(other.path(), copy, direct);
+    int records = 0;
+    ASSERT_TRUE(first.holdAt([&](const QByteArray& step) {
+        return step.startsWith("@passo registro ") && ++records == 2;
+    })) << first.said().toStdString();
+    ASSERT_TRUE(QFile::exists(recordOf(path)));
+    ASSERT_TRUE(first.freeze());
     dbcopy::Waits w = dbcopy::waits();
     w.staleSeconds = 4;
     const WaitsFor shorter(w);
     QThread::sleep(5);
-    QStringList steps;
-    const RestoreSaid second = restoring(direct, copy, &steps);
-    SCOPED_TRACE((steps.join(QLatin1Char('\n')) + QLatin1Char('\n') + second.text).toStdString());
-    EXPECT_TRUE(second.done);
-    EXPECT_TRUE(steps.value(0).startsWith(S("Esta restauração retoma a que a estação ")));
-    holdsTheCopy(20000);
-    const QString restored = dbcopy::header(direct).created;
-    ::kill(frozen, SIGCONT);
-    // it goes on from where it stood, step by step
-    for (QDeadlineTimer ends(120000); first.state() != QProcess::NotRunning && !ends.hasExpired();) {
-        first.write("\n");
-        first.waitForReadyRead(200);
-        said += first.readAll();
-    }
-    said += first.readAll();
-    EXPECT_TRUE(said.contains("A restauração foi retomada ")) << said.toStdString();
-    EXPECT_FALSE(said.contains("Cópia restaurada")) << said.toStdString();
-    EXPECT_EQ(dbcopy::header(direct).created, restored) << "nothing changed after it was taken up";
+    const RestoreSaid refused = restoring(direct, copy);
+    SCOPED_TRACE(refused.text.toStdString());
+    EXPECT_FALSE(refused.done);
+    EXPECT_TRUE(refused.text.contains(S("que a estação %1 (processo ").arg(QSysInfo::machineHostName())));
+    EXPECT_TRUE(refused.text.contains(S("(começando a restauração) não dá sinal desde ")));
+    EXPECT_FALSE(refused.text.contains(S("(desconhecida)")));
+    const QString number = refused.text.section(S("--assumir-restauracao "), 1).section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_FALSE(dbcopy::restoreCopy(direct, copy, {}, {}, S("999999")).done) << "another number takes nothing over";
+    const dbcopy::Restored taken = dbcopy::restoreCopy(direct, copy, {}, {}, number);
+    EXPECT_TRUE(taken.done) << taken.text.toStdString();
+    holdsTheCopy(5000);
+    const QByteArray woken = first.finish();
+    EXPECT_TRUE(woken.contains("A restauração foi retomada")) << woken.toStdString();
+    EXPECT_FALSE(woken.contains("Cópia restaurada")) << woken.toStdString();
 }

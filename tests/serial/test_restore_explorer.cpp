@@ -69,9 +69,17 @@
 
 namespace {
 
-// The seeds the test command runs: together they draw every kind of fault, and catch
-// every fault scripts/plant-faults.sh plants in the product.
-constexpr quint32 kSeeds[] = {105, 141, 153, 179, 191};
+// The seeds the test command runs: together they draw every kind of fault (each takes
+// effect), and catch every fault scripts/plant-faults.sh plants in the product. A change
+// of the requests a restore makes changes what a seed draws: they are chosen again then,
+// among the schedules SABREL22_EXPLORAR_SORTEIO prints.
+//   14609: the installer frozen and woken, the administrator's shutdown, a silent link
+//   52183: the server killed as the copy is put back, a station writing that comes and
+//          goes as the database is kept, the server short of memory
+//   54205: the link cut and down as the copy is checked aside, a station attached
+//   3055:  the server at its open-file limit, another station's restore, the installer
+//          killed as the copy is put back
+constexpr quint32 kSeeds[] = {14609, 52183, 54205, 3055};
 constexpr int kLedgerRows = 3000;
 // How long a restore's record goes without a heartbeat before its holder counts as
 // silent (dbcopy::Waits::staleSeconds, as the installer and restore_step leave it), and a
@@ -770,7 +778,9 @@ void RestoreExplorer::judge(const Report& r, const Era& era, bool firstFoundOrig
     }
     // A restore another station took up, or one that found another at work, says nothing
     // of the database (the other does, and is judged) but that it changed nothing more.
-    const bool held = r.text.contains(S("em andamento"));
+    // (a holder at work, or one the server lists that gives no sign of life: the refusal
+    // then gives the command that takes it over)
+    const bool held = r.text.contains(S("em andamento")) || r.text.contains(S("--assumir-restauracao"));
     if (r.text.contains(S("A restauração foi retomada")) || held) {
         if (done)
             violation("'Cópia restaurada' de uma restauração que outra estação assumiu ou que achou outra em "

@@ -73,13 +73,15 @@ namespace {
 // effect), and catch every fault scripts/plant-faults.sh plants in the product. A change
 // of the requests a restore makes changes what a seed draws: they are chosen again then,
 // among the schedules SABREL22_EXPLORAR_SORTEIO prints.
-//   14609: the installer frozen and woken, the administrator's shutdown, a silent link
+//   7792:  a silent link, and the installer frozen behind it, then killed and taken over
+//          with the command the refusal prints
 //   52183: the server killed as the copy is put back, a station writing that comes and
 //          goes as the database is kept, the server short of memory
 //   54205: the link cut and down as the copy is checked aside, a station attached
 //   3055:  the server at its open-file limit, another station's restore, the installer
 //          killed as the copy is put back
-constexpr quint32 kSeeds[] = {14609, 52183, 54205, 3055};
+//   14609: the administrator's shutdown, the installer frozen and woken
+constexpr quint32 kSeeds[] = {7792, 52183, 54205, 3055, 14609};
 constexpr int kLedgerRows = 3000;
 // How long a restore's record goes without a heartbeat before its holder counts as
 // silent (dbcopy::Waits::staleSeconds, as the installer and restore_step leave it), and a

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs the explorer of faults of the way back on many schedules, one after the other, on
 # the test server (started here if none runs; it takes the server away and back), and
-# prints each schedule, its violations, and how many ran and failed.
+# prints each schedule, the faults that took effect in it, its violations, and how many
+# ran and failed; then the faults that took effect, by kind and by the request they
+# struck (a fault drawn may do nothing: a link cut armed on a connection already closed,
+# a second limit of one kind, an instant the restore never reached).
 #   bash scripts/explore-restore.sh [SCHEDULES] [FIRST_SEED]     (default: 300 from 1000)
 # A schedule that failed replays with its seed:
 #   SABREL22_EXPLORAR_SEMENTE=SEED build/tests/serial_tests --gtest_filter='RestoreExplorer.*'
@@ -21,8 +24,12 @@ export SABREL22_TEST_TEMPLATE="$top/build/tests/template/template.fdb"
 log=${EXPLORE_LOG:-build/explore-restore.log}
 SABREL22_EXPLORAR=$schedules SABREL22_EXPLORAR_DESDE=$first \
   build/tests/serial_tests --gtest_filter='RestoreExplorer.*' 2>&1 | tee "$log" \
-  | grep -a -E '^roteiro|^  ok|^  VIOLA|^roteiros|^semente|^---|Failure' || true
-echo "faltas sorteadas:"
-grep -a '^roteiro ' "$log" | grep -o -E '[a-z-]+@' | tr -d '@' | sort | uniq -c
-grep -a -c 'registro danificado' "$log" | sed 's/^/  registro danificado: /'
+  | grep -a -E '^pedidos|^roteiro|^  aplicadas|^  ok|^  VIOLA|^  violação|^roteiros|^semente|^---|Failure' || true
+# each fault that took effect: kind@step/about#n, then what follows it (+delay, /lasts, (how))
+applied() { grep -a '^  aplicadas:' "$log" | tr ' ' '\n' | grep -a '@' || true; }
+echo "faltas aplicadas, por tipo:"
+applied | sed 's/@.*//' | sort | uniq -c | sort -rn
+echo "faltas aplicadas, por passo atingido:"
+applied | sed -E 's/^[^@]*@([^#]*)#.*/\1/' | sort | uniq -c | sort -rn
+grep -a -c 'registro danificado' "$log" | sed 's/^/  roteiros com registro danificado: /'
 grep -a -q '^roteiros: .*com violações: 0,' "$log"

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -110,12 +111,19 @@ QString ConnectionRelay::databaseName(const QString& serverPath) const
     return QStringLiteral("127.0.0.1/%1:%2").arg(m_port).arg(serverPath);
 }
 
-void ConnectionRelay::arm(Cut how, Which which)
+int ConnectionRelay::arm(Cut how, Which which)
 {
     const long long made = m_made;
+    const int arming = ++m_armings;
     m_armedFrom = which == Which::AnyNext ? 0 : which == Which::Newest ? made : made + 1;
     m_armedTo = which == Which::Newest ? made : std::numeric_limits<long long>::max();
-    m_armed = 1 + int(how);
+    m_armed = 1 + int(how) + 2 * arming;
+    return arming;
+}
+
+bool ConnectionRelay::fell(int arming) const
+{
+    return arming > 0 && arming < 31 && (m_fell & (1 << arming)) != 0;
 }
 
 namespace {
@@ -140,6 +148,18 @@ bool ConnectionRelay::down() const
     return steadyMs() < m_downUntil;
 }
 
+void ConnectionRelay::silentFor(int ms)
+{
+    m_silentUntil = steadyMs() + ms;
+    const char c = 1;
+    (void)!::write(m_wake[1], &c, 1);
+}
+
+bool ConnectionRelay::silent() const
+{
+    return steadyMs() < m_silentUntil;
+}
+
 void ConnectionRelay::closePair(Pair& p)
 {
     if (p.station >= 0)
@@ -156,6 +176,7 @@ void ConnectionRelay::accept()
         return;
     if (down()) {
         ::close(station);
+        ++m_downHits;
         return;
     }
     const int server = connectTo(m_serverHost, m_serverPort);
@@ -199,6 +220,30 @@ void ConnectionRelay::loop()
             fds.push_back({p.station, POLLIN, 0});
             fds.push_back({p.server, POLLIN, 0});
         }
+        if (silent()) {
+            // Nothing passes and nothing is closed: what is on its way waits in the
+            // sockets until the silence ends (or a wake-up, to stop or to cut).
+            if (::poll(fds.data(), nfds_t(fds.size()), 0) > 0)
+                for (size_t i = 1; i < fds.size(); ++i)
+                    if (fds[i].revents)
+                        m_held = true;
+            pollfd wake{m_wake[0], POLLIN, 0};
+            const long long left = m_silentUntil - steadyMs();
+            if (left > 0 && ::poll(&wake, 1, int(std::min<long long>(left, 50))) > 0) {
+                char c = 0;
+                (void)!::read(m_wake[0], &c, 1);
+                if (m_stop)
+                    return;
+                if (down()) {
+                    m_cuts += int(m_pairs.size());
+                    m_downHits += int(m_pairs.size());
+                    for (Pair& p : m_pairs)
+                        closePair(p);
+                    m_pairs.clear();
+                }
+            }
+            continue;
+        }
         if (::poll(fds.data(), nfds_t(fds.size()), -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -211,6 +256,7 @@ void ConnectionRelay::loop()
                 return;
             if (down()) {
                 m_cuts += int(m_pairs.size());
+                m_downHits += int(m_pairs.size());
                 for (Pair& p : m_pairs)
                     closePair(p);
                 m_pairs.clear();
@@ -228,7 +274,9 @@ void ConnectionRelay::loop()
                 const bool chosen = p.made >= m_armedFrom && p.made <= m_armedTo;
                 const int armed = chosen ? m_armed.exchange(0) : 0;
                 if (armed) {
-                    cut(p, Cut(armed - 1));
+                    cut(p, Cut((armed - 1) % 2));
+                    if (const int arming = (armed - 1) / 2; arming < 31)
+                        m_fell |= 1 << arming;
                     open = false;
                 } else {
                     open = pass(p.station, p.server);

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Plants each fault of tests/planted/*.patch (a small change to src/upkeep that breaks the
+# rule of the way back) in a scratch copy of the program, one at a time, and runs the
+# explorer of the way back on the seeds the test command runs: each planted fault must be
+# caught by one of them at least. The program as shipped has no switch for any of them.
+#   bash scripts/plant-faults.sh [PATCH...]      (default: every tests/planted/*.patch)
+# The scratch copy (build/planted/tree) is made once, configured and built once
+# (build/planted/build); later runs bring it up to date with this tree's files and build
+# only what changed. The explorer first runs on the program as it is (a violation found
+# there is the program's, not a planted one's); a seed catches a planted fault where it
+# finds a violation the program as it is did not. It starts the test server where none
+# runs, and takes it away and back: run it alone, or inside private-server.sh:
+#   bash ../shared/scripts/private-server.sh bash scripts/plant-faults.sh
+# Exits non-zero where a planted fault went uncaught.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+top=$(pwd)
+scratch=$top/build/planted
+tree=$scratch/tree
+out=$scratch/build
+targets=(serial_tests restore_step sabrel22-instalar make_test_template)
+patches=("$@")
+[ ${#patches[@]} -gt 0 ] || patches=("$top"/tests/planted/*.patch)
+
+bash scripts/deps.sh >/dev/null
+
+# The scratch copy: this tree's files (committed or not, none that git ignores), each
+# copied only where it differs, so that the build after it compiles what changed.
+mkdir -p "$tree"
+git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do
+  [ -f "$f" ] || continue
+  if ! cmp -s "$f" "$tree/$f"; then
+    mkdir -p "$tree/$(dirname "$f")"
+    cp "$f" "$tree/$f"
+  fi
+done
+build() {
+  if [ ! -f "$out/build.ninja" ]; then
+    echo "Configurando a cópia de trabalho em $out (a primeira compilação leva alguns minutos)..."
+    cmake -G Ninja -S "$tree" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
+  fi
+  ninja -C "$out" "${targets[@]}" >"$scratch/ninja.log" 2>&1 || { tail -30 "$scratch/ninja.log"; return 1; }
+}
+build || { echo "a cópia de trabalho não compilou" >&2; exit 1; }
+# A patch applied in the scratch copy, or taken back: git applies it there as a folder of its
+# own (the scratch copy is inside this repository, whose git would leave out every path
+# outside its own working folder, and say nothing), and it must then be there, or gone.
+patching() {
+  (cd "$tree" && GIT_CEILING_DIRECTORIES=$scratch git apply "$@" && GIT_CEILING_DIRECTORIES=$scratch git apply --check -R "$@" 2>/dev/null) \
+    || return 1
+}
+unpatching() {
+  (cd "$tree" && GIT_CEILING_DIRECTORIES=$scratch git apply -R "$@" && GIT_CEILING_DIRECTORIES=$scratch git apply --check "$@" 2>/dev/null)
+}
+
+dir=$(bash scripts/firebird-test-server.sh start) || { echo "sem servidor Firebird: nada explorado" >&2; exit 1; }
+export SABREL22_TEST_SERVER=127.0.0.1 SABREL22_TEST_SERVER_DIR="$dir"
+export SABREL22_TEST_SERVER_SCRIPT="$top/scripts/firebird-test-server.sh"
+export SABREL22_TEST_TEMPLATE="$out/tests/template/template.fdb"
+[ -f "$SABREL22_TEST_TEMPLATE" ] || "$out/tests/make_test_template" "$SABREL22_TEST_TEMPLATE"
+
+# The explorer on the test command's seeds; its log in $scratch/<name>.log, and for each
+# seed the kinds of violation it found ("semente N: kind | kind"), one line a seed.
+explore() {
+  local log=$scratch/$1.log
+  "$out/tests/serial_tests" --gtest_filter='RestoreExplorer.*' >"$log" 2>&1
+  awk '
+    /^roteiro semente / { seed = $3; sub(/[,:]$/, "", seed); kinds[seed] = ""; order[++n] = seed }
+    /^  violação: / { k = substr($0, 14); kinds[seed] = kinds[seed] " | " k }
+    END { for (i = 1; i <= n; i++) print "semente " order[i] ":" kinds[order[i]] }
+  ' "$log"
+}
+
+echo "== o programa como está"
+explore base | tee "$scratch/base.seeds"
+uncaught=0
+for patch in "${patches[@]}"; do
+  name=$(basename "$patch" .patch)
+  echo "== $name: $(sed -n '1s/^# *//p' "$patch")"
+  if ! patching "$patch"; then
+    echo "   não se aplica ao programa como está: refaça-o"
+    uncaught=1
+    continue
+  fi
+  if build; then
+    caught=()
+    while IFS= read -r line; do
+      seed=${line%%:*}
+      base=$(grep -F "$seed:" "$scratch/base.seeds")
+      new=""
+      IFS='|' read -r -a kinds <<<"${line#*:}"
+      for k in "${kinds[@]}"; do
+        k=$(echo "$k" | sed 's/^ *//; s/ *$//')
+        [ -n "$k" ] && ! grep -qF "$k" <<<"$base" && new="$new; $k"
+      done
+      if [ -n "$new" ]; then
+        caught+=("${seed#semente }")
+        echo "   pega pela $seed:${new#;}"
+      fi
+    done < <(explore "$name")
+    if [ ${#caught[@]} -eq 0 ]; then
+      echo "   NÃO FOI PEGA por semente alguma"
+      uncaught=1
+    fi
+  else
+    echo "   não compilou com a falta"
+    uncaught=1
+  fi
+  unpatching "$patch" || { echo "a falta $name não pôde ser desfeita" >&2; exit 1; }
+done
+build >/dev/null || true
+exit $uncaught

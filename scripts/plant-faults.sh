@@ -73,6 +73,10 @@ explore() {
 
 echo "== o programa como está"
 explore base | tee "$scratch/base.seeds"
+# A planted fault may change the requests a restore makes: its seeds draw the same
+# instants as the program as it is.
+SABREL22_EXPLORAR_PEDIDOS=$(sed -n 's/^pedidos de uma restauração sem faltas ([0-9]*): *//p' "$scratch/base.log" | head -1)
+export SABREL22_EXPLORAR_PEDIDOS
 uncaught=0
 for patch in "${patches[@]}"; do
   name=$(basename "$patch" .patch)

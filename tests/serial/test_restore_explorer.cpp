@@ -81,7 +81,9 @@ namespace {
 //   3055:  the server at its open-file limit, another station's restore, the installer
 //          killed as the copy is put back
 //   14609: the administrator's shutdown, the installer frozen and woken
-constexpr quint32 kSeeds[] = {7792, 52183, 54205, 3055, 14609};
+//   60374: the server killed as the copy is put back (what it leaves must be read before
+//          the copy is told restored)
+constexpr quint32 kSeeds[] = {7792, 52183, 54205, 3055, 14609, 60374};
 constexpr int kLedgerRows = 3000;
 // How long a restore's record goes without a heartbeat before its holder counts as
 // silent (dbcopy::Waits::staleSeconds, as the installer and restore_step leave it), and a
@@ -1228,7 +1230,17 @@ TEST_F(RestoreExplorer, NothingLostToldAsItIsNeverStuck)
     int schedules = 0, failed = 0;
     QElapsedTimer clock;
     clock.start();
-    const std::vector<Instant> requests = plainRequests();
+    // (SABREL22_EXPLORAR_PEDIDOS: the requests as a run printed them, for a program whose
+    // requests differ, as one with a fault planted, to draw the same instants from)
+    std::vector<Instant> requests;
+    if (const QString given = qEnvironmentVariable("SABREL22_EXPLORAR_PEDIDOS"); !given.isEmpty()) {
+        for (const QString& name : given.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            requests.push_back({name.section(QLatin1Char('/'), 0, 0).toStdString(),
+                                name.section(QLatin1Char('/'), 1).section(QLatin1Char('#'), 0, 0).toStdString(),
+                                name.section(QLatin1Char('#'), 1).toInt()});
+    } else {
+        requests = plainRequests();
+    }
     ASSERT_FALSE(requests.empty());
     std::cout << "pedidos de uma restauração sem faltas (" << requests.size() << "):";
     for (const Instant& i : requests)

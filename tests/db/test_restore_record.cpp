@@ -140,16 +140,13 @@ TEST_P(CutAfterTheCopyWentOver, TheNextRestoreFromAnyStationNamesTheDatabaseAsIt
     const CutAfter cut = GetParam();
     makeDatabase("cortada-depois", 60000);
     HeldRestore first(other.path(), copy, direct);
-    ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo restore " + path.toUtf8(); }))
+    ASSERT_TRUE(first.holdAtPutBack(path))
         << first.said().toStdString();
     struct stat was {};
     ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &was), 0);
     // the request goes with the record's word written just before it
-    first.letGo();
-    ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));
-    const QByteArray word = first.said().trimmed().split('\n').last();
-    ASSERT_TRUE(word.startsWith("@passo registro ")) << first.said().toStdString();
-    first.letGo();
+    QByteArray word;
+    ASSERT_TRUE(first.letThePutBackGo(&word)) << first.said().toStdString();
     if (cut.whileServerPutsBack) {
         const QDeadlineTimer made(60000);
         bool anew = false;
@@ -411,7 +408,7 @@ TEST_F(RestoreRecordTest, ASilentRestoreIsTakenOverOnlyByAPersonsCommandAndStops
     makeDatabase("tomada", 20000);
     const QString before = dbcopy::header(direct).created;
     HeldRestore first(other.path(), copy, direct);
-    ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo restore " + path.toUtf8(); }))
+    ASSERT_TRUE(first.holdAtPutBack(path))
         << first.said().toStdString();
     ASSERT_TRUE(first.freeze());
     QThread::sleep(dbcopy::waits().staleSeconds + 1);
@@ -497,10 +494,8 @@ protected:
     {
         if (GetParam() == LeftBy::Kill) {
             HeldRestore first(other.path(), copy, direct);
-            ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo restore " + path.toUtf8(); }));
-            first.letGo();   // the record's word, then the request
-            ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));
-            first.letGo();
+            ASSERT_TRUE(first.holdAtPutBack(path));
+            ASSERT_TRUE(first.letThePutBackGo());
             QThread::msleep(300);
             ASSERT_FALSE(first.kill().contains("@relato"));
         } else {
@@ -602,10 +597,8 @@ TEST_F(RestoreRecordTest, ACopyWrittenOverUnderItsNameIsANewCopyCheckedAndPutBac
     makeDatabase("mesmo-nome", 5000);
     {
         HeldRestore first(other.path(), copy, direct);
-        ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo restore " + path.toUtf8(); }));
-        first.letGo();
-        ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));
-        first.letGo();
+        ASSERT_TRUE(first.holdAtPutBack(path));
+        ASSERT_TRUE(first.letThePutBackGo());
         ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));   // put back whole
         first.kill();
     }
@@ -638,7 +631,7 @@ TEST_F(RestoreRecordTest, ACopyAnEarlierRestoreKeptIsNeverCalledUnnecessaryOfADa
     QString kept;
     {
         HeldRestore first(other.path(), copy, direct);
-        ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo restore " + path.toUtf8(); }));
+        ASSERT_TRUE(first.holdAtPutBack(path));
         const QByteArray said = first.kill();
         kept = QString::fromUtf8(said).section(S("Guardando o banco de dados como estava em "), 1).section(S("..."), 0, 0);
     }
@@ -691,10 +684,8 @@ TEST_F(RestoreRecordTest, ARecordDeletedAfterACutPutBackIsToldAsNoRecord)
     makeDatabase("sem-registro", 5000);
     {
         HeldRestore first(other.path(), copy, direct);
-        ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo restore " + path.toUtf8(); }));
-        first.letGo();
-        ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));
-        first.letGo();
+        ASSERT_TRUE(first.holdAtPutBack(path));
+        ASSERT_TRUE(first.letThePutBackGo());
         ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));   // put back whole
         first.kill();
     }
@@ -786,9 +777,7 @@ TEST_P(KilledInItsPutBack, LeavesADatabaseTheStationsAreToldOfInWords)
     // again leaves the copy open.
     makeDatabase("morta-restaurando", 20000);
     HeldRestore first(other.path(), copy, direct);
-    ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo restore " + path.toUtf8(); }));
-    first.letGo();
-    ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));   // the record's word
+    ASSERT_TRUE(first.holdAtPutBack(path));
     std::atomic<bool> knocking{true};
     QStringList refused;
     std::mutex guard;
@@ -802,7 +791,7 @@ TEST_P(KilledInItsPutBack, LeavesADatabaseTheStationsAreToldOfInWords)
             QThread::msleep(100);
         }
     });
-    first.letGo();
+    ASSERT_TRUE(first.letThePutBackGo());
     QThread::msleep(ulong(GetParam()));
     first.kill();
     QThread::sleep(3);

@@ -368,21 +368,6 @@ private:
     bool m_damaged = false;
 };
 
-// Whether the test server accepts a connection at its port.
-static bool listening()
-{
-    const QString port = TestServer::address().section(QLatin1Char('/'), 1);
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(uint16_t(port.isEmpty() ? 3050 : port.toInt()));
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return ok;
-}
-
 // The test server's process, as its guard wrote it at its last start.
 static QString serverPid()
 {
@@ -707,7 +692,7 @@ void RestoreExplorer::silentFor()
 // person at the server would once the stations could no longer reach it.
 void RestoreExplorer::reviveIfDeaf(QElapsedTimer& deaf)
 {
-    if (m_serverAway || listening())
+    if (m_serverAway || TestServer::listening())
         deaf.invalidate();
     else if (!deaf.isValid())
         deaf.start();
@@ -741,7 +726,7 @@ void RestoreExplorer::liftEverything()
     }
     m_files.reset();
     m_memory.reset();
-    if (m_serverAway || !listening()) {
+    if (m_serverAway || !TestServer::listening()) {
         TestServer::command("kill");
         TestServer::command("start");
         m_serverAway = false;

@@ -160,6 +160,17 @@ bool ConnectionRelay::silent() const
     return steadyMs() < m_silentUntil;
 }
 
+void ConnectionRelay::cutAllWhileDown()
+{
+    if (!down())
+        return;
+    m_cuts += int(m_pairs.size());
+    m_downHits += int(m_pairs.size());
+    for (Pair& p : m_pairs)
+        closePair(p);
+    m_pairs.clear();
+}
+
 void ConnectionRelay::closePair(Pair& p)
 {
     if (p.station >= 0)
@@ -234,13 +245,7 @@ void ConnectionRelay::loop()
                 (void)!::read(m_wake[0], &c, 1);
                 if (m_stop)
                     return;
-                if (down()) {
-                    m_cuts += int(m_pairs.size());
-                    m_downHits += int(m_pairs.size());
-                    for (Pair& p : m_pairs)
-                        closePair(p);
-                    m_pairs.clear();
-                }
+                cutAllWhileDown();
             }
             continue;
         }
@@ -254,13 +259,7 @@ void ConnectionRelay::loop()
             (void)!::read(m_wake[0], &c, 1);
             if (m_stop)
                 return;
-            if (down()) {
-                m_cuts += int(m_pairs.size());
-                m_downHits += int(m_pairs.size());
-                for (Pair& p : m_pairs)
-                    closePair(p);
-                m_pairs.clear();
-            }
+            cutAllWhileDown();
             continue;
         }
         if (fds[1].revents & POLLIN)

@@ -72,6 +72,7 @@ private:
     bool pass(int from, int to);                 // false when either side closed
     void cut(Pair& p, Cut how);
     static void closePair(Pair& p);
+    void cutAllWhileDown();   // every connection, while the link is down
 
     QByteArray m_serverHost;
     int m_serverPort = 0;

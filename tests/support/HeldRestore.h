@@ -45,6 +45,24 @@ public:
         }
         return false;
     }
+    // Held at its request that puts the copy back over the database at `path`.
+    bool holdAtPutBack(const QString& path)
+    {
+        const QByteArray request = "@passo restore " + path.toUtf8();
+        return holdAt([&](const QByteArray& step) { return step == request; });
+    }
+    // From there, the put-back let go: the record's word written, then the request; held
+    // again (not answered) at the record's word, where asked, so the test can see it.
+    bool letThePutBackGo(QByteArray* word = nullptr)
+    {
+        letGo();
+        if (!holdAt([](const QByteArray& step) { return step.startsWith("@passo registro "); }))
+            return false;
+        if (word)
+            *word = m_said.trimmed().split('\n').last();
+        letGo();
+        return true;
+    }
     // Frozen by its own number only: QProcess gives 0 for a process that ended, and a
     // signal to 0 would stop the test's whole process group (ctest, the tests beside this
     // one, the test server).

@@ -550,7 +550,9 @@ QString printOf(FirebirdSession& session, const Made& made)
                                      "0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1");
     const QStringList generators = names("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
                                          "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
-    const auto quoted = [](QString name) { return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
+    const auto quoted = [](QString name) {
+        return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    };
     QStringList parts;
     for (const QString& t : tables)
         parts << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(quoted(t));

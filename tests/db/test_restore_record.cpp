@@ -516,9 +516,16 @@ protected:
             EXPECT_TRUE(r.text.contains(S("pode ter sido restaurada"))) << r.text.toStdString();
         }
         ASSERT_TRUE(QFile::exists(recordOf(path)));
-        // the server finished it and opened the database
-        for (QDeadlineTimer open(60000); dbcopy::header(direct).shutDown() && !open.hasExpired();)
-            QThread::msleep(200);
+        // the server finished it and opened the database: a station gets in (its header
+        // alone says nothing while the put-back has not yet written it)
+        bool open = false;
+        for (QDeadlineTimer finished(60000); !open && !finished.hasExpired(); QThread::msleep(200)) {
+            if (dbcopy::header(direct).shutDown())
+                continue;
+            TLogon station;
+            open = station.connectTo(direct);
+        }
+        ASSERT_TRUE(open) << "the server never opened what the put-back made";
     }
     // A station at work in it, then the administrator's shutdown.
     void aStationWritesThenTheAdministratorClosesIt()

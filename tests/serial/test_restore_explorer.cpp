@@ -333,6 +333,7 @@ private:
         });
     }
     void reviveIfDeaf(QElapsedTimer& deaf);
+    bool serverHeard();
 
     Schedule m_schedule;
     QElapsedTimer m_clock;
@@ -364,6 +365,8 @@ private:
     std::unique_ptr<ServerLimit> m_files, m_memory;
     std::atomic<int> m_conditions{0};   // faults of the server's in force (a limit, its absence, a shutdown)
     std::atomic<bool> m_serverAway{false};
+    QElapsedTimer m_asked;   // when the server was last asked whether it answers, and its answer
+    bool m_answered = true;
     TestStation m_other;   // another station, for a second installer
     bool m_damaged = false;
 };
@@ -687,12 +690,28 @@ void RestoreExplorer::silentFor()
     m_reports.push_back(probe);
 }
 
-// A Firebird 3 server that met its open-file limit may stop listening for good, and go on
-// running (and leave a client's request waiting for ever): it is started again, as a
-// person at the server would once the stations could no longer reach it.
+// Whether the server can be reached now: its port taken, and (asked every few seconds) a
+// station answered.
+bool RestoreExplorer::serverHeard()
+{
+    if (m_serverAway)
+        return true;
+    if (!TestServer::listening())
+        return false;
+    if (!m_asked.isValid() || m_asked.elapsed() > 3000) {
+        m_answered = TestServer::answers(5);
+        m_asked.restart();
+    }
+    return m_answered;
+}
+
+// A Firebird 3 server that met its open-file limit may stop listening for good, or keep
+// its port and answer nothing more, and go on running (and leave a client's request
+// waiting for ever): it is started again, as a person at the server would once the
+// stations could no longer reach it.
 void RestoreExplorer::reviveIfDeaf(QElapsedTimer& deaf)
 {
-    if (m_serverAway || TestServer::listening())
+    if (serverHeard())
         deaf.invalidate();
     else if (!deaf.isValid())
         deaf.start();
@@ -701,6 +720,7 @@ void RestoreExplorer::reviveIfDeaf(QElapsedTimer& deaf)
         TestServer::command("kill");
         TestServer::command("start");
         m_serverAway = false;
+        m_asked.invalidate();
         deaf.invalidate();
     }
 }
@@ -726,11 +746,12 @@ void RestoreExplorer::liftEverything()
     }
     m_files.reset();
     m_memory.reset();
-    if (m_serverAway || !TestServer::listening()) {
+    if (m_serverAway || !TestServer::answers()) {
         TestServer::command("kill");
         TestServer::command("start");
         m_serverAway = false;
     }
+    m_asked.invalidate();
 }
 
 // What a report says is so when it ends.

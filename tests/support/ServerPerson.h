@@ -1,9 +1,10 @@
 #pragma once
 // A person at the test server while a test brings about one of its conditions: a
-// Firebird 3 server whose accept met its open-file limit closes its port for good and
-// answers nothing more, with the same process running (its requests under way wait for
-// ever); the person sees that the stations can no longer reach it, and starts it again,
-// as a restaurant's technician would. Only a test that runs alone may use it.
+// Firebird 3 server whose accept met its open-file limit closes its port for good, or
+// keeps it and answers nothing more, with the same process running (its requests under
+// way wait for ever); the person sees that the stations can no longer reach it, and
+// starts it again, as a restaurant's technician would. Only a test that runs alone may
+// use it.
 #include "TestStation.h"
 
 #include <QElapsedTimer>
@@ -18,17 +19,28 @@ public:
     explicit ServerPerson(std::function<void()> beforeStart = {})
         : m_beforeStart(std::move(beforeStart))
         , m_thread([this] {
-            QElapsedTimer deaf;
+            QElapsedTimer deaf, asked;
+            asked.start();
+            int unanswered = 0;
             while (!m_stop) {
                 QThread::msleep(200);
-                if (TestServer::listening()) {
-                    deaf.invalidate();
+                if (!TestServer::listening()) {
+                    if (!deaf.isValid())
+                        deaf.start();
+                    else if (deaf.elapsed() > 2000)
+                        startAgain();
                     continue;
                 }
-                if (!deaf.isValid())
-                    deaf.start();
-                else if (deaf.elapsed() > 2000)
+                deaf.invalidate();
+                // its port kept, and nothing answered for a while
+                if (asked.elapsed() < 3000)
+                    continue;
+                unanswered = TestServer::answers(5) ? 0 : unanswered + 1;
+                asked.restart();
+                if (unanswered >= 2) {
                     startAgain();
+                    unanswered = 0;
+                }
             }
         })
     {
@@ -40,7 +52,7 @@ public:
         m_stop = true;
         if (m_thread.joinable())
             m_thread.join();
-        if (!TestServer::listening())
+        if (!TestServer::answers())
             startAgain();
     }
     // Whether the server was started again.

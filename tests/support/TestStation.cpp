@@ -1,5 +1,7 @@
 #include "TestStation.h"
 #include "core/Globals.h"
+#include "db/DbError.h"
+#include "db/FirebirdSession.h"
 #include "upkeep/NewDatabase.h"
 #include "platform/LineFile.h"
 #include "platform/StationPaths.h"
@@ -14,6 +16,7 @@
 #include <QUuid>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <ibase.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -185,6 +188,36 @@ bool TestServer::listening()
     if (fd >= 0)
         ::close(fd);
     return ok;
+}
+
+bool TestServer::answers(int seconds)
+{
+    if (!listening())
+        return false;
+    // a file that is not there: a server that answers says so at once
+    FirebirdSession probe;
+    probe.setConnectTimeout(seconds);
+    try {
+        probe.attach(address() + QStringLiteral(":/nenhuma-pasta/ouvindo.fdb"), QStringLiteral("SYSDBA"),
+                   QString::fromLatin1(TLogon::kPassword));
+        probe.detach();
+        return true;
+    } catch (const DbError& e) {
+        for (const long code : {isc_connect_reject, isc_network_error, isc_net_read_err, isc_net_write_err,
+                                isc_net_connect_err, isc_net_connect_listen_err, isc_conn_lost})
+            if (e.hasCode(code))
+                return false;
+        return true;
+    }
+}
+
+bool TestServer::startAgainIfDeaf()
+{
+    if (answers())
+        return false;
+    command("kill");
+    command("start");
+    return true;
 }
 
 QString TestServer::stationsDatabase(TestStation& station, const QString& name)

@@ -86,6 +86,14 @@ struct TestServer {
     // Whether the server takes a connection at its port now (a Firebird 3 server whose
     // accept met its open-file limit closes its port for good, and goes on running).
     static bool listening();
+    // Whether the server answers a station within `seconds`: a Firebird 3 server whose
+    // accept met its open-file limit may also keep its port and answer nothing more
+    // (a station's connection then waits the engine's three minutes).
+    static bool answers(int seconds = 10);
+    // What a person at the server does once the stations can no longer reach it: where
+    // it does not answer, it is started again. Only a test that runs alone may use it.
+    // True where it had to be started again.
+    static bool startAgainIfDeaf();
 };
 
 // Rows enough in the ledger (ESTFIC) that putting a copy of the database back takes a

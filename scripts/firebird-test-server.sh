@@ -47,6 +47,11 @@ start)
     # script before it printed the folder (a handler, unlike an ignored signal, is
     # not handed on to the guard).
     trap ':' USR1
+    # Room for every file the tests beside each other open on it: its open-file limit as
+    # high as this machine lets it be (a shell's soft limit is often 1024, and a Firebird 3
+    # server whose accept meets its limit may answer nothing more). The tests that bring
+    # the limit about lower it themselves, for a moment.
+    ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
     # In a session of its own: a signal a test sends to its own process group (or ctest
     # to its tests) never reaches the server the other tests share.
     setsid /usr/sbin/fbguard -forever -pidfile "$SERVERPID" >>/tmp/sabrel22-firebird.log 2>&1 &

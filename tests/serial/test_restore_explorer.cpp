@@ -273,6 +273,7 @@ struct Report {
     bool killed = false;        // by the explorer (as a person or a power cut would)
     bool probe = false;         // typed at a holder silent past the takeover time
     qint64 began = 0, ended = 0, seenAt = 0;   // ms into the schedule
+    qint64 retookAt = 0;   // the installer: when it said it takes up another restore (0: never, or not known)
     Seen before, after;
 };
 
@@ -440,14 +441,28 @@ Report RestoreExplorer::install(const std::string& who, const QString& database,
     installer.setProcessEnvironment(stationEnvironment(root));
     installer.setProcessChannelMode(QProcess::MergedChannels);
     installer.start(S(SABREL22_INSTALLER), QStringList{S("--restaurar-copia"), copyFile, database} + extra);
-    if (!installer.waitForFinished(900000)) {
-        killNow(installer);
-        installer.waitForFinished();
-        violation("o instalador ainda trabalhava depois de 15 minutos", who);
+    // read as it says it: a restore typed before the first one was cut may take it up
+    // only after, and says so as it does
+    QByteArray said;
+    for (const QDeadlineTimer working(900000); installer.state() != QProcess::NotRunning;) {
+        installer.waitForReadyRead(200);
+        said += installer.readAll();
+        if (r.retookAt == 0 && QString::fromUtf8(said).contains(kRetakes))
+            r.retookAt = now();
+        if (working.hasExpired()) {
+            killNow(installer);
+            installer.waitForFinished();
+            violation("o instalador ainda trabalhava depois de 15 minutos", who);
+            break;
+        }
     }
+    installer.waitForFinished();
     r.ended = now();
     r.code = installer.exitStatus() == QProcess::NormalExit ? installer.exitCode() : -1;
-    r.text = QString::fromUtf8(installer.readAll()).trimmed();
+    said += installer.readAll();
+    r.text = QString::fromUtf8(said).trimmed();
+    if (r.retookAt == 0 && r.text.contains(kRetakes))
+        r.retookAt = r.ended;
     r.reported = true;
     r.after = seeOnceLifted();
     r.seenAt = now();
@@ -850,8 +865,9 @@ void RestoreExplorer::judgeTakeover(const Report& r)
 {
     if (!r.text.contains(kRetakes) || r.who == "primeira restauração")
         return;
-    // (a restore takes its record first of all: as it began)
-    if (r.began < m_break && r.began < m_firstEnded && serverPid() == m_serverPid)
+    // (a restore takes up a record as it says so; one typed as a command, as it began)
+    const qint64 took = r.retookAt > 0 ? r.retookAt : r.began;
+    if (took < m_break && took < m_firstEnded && serverPid() == m_serverPid)
         violation("uma restauração assumiu a da primeira estação, que continuava ligada ao servidor",
                   r.who + ":\n" + r.text.toStdString());
 }

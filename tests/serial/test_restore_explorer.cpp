@@ -270,6 +270,7 @@ struct Report {
     QString text;               // its report (the installer: all it said)
     QString afterReport;        // restore_step: what it said after its report
     bool reported = false;      // restore_step: it gave a report
+    bool reportWhole = false;   // and its last line (the person read all of it, whatever came after)
     bool killed = false;        // by the explorer (as a person or a power cut would)
     bool probe = false;         // typed at a holder silent past the takeover time
     qint64 began = 0, ended = 0, seenAt = 0;   // ms into the schedule
@@ -464,6 +465,7 @@ Report RestoreExplorer::install(const std::string& who, const QString& database,
     if (r.retookAt == 0 && r.text.contains(kRetakes))
         r.retookAt = r.ended;
     r.reported = true;
+    r.reportWhole = r.code != -1;
     r.after = seeOnceLifted();
     r.seenAt = now();
     return r;
@@ -481,6 +483,7 @@ Report RestoreExplorer::typedAsPrinted(const std::string& who, const QString& co
     r.code = t.code;
     r.text = t.output.trimmed();
     r.reported = true;
+    r.reportWhole = r.code != -1;
     r.after = seeOnceLifted();
     r.seenAt = now();
     return r;
@@ -775,9 +778,9 @@ void RestoreExplorer::judge(const Report& r, const Era& era, bool firstFoundOrig
     const std::string said = r.who + " disse:\n" + r.text.toStdString()
                              + (r.afterReport.isEmpty() ? "" : "\ndepois do relato: " + r.afterReport.toStdString())
                              + "\nantes: " + r.before.text() + "\ndepois: " + r.after.text();
-    if (r.killed)
-        return;   // a power cut says nothing
-    if (r.code == -1) {
+    if (r.killed && !r.reportWhole)
+        return;   // a power cut says nothing (one after the report: what was said is judged)
+    if (!r.killed && r.code == -1) {
         violation("a restauração caiu (não foi morta pelo explorador)", said);
         return;
     }
@@ -786,7 +789,7 @@ void RestoreExplorer::judge(const Report& r, const Era& era, bool firstFoundOrig
         return;
     }
     const bool done = r.text.contains(S("Cópia restaurada"));
-    if (done != (r.code == 0))
+    if (!r.killed && done != (r.code == 0))
         violation("o relato não condiz com a saída do instalador", std::to_string(r.code) + ": " + said);
     judgeTakeover(r);
     // every copy the report says is kept, left, or no longer needed is there
@@ -867,6 +870,10 @@ void RestoreExplorer::judgeTakeover(const Report& r)
         return;
     // (a restore takes up a record as it says so; one typed as a command, as it began)
     const qint64 took = r.retookAt > 0 ? r.retookAt : r.began;
+    std::cout << "  retomada: " << r.who << " aos " << took << " ms (a primeira "
+              << (m_break == std::numeric_limits<qint64>::max() ? std::string("nunca cortada")
+                                                                 : "cortada aos " + std::to_string(m_break) + " ms")
+              << ")" << std::endl;
     if (took < m_break && took < m_firstEnded && serverPid() == m_serverPid)
         violation("uma restauração assumiu a da primeira estação, que continuava ligada ao servidor",
                   r.who + ":\n" + r.text.toStdString());
@@ -1105,6 +1112,7 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         }
         if (line.startsWith("@fim-do-relato")) {
             report = After;
+            first.reportWhole = true;
             continue;
         }
         if (!line.startsWith("@passo ")) {
@@ -1164,7 +1172,10 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
     // The first one done ends it: a second station's restore that began once the first
     // was done is a new one, over the copy the first put back (the data as the first
     // restore found it is in the file the first one names).
-    const auto isDone = [](const Report& r) { return r.text.contains(S("Cópia restaurada")) && !r.killed; };
+    // (a restore killed once its whole report was out told the person what it did)
+    const auto isDone = [](const Report& r) {
+        return r.text.contains(S("Cópia restaurada")) && (!r.killed || r.reportWhole);
+    };
     Report last = first;
     for (const Report& r : m_told)
         if (isDone(r) && (!isDone(last) || r.ended < last.ended))
@@ -1179,12 +1190,13 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
     if (!isDone(last) && !m_damaged)
         violation("a restauração digitada de novo não terminou", last.text.toStdString());
     nothingLost(m_era, last, true);
-    // the last restore to end ended done: its record is gone
+    // the last restore to end ended done: its record is gone (unless it was killed
+    // between its report and its record's end: the next restore then ends the record)
     const Report* latest = &m_told.front();
     for (const Report& r : m_told)
         if (r.ended > latest->ended)
             latest = &r;
-    if (isDone(*latest))
+    if (isDone(*latest) && !latest->killed)
         recordGone(*latest);
 
     if (isDone(last)) {

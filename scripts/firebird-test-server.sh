@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts a Firebird server on 127.0.0.1:3050 for the tests that need one, with the
 # program's database password, and prints the folder where the tests may create
-# databases. Usage: firebird-test-server.sh start|stop|kill
+# databases. Usage: firebird-test-server.sh start|stop|kill|answers
 # (kill takes the server away at once and keeps its databases, for a test that
 # starts it again)
 #
@@ -84,6 +84,14 @@ kill)
     rm -f "$FIREBIRD_LOCK"/fb*
   fi
   ! ss -ltn 2>/dev/null | grep -q ':3050'
+  ;;
+answers)
+  # Whether the server answers a station within a minute (exit 0): asked for a file that
+  # is not there, a server that answers says so at once. A Firebird 3 server whose accept
+  # met its open-file limit may close its port, or keep it and answer nothing more.
+  said=$(echo 'SELECT 1 FROM RDB$DATABASE;' | timeout -k 5 60 isql-fb -q -user SYSDBA -password plumbgate \
+    127.0.0.1:/nenhuma-pasta/ouvindo.fdb 2>&1)
+  case "$said" in *"I/O error"*|*"No such file"*) exit 0 ;; *) exit 1 ;; esac
   ;;
 stop)
   if [ -f "$PIDFILE" ]; then

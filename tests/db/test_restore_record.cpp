@@ -77,6 +77,16 @@ class RestoreRecordTest : public CopyOnServer<ServerTest> {
 protected:
     // Another station: a root of its own, for an installer typed there.
     QTemporaryDir other;
+    // A restore at the other station that put the copy back whole and was cut before it
+    // read what it made (its record left naming the database as it was).
+    void firstPutBackWholeThenCut()
+    {
+        HeldRestore first(other.path(), copy, direct);
+        ASSERT_TRUE(first.holdAtPutBack(path));
+        ASSERT_TRUE(first.letThePutBackGo());
+        ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));
+        first.kill();
+    }
 };
 
 TEST_F(RestoreRecordTest, ADamagedDatabaseIsNeverPutOverAndTheWayOutItPrintsWorks)
@@ -602,13 +612,9 @@ TEST_F(RestoreRecordTest, ACopyWrittenOverUnderItsNameIsANewCopyCheckedAndPutBac
     // the record's: it is checked, the database at the name kept (with what the station
     // wrote), and the newer copy put back.
     makeDatabase("mesmo-nome", 5000);
-    {
-        HeldRestore first(other.path(), copy, direct);
-        ASSERT_TRUE(first.holdAtPutBack(path));
-        ASSERT_TRUE(first.letThePutBackGo());
-        ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));   // put back whole
-        first.kill();
-    }
+    firstPutBackWholeThenCut();
+    if (HasFatalFailure())
+        return;
     attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (901, 'DEPOIS DA RESTAURACAO')"));
     ASSERT_TRUE(QFile::remove(copy));
     dbcopy::backup(direct, copy);
@@ -689,13 +695,9 @@ TEST_F(RestoreRecordTest, ARecordDeletedAfterACutPutBackIsToldAsNoRecord)
     // (it looks like a left-over): the restore typed again finds a database it did not
     // make and no record, and says so before it keeps that database.
     makeDatabase("sem-registro", 5000);
-    {
-        HeldRestore first(other.path(), copy, direct);
-        ASSERT_TRUE(first.holdAtPutBack(path));
-        ASSERT_TRUE(first.letThePutBackGo());
-        ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));   // put back whole
-        first.kill();
-    }
+    firstPutBackWholeThenCut();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(QFile::remove(recordOf(path)));
     const Typed r = restoreCommand(m_station.root(), copy, direct);
     SCOPED_TRACE(r.output.toStdString());

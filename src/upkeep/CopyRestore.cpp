@@ -176,10 +176,10 @@ Trial checkAside(const QString& copy, const QString& asideName, const QString& d
     Trial t;
     try {
         restore(copy, asideName, replace, lines);
-        t.whole = madeFrom(asideName, true);
+        t.whole = madeFrom(asideName);
         t.wrong = t.whole.problem();
     } catch (const DbError& e) {
-        if (mayPass(e))
+        if (mayPass(e) || (cannotOpenCopy(e) && !placeOf(database).host.isEmpty()))
             throw;
         t.wrong = whyNotRestored(e, database);
     }
@@ -205,7 +205,8 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
         try {
             guard.attach(path, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
         } catch (const DbError& e) {
-            if (!noDatabaseIn(e))
+            // (one of another Firebird's on-disk structure is a database: kept, as any)
+            if (!noDatabaseIn(e) && !foreignDatabase(e))
                 return {false, QStringLiteral("O banco de dados %1 não pôde ser aberto (%2): se o programa está aberto "
                                               "nesta estação, feche-o antes de restaurar a cópia. Nada foi alterado.")
                                    .arg(database, engineWords(e))};

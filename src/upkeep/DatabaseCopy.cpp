@@ -7,7 +7,6 @@
 #include "platform/WholeFile.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -534,41 +533,6 @@ Made readMade(FirebirdSession& session)
     return made;
 }
 
-// The rows of every table of the program's and the value of every generator, with what
-// the engine's restore makes last, digested: two copies of one database made at two
-// moments of its work differ there. (The names come from the engine's own catalogue.)
-QString printOf(FirebirdSession& session, const Made& made)
-{
-    const auto names = [&](const char* sql) {
-        QStringList list;
-        RowSet rows = session.run(QString::fromLatin1(sql), {});
-        while (rows.next())
-            list << rows.value(0).toString();
-        return list;
-    };
-    const QStringList tables = names("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, "
-                                     "0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1");
-    const QStringList generators = names("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
-                                         "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
-    const auto quoted = [](QString name) {
-        return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    };
-    QStringList parts;
-    for (const QString& t : tables)
-        parts << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(quoted(t));
-    for (const QString& g : generators)
-        parts << QStringLiteral("GEN_ID(%1, 0)").arg(quoted(g));
-    QString text = QStringLiteral("%1 %2").arg(made.triggers).arg(made.activeIndexes);
-    if (!parts.isEmpty()) {
-        RowSet values = session.run(QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(parts.join(QStringLiteral(", "))), {});
-        values.next();
-        const QStringList names = tables + generators;
-        for (int i = 0; i < names.size(); ++i)
-            text += QStringLiteral("|%1=%2").arg(names[i], values.value(i).toString());
-    }
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
-}
-
 } // namespace
 
 QString Made::problem() const
@@ -576,7 +540,7 @@ QString Made::problem() const
     return closed ? QStringLiteral("a cópia está incompleta: o banco de dados feito dela ficou fechado") : wrong;
 }
 
-Made madeFrom(const QString& databaseName, bool print)
+Made madeFrom(const QString& databaseName)
 {
     beforeStep("check", placeOf(databaseName).path);
     FirebirdSession session;
@@ -584,8 +548,6 @@ Made madeFrom(const QString& databaseName, bool print)
     session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
     try {
         Made made = readMade(session);
-        if (print)
-            made.print = printOf(session, made);
         session.detach();
         return made;
     } catch (...) {
@@ -729,13 +691,38 @@ QString fileTheEngineNames(const QString& databaseName)
     return QString();
 }
 
+namespace {
+
+// The statistics service's "Wrong ODS version, expected 12, encountered 11", an
+// attachment's "unsupported on-disk structure ...; found 11.0, support 12.0": the version
+// it found, or -1 where it names none.
+bool wrongOds(const DbError& e, int* found)
+{
+    constexpr long kGstatWrongOds = 336920579;
+    if (!e.hasCode(isc_wrong_ods) && !e.hasCode(isc_badodsver) && !e.hasCode(kGstatWrongOds))
+        return false;
+    static const QRegularExpression version(QStringLiteral("(?:encountered|found) (\\d+)"));
+    const QRegularExpressionMatch m = version.match(e.databaseText());
+    *found = m.hasMatch() ? m.captured(1).toInt() : -1;
+    return true;
+}
+
+} // namespace
+
 bool noDatabaseIn(const DbError& e)
 {
-    // the statistics service's "Wrong ODS version" and "Unexpected end of database file"
-    constexpr long kGstatWrongOds = 336920579, kGstatFileEnds = 336920580;
-    return e.hasCode(isc_bad_db_format) || e.hasCode(isc_wrong_ods) || e.hasCode(isc_badodsver)
-        || e.hasCode(kGstatWrongOds) || e.hasCode(kGstatFileEnds)
+    // "Unexpected end of database file"; version 0, a header of zeros (a file the engine
+    // began and never wrote)
+    constexpr long kGstatFileEnds = 336920580;
+    int ods = -1;
+    return (wrongOds(e, &ods) && ods == 0) || e.hasCode(isc_bad_db_format) || e.hasCode(kGstatFileEnds)
         || (e.hasCode(isc_io_error) && e.databaseText().contains(QLatin1String("File size is less than expected")));
+}
+
+bool foreignDatabase(const DbError& e)
+{
+    int ods = -1;
+    return wrongOds(e, &ods) && ods != 0;
 }
 
 bool damaged(const DbError& e)
@@ -851,6 +838,11 @@ bool mayPass(const DbError& e)
     return !e.codes().empty() && !e.hasCode(kNotACopyCode) && !e.hasCode(kCannotOpenCode) && !diskFull(e)
         && e.systemError() != EFBIG && !e.databaseText().contains(kFileTooLargeWords)
         && std::none_of(std::begin(kDamagedCopy), std::end(kDamagedCopy), [&](long c) { return e.hasCode(c); });
+}
+
+bool cannotOpenCopy(const DbError& e)
+{
+    return e.hasCode(kCannotOpenCode);
 }
 
 QString whyNotRestored(const DbError& e, const QString& databaseName)

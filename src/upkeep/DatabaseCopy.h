@@ -83,6 +83,10 @@ QString whyNotRestored(const DbError& e, const QString& databaseName);
 // files, memory, a lock time-out, the database held a moment, the link), not the copy's
 // own (cut short, damaged, no copy, not there), a full disk, nor a file that may not grow.
 bool mayPass(const DbError& e);
+// Whether the engine could not open the copy's file: not there, not readable, or, on a
+// server, a condition of its own that says nothing of the file (it names none: too many
+// open files, memory), waited out as any other before the copy is judged.
+bool cannotOpenCopy(const DbError& e);
 
 // What a database made from a copy holds, read through an attachment (one a database
 // closed to the stations but for one lets in): `wrong`, what is missing of the program's
@@ -97,7 +101,6 @@ struct Made {
     qint64 others = 0;     // attachments other than the one that read it
     qint64 triggers = 0;
     qint64 activeIndexes = 0;
-    QString print;         // where asked: what tells its content from another copy's
     // What is wrong with it, its shutdown too; empty when whole and open.
     QString problem() const;
     // Everything a whole restore of the same copy made is there.
@@ -106,9 +109,7 @@ struct Made {
         return wrong.isEmpty() && triggers >= whole.triggers && activeIndexes >= whole.activeIndexes;
     }
 };
-// With `print`, also what tells this copy's content from another's (`Made::print`: the rows
-// of every table and the value of every generator, digested), for a copy checked aside.
-Made madeFrom(const QString& databaseName, bool print = false);
+Made madeFrom(const QString& databaseName);
 
 // Drops the database `databaseName` (a copy restored aside). Throws DbError.
 void drop(const QString& databaseName);
@@ -146,11 +147,15 @@ struct Header {
 };
 Header header(const QString& databaseName);
 // Whether the look at a header failed because the file holds no database: not one at
-// all, cut short, or of an on-disk structure the engine does not know. The engine's word
-// from the header alone: a database whose header reads is a database, damaged or not,
-// and any other failure (too many open files, memory, an I/O error opening it, the
-// database unavailable a moment, a lock time-out) is the server's condition.
+// all, or cut short. The engine's word from the header alone: a database whose header
+// reads is a database, damaged or not; so is one of an on-disk structure this engine does
+// not open (foreignDatabase: another Firebird's, that holds the restaurant's data); and
+// any other failure (too many open files, memory, an I/O error opening it, the database
+// unavailable a moment, a lock time-out) is the server's condition.
 bool noDatabaseIn(const DbError& e);
+// Whether the engine refused a database for its on-disk structure's version: a database
+// another version of Firebird made, never a file to go over.
+bool foreignDatabase(const DbError& e);
 // Whether the engine found the database damaged as it read it (a consistency check, a
 // corrupt page): a database still, that holds the day's work and that the engine's
 // repair can often read back.

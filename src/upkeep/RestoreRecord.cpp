@@ -30,13 +30,14 @@ const char* const kTables[] = {
     "ACHADO_TIPO SMALLINT, ACHADO VARCHAR(40), ACHADO_MODO SMALLINT, SEM_BANCO VARCHAR(1000), "
     "FECHADO VARCHAR(40), FECHADO_MODO SMALLINT, REFEITO TIMESTAMP, ULTIMO TIMESTAMP, COPIA VARCHAR(1000), "
     "COPIA_CRIADA TIMESTAMP, GATILHOS BIGINT, INDICES BIGINT, FIM SMALLINT, COPIA_MARCA VARCHAR(64), "
-    "DEIXADO VARCHAR(40), DEIXADO_TRANSACAO BIGINT)",
+    "DEIXADO VARCHAR(40), DEIXADO_TRANSACAO BIGINT, RELATADO SMALLINT)",
     "CREATE TABLE GUARDADAS (ORDEM INTEGER NOT NULL PRIMARY KEY, ARQUIVO VARCHAR(1000), CRIADO VARCHAR(40), "
     "INTEIRA SMALLINT, TRANSACAO BIGINT)",
 };
 // The columns a record an earlier version of the program left lacks.
 const char* const kLaterColumns[][2] = {
-    {"COPIA_MARCA", "VARCHAR(64)"}, {"DEIXADO", "VARCHAR(40)"}, {"DEIXADO_TRANSACAO", "BIGINT"}};
+    {"COPIA_MARCA", "VARCHAR(64)"}, {"DEIXADO", "VARCHAR(40)"}, {"DEIXADO_TRANSACAO", "BIGINT"},
+    {"RELATADO", "SMALLINT"}};
 
 // The record's name beside the database: "<name>-restauracao.fdb".
 QString recordName(const Place& place, const QString& file)
@@ -287,15 +288,27 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
             }
             over = false;
             if (!made) {
+                // Its header looked at first: a file whose making was cut short is never
+                // attached (a Firebird 3 server attaching a file that holds a database's
+                // header and no more meets a consistency check, and may stop answering
+                // every station). Being made by another restore, or cut short: made again
+                // over it once nothing holds it.
                 try {
-                    s.attach(name, user, password);
+                    header(name);
                 } catch (const DbError& e) {
-                    // no database: being made by another restore, or its making cut short
                     if (noDatabaseIn(e) && tries < 50) {
                         over = !inUse(name);
                         QThread::msleep(100);
                         continue;
                     }
+                    if (!noFileThere(e) || tries >= 20)
+                        throw;
+                    QThread::msleep(100);   // dropped meanwhile: made anew
+                    continue;
+                }
+                try {
+                    s.attach(name, user, password);
+                } catch (const DbError& e) {
                     // dropped by the restore that ended with it, or being dropped: made anew
                     if (tries < 20 && (e.hasCode(isc_io_open_err) || e.hasCode(isc_shutdown) || e.hasCode(isc_obj_in_use))) {
                         QThread::msleep(100);
@@ -363,8 +376,13 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
                     if (now.columnIndex(QString::fromLatin1(column)) < 0)
                         s.run(QStringLiteral("ALTER TABLE RESTAURACAO ADD %1 %2")
                                   .arg(QString::fromLatin1(column), QString::fromLatin1(type)), {});
+                // Ended; or its report out: that restore is finished, whether or not its end
+                // came, and this one is a new one (what the record says of the copies kept
+                // and of what a put-back left stays, as facts of the database's name; what
+                // that restore found is no longer what this one finds).
                 const bool ended = now.integer(u"FIM") == 1;
-                if (!ended && now.integer(u"LIGADO") > 0) {
+                const bool reported = !ended && now.integer(u"RELATADO") == 1;
+                if (!ended && !reported && now.integer(u"LIGADO") > 0) {
                     // The server lists its holder: live, or silent (a station frozen or cut
                     // off that may still act). Never taken over on this restore's judgement.
                     Holder h = holderFrom(now);
@@ -401,6 +419,9 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
                         s.run(QStringLiteral("DELETE FROM RESTAURACAO"), {});
                         s.run(QStringLiteral("INSERT INTO RESTAURACAO (ID, DONO) VALUES (1, ?)"), {now.value(u"DONO")});
                     }
+                    if (reported)
+                        s.run(QStringLiteral("UPDATE RESTAURACAO SET ACHADO_TIPO = NULL, ACHADO = NULL, ACHADO_MODO = "
+                                             "NULL, SEM_BANCO = NULL, RELATADO = NULL WHERE ID = 1"), {});
                     const RowSet took = s.run(QStringLiteral("UPDATE RESTAURACAO SET DONO = ?, ESTACAO_ID = ?, "
                                                              "CONEXAO = CURRENT_CONNECTION, DESDE = CURRENT_TIMESTAMP, "
                                                              "BATIDA = CURRENT_TIMESTAMP WHERE ID = 1 AND DONO IS NOT "
@@ -417,11 +438,15 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
                         throw;
                     continue;   // another restore took it meanwhile
                 }
-                if (!ended && !now.isNull(u"ESTACAO_ID"))
+                if (!ended && !reported && !now.isNull(u"ESTACAO_ID"))
                     r->m_previous = holderFrom(now);
                 r->m_fresh = ended;
+                r->m_afterReport = reported;
             }
             r->read();
+            if (r->m_afterReport)
+                for (const Kept& k : r->m_kept)
+                    r->m_earlier << k.file;
             r->startHeartbeat();
             return r;
         }
@@ -445,12 +470,6 @@ void RestoreRecord::read()
     m_closed = row.text(u"FECHADO");
     m_closedMode = Mode(row.integer(u"FECHADO_MODO"));
     m_firstPutBack = row.value(u"REFEITO").toDateTime();
-    m_lastPutBack = row.value(u"ULTIMO").toDateTime();
-    m_copy = row.text(u"COPIA");
-    m_print = row.text(u"COPIA_MARCA");
-    m_wholeCopy.created = row.value(u"COPIA_CRIADA").toDateTime();
-    m_wholeCopy.triggers = row.integer(u"GATILHOS");
-    m_wholeCopy.activeIndexes = row.integer(u"INDICES");
     m_left = row.text(u"DEIXADO");
     m_leftAt = row.isNull(u"DEIXADO_TRANSACAO") ? -1 : row.integer(u"DEIXADO_TRANSACAO");
     m_foundNoted = !row.isNull(u"ACHADO_TIPO");
@@ -534,6 +553,7 @@ void RestoreRecord::looked(const Found& f)
           QStringLiteral("ACHADO_TIPO = ?, ACHADO = ?, ACHADO_MODO = ?, SEM_BANCO = ?"),
           {int(f.kind), found, int(mode), noDatabase});
     m_foundNoted = true;
+    m_foundAt = f.kind == Found::Database ? f.h.nextTransaction : -1;
     m_foundKind = f.kind;
     m_found = found;
     m_foundMode = mode;
@@ -602,28 +622,22 @@ void RestoreRecord::copyClosed(const QString& file, const Found& closed)
         }
 }
 
-void RestoreRecord::puttingBack(const QString& copy, const QString& print, const Made& whole,
-                                const QString& noDatabase)
+void RestoreRecord::puttingBack(const QString& copy, const QString& noDatabase)
 {
     const QString words = m_noDatabase.isEmpty() ? noDatabase : m_noDatabase;
     QDateTime first, last;
     write(QStringLiteral("restaurando a cópia %1").arg(copy),
-          QStringLiteral("COPIA = ?, COPIA_MARCA = ?, COPIA_CRIADA = ?, GATILHOS = ?, INDICES = ?, SEM_BANCO = ?, "
-                         "REFEITO = COALESCE(REFEITO, CURRENT_TIMESTAMP), ULTIMO = CURRENT_TIMESTAMP"),
-          {copy, print, whole.created.isValid() ? QVariant(whole.created) : QVariant(), whole.triggers,
-           whole.activeIndexes, words},
-          [&](FirebirdSession& s) {
+          QStringLiteral("COPIA = ?, SEM_BANCO = ?, REFEITO = COALESCE(REFEITO, CURRENT_TIMESTAMP), "
+                         "ULTIMO = CURRENT_TIMESTAMP"),
+          {copy, words}, [&](FirebirdSession& s) {
               RowSet times = s.run(QStringLiteral("SELECT REFEITO, ULTIMO FROM RESTAURACAO WHERE ID = 1"), {});
               times.next();
               first = times.value(0).toDateTime();
               last = times.value(1).toDateTime();
           });
-    m_copy = copy;
-    m_print = print;
-    m_wholeCopy = whole;
     m_noDatabase = words;
     m_firstPutBack = first;
-    m_lastPutBack = last;
+    m_thisPutBack = last;
 }
 
 void RestoreRecord::left(const Found& closed)
@@ -632,6 +646,11 @@ void RestoreRecord::left(const Found& closed)
           {closed.h.created, closed.h.nextTransaction});
     m_left = closed.h.created;
     m_leftAt = closed.h.nextTransaction;
+}
+
+void RestoreRecord::reported()
+{
+    write(QStringLiteral("relatando o fim da restauração"), QStringLiteral("RELATADO = 1"));
 }
 
 void RestoreRecord::end()
@@ -673,6 +692,8 @@ bool RestoreRecord::mayGoOver(const Found& now) const
     case Found::Nothing:      // nothing to destroy
     case Found::NoDatabase:   // the header says the file holds no database
         return true;
+    case Found::Foreign:      // another Firebird's database: never gone over
+        return false;
     case Found::Database:
         if (now.held)
             return false;
@@ -698,16 +719,18 @@ bool RestoreRecord::madeByAPutBack(const Found& now) const
         && now.h.createdAt() >= toTheSecond(m_firstPutBack) && now.h.created != m_found;
 }
 
-bool RestoreRecord::madeByPutBack(const Found& now, const QString& copy, const QString& print) const
+bool RestoreRecord::madeByThisPutBack(const Found& now) const
 {
-    return madeByAPutBack(now) && m_copy == copy && !print.isEmpty() && m_print == print
-        && now.h.createdAt() >= toTheSecond(m_lastPutBack);
+    return madeByAPutBack(now) && m_thisPutBack.isValid() && now.h.createdAt() >= toTheSecond(m_thisPutBack);
 }
 
 QString RestoreRecord::asItWas() const
 {
+    // (a copy an earlier restore that reported kept holds it only where nothing was
+    // written since: the database this one found closed as that copy left it)
     for (auto k = m_kept.rbegin(); k != m_kept.rend(); ++k)
-        if (k->whole && !m_found.isEmpty() && k->created == m_found)
+        if (k->whole && !m_found.isEmpty() && k->created == m_found
+            && (!m_earlier.contains(k->file) || (k->closedAt >= 0 && k->closedAt == m_foundAt)))
             return k->file;
     return QString();
 }

@@ -6,15 +6,17 @@
 // at once). So the copy goes over what a look finds at the database's name only where
 // (RestoreRecord::mayGoOver, the one place that decides):
 // - nothing is there, or the look at its header says the file holds no database (not
-//   one at all, cut short, an on-disk structure the engine does not know): a damaged
-//   database whose header reads is a database, that still holds the day's work;
+//   one at all, cut short): a damaged database whose header reads is a database, that
+//   still holds the day's work, and so is one of another Firebird's on-disk structure,
+//   that this engine cannot even read to keep;
 // - the database there is the one a readable copy kept in the record holds, closed to
 //   every attachment since that copy was made (same creation time, same next
 //   transaction, full shutdown);
 // - or the database there is, provably, the untouched output of the record's own
 //   put-back: the restore that put the copy back saw what it left right after it (closed
-//   to the stations, or a file no attachment reads: a put-back the server died making),
-//   and noted its creation time and next transaction; both are as noted (any transaction
+//   to the stations and read without damage, or a file no attachment opens as a
+//   database: a put-back the server died making), and noted its creation time and next
+//   transaction; both are as noted (any transaction
 //   since changes the next one), with nothing attached. What a put-back left that no
 //   restore saw right after it (the installer killed, the server dead meanwhile), or that
 //   was opened since, is a database like any other: kept before the copy goes over it,
@@ -23,10 +25,11 @@
 //   before its first commit), where nothing was ever written.
 // Any other failure to look at a name is a condition of the server, not a judgement of
 // the file: it is looked at again for a while, and where it goes on the restore ends
-// with nothing changed. "Cópia restaurada" is said only where a reading of the database
-// at the name shows the one a put-back of this copy (as its check aside read it) made:
-// created after it began, as whole as the copy's check aside, open, writing each commit
-// through to the disk.
+// with nothing changed. "Cópia restaurada" is said only through one verdict: the
+// record's word first (a restore taken over stops there), then a reading of the database
+// at the name that shows the one this restore's own put-back made (nothing an earlier
+// restore did is taken for done): created after it began, as whole as the copy's check
+// aside, open, writing each commit through to the disk.
 //
 // THE RECORD. What restores of a database have done and kept lives beside the database,
 // on its server, where every station sees it: a small database of its own
@@ -53,6 +56,10 @@
 //   database as the first restore found it as the database as it was, whatever happened
 //   after;
 // - a restore whose record was taken over stops at its next step;
+// - the report's own word is written right before the report goes out: from then on that
+//   restore is finished, and the next restore is a new one (what it finds is the database
+//   as it was), whether or not the record's end came; the copies the record names and
+//   what a put-back left stay facts of the name for the rule;
 // - the record goes only after the report of a restore is out: one that ended done, or
 //   with the database at the name as the first restore found it and read whole.
 // A station's own file keeps its record beside the file, as a plain file (LocalRecord).
@@ -79,10 +86,11 @@ struct Found {
         Nothing,      // no file there
         NoDatabase,   // a file whose header says it holds no database
         Database,     // a database whose header the engine reads
+        Foreign,      // a database of an on-disk structure this engine does not open
     } kind = Nothing;
     Header h;
     bool held = false;   // something attached to it: stations, or the server's own work
-    QString words;       // NoDatabase: what the engine said of the file
+    QString words;       // NoDatabase, Foreign: what the engine said of the file
     bool open() const { return kind == Database && !h.shutDown(); }
     // The same database as `o` in the same state: no restore began over it since, and
     // nothing wrote in it.
@@ -158,12 +166,9 @@ public:
     bool mayGoOver(const Found& now) const;
     // Whether a database at the name is one a put-back of a restore of the record made
     // (created since the first put-back began; never the database the first restore
-    // found); of the copy
-    // `copy` as its check aside read it (`print`), by the latest put-back.
+    // found); by this restore's latest put-back (nothing an earlier restore did counts).
     bool madeByAPutBack(const Found& now) const;
-    bool madeByPutBack(const Found& now, const QString& copy, const QString& print) const;
-    // What the latest put-back's copy made whole aside (its check).
-    const Made& wholeCopy() const { return m_wholeCopy; }
+    bool madeByThisPutBack(const Found& now) const;
 
     // The name holds what the first restore found there.
     bool isAsFirstFound(const Found& now) const
@@ -185,8 +190,11 @@ public:
     void copyBegun(const QString& file, const Found& of);
     void copyWhole(const QString& file);              // and the database closed to every attachment
     void copyClosed(const QString& file, const Found& closed);
-    void puttingBack(const QString& copy, const QString& print, const Made& whole, const QString& noDatabase);
+    void puttingBack(const QString& copy, const QString& noDatabase);
     void left(const Found& closed);                   // what the latest put-back left, closed, untouched
+    // The report is about to go out: the restore is finished. A record whose restore
+    // reported is taken by the next restore as a new one, whether or not its end came.
+    void reported();
     // The restores ended, once the report is out: the record goes. Where it cannot be
     // dropped (another station looks at it) it stays marked as ended.
     void end();
@@ -203,6 +211,8 @@ public:
     QStringList begunCopies() const;
     // Whether this restore began the copy `file`; the database a copy holds.
     bool keptByThisRestore(const QString& file) const { return m_mine.contains(file); }
+    // Whether a restore that reported before this one took the record kept it.
+    bool keptByAnEarlierRestore(const QString& file) const { return m_earlier.contains(file); }
     QString createdOfCopy(const QString& file) const;
     // Taken up from a restore that did not end (its station and since when).
     bool takenUp() const { return !m_previous.station.isEmpty(); }
@@ -232,16 +242,18 @@ private:
     Found::Kind m_foundKind = Found::Nothing;
     QString m_found;            // creation time of the database the first restore found
     Mode m_foundMode = Mode::Open;
+    qint64 m_foundAt = -1;      // its next transaction, where this restore found it
     QString m_noDatabase;
     QString m_closed;           // the database a restore closed to keep it
     Mode m_closedMode = Mode::Open;
-    QDateTime m_firstPutBack, m_lastPutBack;
-    QString m_copy, m_print;    // the latest put-back's copy, and what its check read of it
-    Made m_wholeCopy;
+    QDateTime m_firstPutBack;
+    QDateTime m_thisPutBack;    // this restore's latest put-back, on the server's clock
     QString m_left;             // what the latest put-back left, closed and untouched: its creation
     qint64 m_leftAt = -1;       // and its next transaction
     std::vector<Kept> m_kept;
     QStringList m_mine;
+    QStringList m_earlier;      // kept by restores that reported before this one took the record
+    bool m_afterReport = false;
     Holder m_previous;
 };
 

@@ -83,9 +83,8 @@ private:
 };
 
 // The copy made into a new database beside the one it replaces: what is wrong with it,
-// or, whole, what its restore made (a database made from the same copy on the server
-// again is known whole by it, and made after it by its creation time; its print tells it
-// from another copy).
+// or, whole, what its restore made (this restore's put-back of the same copy is known
+// whole by it).
 struct Trial {
     QString wrong;   // empty when whole
     Made whole;

@@ -157,7 +157,8 @@ private:
     PutBack putBack(const Found& found);
     std::optional<DbError> putOnce(bool over, const QString& noDatabase, const QDeadlineTimer& knocked);
     bool putAgain(const DbError& failure, bool began, const QDeadlineTimer& knocked);
-    PutBack theCopy(bool rightAfter, const std::optional<DbError>& failure);
+    PutBack theCopy(const std::optional<DbError>& failure);
+    Restored verdict(const QString& onto);
     Restored told(const PutBack& put, const Found& found);
     Restored finish(Restored r);
     bool mayEnd(const Restored& r) const;
@@ -169,7 +170,9 @@ private:
         return QStringLiteral("A ligação com o servidor %1 caiu e não voltou.").arg(m_place.host);
     }
     QString notReadText(const DbError& e) const;
-    QString damagedText(const DbError& e, const Found& found) const;
+    QString underAnotherName(const QString& left) const;
+    QString damagedText(const DbError& e, bool byAPutBack) const;
+    QString foreignText(const Found& found) const;
     QString whyNotPutBack(const DbError& e) const;
     QString keptLine(const QString& kept, const char* what) const;
     QString holderText(const Holder& holder) const;
@@ -184,6 +187,7 @@ private:
     Telling m_tell;                 // the steps, the waits, and the requests that last
     std::unique_ptr<RestoreRecord> m_record;
     Trial m_trial;
+    QString m_made;                 // what this restore's put-back made, read whole and opened: its creation
     bool m_asFound = false;         // the restore ends with the name as the first restore found it
     bool m_readWhole = false;       // this restore copied the database at the name whole
     bool m_reached = false;         // a request reached the server
@@ -266,7 +270,7 @@ auto OnServer::asking(const Request& request, int stationPatienceMs) -> decltype
                 QThread::sleep(1);
                 continue;
             }
-            if (e.codes().empty() || damaged(e) || noDatabaseIn(e))
+            if (e.codes().empty() || damaged(e) || noDatabaseIn(e) || foreignDatabase(e))
                 throw;   // not the server's condition: the file's own, or the program's
             if (stations && stationOn(e)) {
                 if (stations->hasExpired())
@@ -327,8 +331,8 @@ Found OnServer::look(const QString& name)
                 found.h = header(name);
                 found.kind = Found::Database;
             } catch (const DbError& e) {
-                if (noDatabaseIn(e)) {
-                    found.kind = Found::NoDatabase;
+                if (noDatabaseIn(e) || foreignDatabase(e)) {
+                    found.kind = noDatabaseIn(e) ? Found::NoDatabase : Found::Foreign;
                     found.words = engineWords(e);
                 } else if (!noFileThere(e) || !noFileAt(name)) {
                     throw;
@@ -458,24 +462,43 @@ QString OnServer::notReadText(const DbError& e) const
         .arg(m_place.host, m_database, engineWords(e));
 }
 
-// A database the engine cannot read whole: never gone over, and the way to work with
-// the copy meanwhile, under a new name.
-QString OnServer::damagedText(const DbError& e, const Found& found) const
+// A database that is never gone over (damaged, or another Firebird's), and the way to
+// work with the copy meanwhile: put back under a new name beside it, which the stations
+// then name.
+QString OnServer::underAnotherName(const QString& left) const
 {
     const QString name = beside(m_place.path, QStringLiteral("da-copia"), QDateTime::currentDateTime(),
                                 QStringLiteral("fdb"));
-    const QString holds = m_record->madeByAPutBack(found)
-                              ? QStringLiteral("ele foi feito por uma restauração que não terminou, e estações podem "
-                                               "ter trabalhado nele depois que nenhuma restauração o viu: a cópia não "
-                                               "foi posta sobre ele, que o reparo do Firebird (gfix) muitas vezes lê")
+    return QStringLiteral("\nPara trabalhar com a cópia enquanto isso, restaure-a com outro nome, deixando %1 como "
+                          "está:\n%2\ne, em cada estação, escreva o caminho %3 na linha 2 (a terceira) de "
+                          "programa/estacao.ini.")
+        .arg(left, restoreCommand(m_copy, m_place.nameOf(name)), name);
+}
+
+// A database the engine cannot read whole.
+QString OnServer::damagedText(const DbError& e, bool byAPutBack) const
+{
+    const QString holds = byAPutBack
+                              ? QStringLiteral("ele foi feito por uma restauração, e estações podem ter trabalhado "
+                                               "nele depois que nenhuma restauração o viu inteiro: a cópia não foi "
+                                               "posta sobre ele, que o reparo do Firebird (gfix) muitas vezes lê")
                               : QStringLiteral("a cópia não foi posta sobre ele, que ainda guarda o trabalho feito "
                                                "depois da cópia e que o reparo do Firebird (gfix) muitas vezes "
                                                "recupera");
     return QStringLiteral("O Firebird não conseguiu ler por inteiro o banco de dados %1 (%2): ele está "
-                          "danificado; %3.\nPara trabalhar com a cópia enquanto isso, restaure-a com outro nome, "
-                          "deixando o banco danificado como está:\n%4\ne, em cada estação, escreva o caminho %5 na "
-                          "linha 2 (a terceira) de programa/estacao.ini.")
-        .arg(m_database, engineWords(e), holds, restoreCommand(m_copy, m_place.nameOf(name)), name);
+                          "danificado; %3.")
+               .arg(m_database, engineWords(e), holds)
+           + underAnotherName(QStringLiteral("o banco danificado"));
+}
+
+// A database of an on-disk structure this server's engine does not open: another
+// Firebird's, that holds the restaurant's data.
+QString OnServer::foreignText(const Found& found) const
+{
+    return QStringLiteral("O arquivo %1 é um banco de dados de outra versão do Firebird, que este servidor não abre "
+                          "(%2): a cópia não foi posta sobre ele, que pode guardar o trabalho do restaurante.")
+               .arg(m_database, found.words)
+           + underAnotherName(QStringLiteral("o arquivo"));
 }
 
 QString OnServer::whyNotPutBack(const DbError& e) const
@@ -566,7 +589,7 @@ std::optional<Trial> OnServer::madeDespiteTheDrop(const QString& asideName)
         }
         const Found now = settled(asideName, false);
         if (now.open() && !now.held)
-            if (const Made made = asking([&] { return madeFrom(asideName, true); }); made.problem().isEmpty())
+            if (const Made made = asking([&] { return madeFrom(asideName); }); made.problem().isEmpty())
                 return Trial{QString(), made};
     } catch (const DbError&) {
     }
@@ -648,7 +671,7 @@ std::optional<Restored> OnServer::keep(const Found& found)
             return QStringLiteral("falta espaço no disco do servidor %1 para guardar o banco de dados como estava")
                 .arg(m_place.host);
         if (damaged(e))
-            return damagedText(e, found);
+            return damagedText(e, m_record->madeByAPutBack(found));
         return QStringLiteral("O banco de dados %1 não pôde ser %2: %3.")
             .arg(m_database, QString::fromUtf8(step), engineWords(e));
     };
@@ -781,7 +804,7 @@ std::optional<DbError> OnServer::putOnce(bool over, const QString& noDatabase, c
     for (bool mayBeRunning = false;;) {
         std::optional<DbError> failure;
         try {
-            once([&] { m_record->puttingBack(m_copy, m_trial.whole.print, m_trial.whole, noDatabase); }, [&] {
+            once([&] { m_record->puttingBack(m_copy, noDatabase); }, [&] {
                 restore(m_copy, m_name, over, work(QStringLiteral("Restaurando a cópia em %1").arg(m_database)));
             });
             return std::nullopt;
@@ -820,8 +843,8 @@ PutBack OnServer::putBack(const Found& found)
         // of this copy made is the copy, once whole (one not whole is closed, and noted);
         // before this restore asked for one, the database it kept is not touched.
         Found now = settled(m_name, true);
-        if (before && m_record->madeByPutBack(now, m_copy, m_trial.whole.print) && (!now.held || now.open())) {
-            if (PutBack made = theCopy(true, failure); made.how == PutBack::Done || made.how == PutBack::Closed)
+        if (before && m_record->madeByThisPutBack(now) && (!now.held || now.open())) {
+            if (PutBack made = theCopy(failure); made.how == PutBack::Done || made.how == PutBack::Closed)
                 return made;
             now = look(m_name);
         }
@@ -854,7 +877,7 @@ PutBack OnServer::putBack(const Found& found)
         before = now;
         failure = putOnce(before->kind != Found::Nothing, noDatabase, knocked);
         if (!failure)
-            return theCopy(true, std::nullopt);
+            return theCopy(std::nullopt);
         // A request the server got begins at once: the name then changes, or something
         // attaches to it. Where its reply was lost it is looked at until it shows either,
         // for a moment.
@@ -870,19 +893,20 @@ PutBack OnServer::putBack(const Found& found)
     }
 }
 
-// The database at the name, read to tell it done: only one a put-back of this copy made,
-// as whole as the copy's check, opened to the stations and writing each commit through to
-// the disk (a link that drops meanwhile, or a station knocking at it, says nothing of
-// it). What this restore's put-back left not whole, seen `rightAfter` it and closed, is
-// closed to every attachment and noted as its untouched output; one open is a database
-// like any other (a station may work in it).
-PutBack OnServer::theCopy(bool rightAfter, const std::optional<DbError>& failure)
+// The database at the name, read right after this restore's put-back: only one that
+// put-back made, as whole as the copy's check, opened to the stations and writing each
+// commit through to the disk, may be told done (verdict). What it left not whole, seen
+// closed, or that no attachment opens as a database (a put-back the server died making),
+// and read without damage, is closed to every attachment and noted as its untouched
+// output; one open is a database like any other (a station may work in it), and so is a
+// damaged one: the engine could not read all it holds.
+PutBack OnServer::theCopy(const std::optional<DbError>& failure)
 {
     const Found now = look(m_name);
     const auto left = [&](const QString& why) {
         return PutBack{PutBack::Left, failure ? *failure : DbError(why)};
     };
-    if (!m_record->madeByPutBack(now, m_copy, m_trial.whole.print))
+    if (!m_record->madeByThisPutBack(now))
         return left(QStringLiteral("o banco de dados feito dela não ficou no lugar"));
     std::optional<Made> made;
     try {
@@ -890,14 +914,13 @@ PutBack OnServer::theCopy(bool rightAfter, const std::optional<DbError>& failure
     } catch (const DbError& e) {
         if (!damaged(e))
             throw;
+        return {PutBack::Left, e};
     }
-    if (!made || !made->asWholeAs(m_record->wholeCopy())) {
+    if (!made || !made->asWholeAs(m_trial.whole)) {
         PutBack notWhole = left(made && !made->wrong.isEmpty() ? made->wrong
                                                                : QStringLiteral("o banco de dados feito dela ficou "
                                                                                 "incompleto"));
-        // closed, or one no attachment reads (a put-back the server died making): no
-        // station worked in it
-        if (rightAfter && (!now.open() || !made)) {
+        if (!now.open() || !made) {
             notWhole.closedToAll = closeToAll();
             noteLeft(now, !made);
         }
@@ -909,11 +932,29 @@ PutBack OnServer::theCopy(bool rightAfter, const std::optional<DbError>& failure
                [&](const Header& h) { openWritingThrough(m_name, h); },
                [](const Header& h) { return !h.shutDown() && h.forcedWrites; }, 120000);
     } catch (const DbError& e) {
-        if (rightAfter)
-            noteLeft(now, false);
+        noteLeft(now, false);
         return {PutBack::Closed, e};
     }
+    m_made = now.h.created;
     return {PutBack::Done, std::nullopt};
+}
+
+// The one way to "Cópia restaurada": the record's word first (a restore whose record
+// another took over stops there), then a reading of the database at the name: the one
+// this restore's put-back made and read whole, open, writing each commit to the disk.
+Restored OnServer::verdict(const QString& onto)
+{
+    newStep();
+    asking([&] { m_record->step(QStringLiteral("conferindo o banco de dados restaurado")); });
+    const Found now = look(m_name);
+    if (now.kind == Found::Database && now.h.created == m_made && m_record->madeByThisPutBack(now) && now.open()
+        && now.h.forcedWrites)
+        return {true, doneText(m_copy, m_database)};
+    return {false,
+            QStringLiteral("A cópia foi restaurada %1, mas o banco de dados que está no lugar não é mais o que esta "
+                           "restauração fez e abriu às estações: outra restauração ou outro programa o mudou depois. "
+                           "Confira-o antes de trabalhar nele.").arg(onto),
+            true};
 }
 
 // The end a put-back came to, told: the copy restored (the one place that says so), or
@@ -924,7 +965,7 @@ Restored OnServer::told(const PutBack& put, const Found& found)
                              .arg(m_database);
     switch (put.how) {
     case PutBack::Done:
-        return {true, doneText(m_copy, m_database)};
+        return verdict(onto);
     case PutBack::Untouched:
         return leaveAsFound(found, passes(*put.failure) && found.kind == Found::Database
                                        ? openedMeanwhileText(m_database)
@@ -938,6 +979,8 @@ Restored OnServer::told(const PutBack& put, const Found& found)
     case PutBack::Left:
         break;
     }
+    if (damaged(*put.failure))
+        return {false, damagedText(*put.failure, true), true};
     return {false,
             QStringLiteral("A cópia não pôde ser restaurada %1: %2.\nO banco de dados %3 pode ter ficado incompleto%4: "
                            "restaure nele uma cópia inteira.")
@@ -956,7 +999,7 @@ std::optional<Restored> OnServer::refuseWhileAttached(const Found& found)
         if (const std::optional<Made> on = readAt(m_name, found); on && on->others > 0)
             return leaveAsFound(found, attachedText(on->others, m_database));
     } catch (const DbError& e) {
-        return leaveAsFound(found, damaged(e) ? damagedText(e, found) : notReadText(e));
+        return leaveAsFound(found, damaged(e) ? damagedText(e, m_record->madeByAPutBack(found)) : notReadText(e));
     }
     return std::nullopt;
 }
@@ -974,12 +1017,10 @@ Restored OnServer::steps()
     if (m_record->fresh() && found.kind == Found::Database)
         m_tell.say(QStringLiteral("Não há no servidor registro de uma restauração anterior deste banco de dados (%1): o "
                                   "banco encontrado é o banco como estava.").arg(placeOf(m_record->name()).path));
-    // What a put-back of the record made may be the copy, with stations at work in it:
-    // known once the copy is checked.
-    const bool resumable = m_record->madeByAPutBack(found);
-    if (!resumable)
-        if (std::optional<Restored> refused = refuseWhileAttached(found))
-            return *refused;
+    if (found.kind == Found::Foreign)
+        return leaveAsFound(found, foreignText(found));
+    if (std::optional<Restored> refused = refuseWhileAttached(found))
+        return *refused;
     if (found.held && !found.open())
         return leaveAsFound(found, QStringLiteral("O servidor %1 continua com o banco de dados %2 aberto para um "
                                                   "trabalho seu que não avança há %3 minutos.")
@@ -989,25 +1030,12 @@ Restored OnServer::steps()
     try {
         check();
     } catch (const DbError& e) {
-        return leaveAsFound(found, notReadText(e));
+        // (a copy the server could not open the whole step's time: its file, told as such)
+        return leaveAsFound(found, cannotOpenCopy(e) ? notRestoredText(m_copy, whyNotRestored(e, m_database))
+                                                     : notReadText(e));
     }
     if (!m_trial.wrong.isEmpty())
         return leaveAsFound(found, notRestoredText(m_copy, m_trial.wrong));
-    // What a put-back of this same copy made and no restore saw end: once whole and
-    // open, the copy.
-    if (m_record->madeByPutBack(found, m_copy, m_trial.whole.print) && (!found.held || found.open())) {
-        try {
-            const PutBack made = theCopy(false, std::nullopt);
-            if (made.how == PutBack::Done || made.how == PutBack::Closed)
-                return told(made, found);
-            found = settled(m_name, true);
-        } catch (const DbError& e) {
-            return leaveAsFound(found, notReadText(e));
-        }
-    }
-    if (resumable)
-        if (std::optional<Restored> refused = refuseWhileAttached(found))
-            return *refused;
     return putOver(found);
 }
 
@@ -1017,7 +1045,9 @@ Restored OnServer::finish(Restored r)
 {
     const QString first = m_record->asItWas();
     const auto otherLine = [&](const QString& other) {
-        return (m_record->createdOfCopy(other) == m_record->createdOfCopy(first) && !first.isEmpty()
+        return (m_record->keptByAnEarlierRestore(other)
+                    ? QStringLiteral("Uma cópia feita por uma restauração anterior ficou guardada em %1.")
+                : m_record->createdOfCopy(other) == m_record->createdOfCopy(first) && !first.isEmpty()
                     ? QStringLiteral("Uma cópia anterior do banco como estava ficou guardada em %1.")
                     : QStringLiteral("O banco encontrado depois ficou guardado em %1."))
             .arg(other);
@@ -1051,7 +1081,8 @@ Restored OnServer::finish(Restored r)
         if (!first.isEmpty())
             r.text += keptLine(first, "como estava quando a restauração começou");
         for (const QString& other : m_record->otherWholeCopies())
-            r.text += keptLine(other, "encontrado depois");
+            r.text += keptLine(other, m_record->keptByAnEarlierRestore(other) ? "visto por uma restauração anterior"
+                                                                              : "encontrado depois");
     }
     // the copies begun whose end no restore saw, that may be there
     QStringList cut, maybe;
@@ -1120,7 +1151,7 @@ std::optional<Restored> OnServer::takeRecord()
                 const QString file = header(name).file;
                 return file.isEmpty() ? m_place.path : file;
             } catch (const DbError& e) {
-                if (noDatabaseIn(e)) {
+                if (noDatabaseIn(e) || foreignDatabase(e)) {
                     const QString file = fileTheEngineNames(name);
                     return file.isEmpty() ? m_place.path : file;
                 }
@@ -1174,6 +1205,22 @@ Restored OnServer::run()
         }
     }
     m_tell.over();
+    // The report's own word, right before it goes out: from here the restore is finished,
+    // and a later one begins afresh, whether or not this record's end comes. A restore
+    // whose record another took over meanwhile tells that instead.
+    if (m_record && !taken) {
+        try {
+            newStep();
+            asking([&] { m_record->reported(); });
+        } catch (const TakenUp& e) {
+            taken = true;
+            r = {false, takenUpText(e.by), r.changed || m_lastUnknown};
+        } catch (const DbError& e) {
+            r.text += QStringLiteral("\nO registro desta restauração (%1) não pôde ser marcado como terminado no "
+                                     "servidor: %2. A próxima restauração deste banco de dados o encontra, e o retoma.")
+                          .arg(placeOf(m_record->name()).path, engineWords(e));
+        }
+    }
     if (m_told)
         m_told(r);
     if (m_record && !taken && mayEnd(r))

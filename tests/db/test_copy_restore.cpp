@@ -352,14 +352,20 @@ TEST(CopyRestore, OnlyTheFilesOwnFailuresSayItHoldsNoDatabase)
 {
     // What the engine says of a file at the database's name (measured on a Firebird 3
     // server): its header no database, which a restore may replace with nothing kept; a
-    // database it found damaged as it read it, which it may not; or a condition of the
-    // server, which says nothing of the file.
+    // database it found damaged as it read it, or one of another Firebird's on-disk
+    // structure, which it may not; or a condition of the server, which says nothing of
+    // the file.
     const auto engine = [](std::vector<long> codes, const char* text) { return DbError(std::move(codes), S(text)); };
     const struct {
         DbError error;
         bool noDatabase;
     } cases[] = {
         {engine({336920579}, "Wrong ODS version, expected 12, encountered 0"), true},   // a file of zeros' header
+        // another Firebird's database: a database, never a file to go over
+        {engine({336920579}, "Wrong ODS version, expected 12, encountered 11"), false},
+        {engine({336920579}, "Wrong ODS version, expected 12, encountered 13"), false},
+        {engine({isc_io_error, isc_wrong_ods},
+                "unsupported on-disk structure for file /d/B.FDB; found 11.2, support 12.0"), false},
         {engine({336920580}, "Unexpected end of database file."), true},               // an empty file's, or text
         {engine({isc_bad_db_format, 335545081}, "file /d/B.FDB is not a valid database"), true},
         {engine({isc_io_error, 335544382},
@@ -381,6 +387,8 @@ TEST(CopyRestore, OnlyTheFilesOwnFailuresSayItHoldsNoDatabase)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error.databaseText().toStdString());
         EXPECT_EQ(dbcopy::noDatabaseIn(c.error), c.noDatabase);
+        EXPECT_EQ(dbcopy::foreignDatabase(c.error), c.error.databaseText().contains(S("encountered 1"))
+                                                        || c.error.databaseText().contains(S("found 11")));
         EXPECT_EQ(dbcopy::damaged(c.error), c.error.hasCode(isc_bug_check));
     }
 }

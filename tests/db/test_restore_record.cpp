@@ -144,9 +144,9 @@ TEST_P(CutAfterTheCopyWentOver, TheNextRestoreFromAnyStationNamesTheDatabaseAsIt
     // puts the copy back (once the database's file is made anew: the server finishes it),
     // or at its next request (the copy put back whole, not yet read). Each instant is
     // asserted as met. The restore typed again, on the same station or on another, goes
-    // on from the record: the copy there is the copy (checked again: the same copy), and
-    // the file that holds the restaurant's data as the first restore found it (customer
-    // 78) is named.
+    // on from the record: what the first put back is kept as a database (a station may
+    // have worked in it) and the copy put back again, and the file that holds the
+    // restaurant's data as the first restore found it (customer 78) is named.
     const CutAfter cut = GetParam();
     makeDatabase("cortada-depois", 60000);
     HeldRestore first(other.path(), copy, direct);
@@ -186,7 +186,9 @@ TEST_P(CutAfterTheCopyWentOver, TheNextRestoreFromAnyStationNamesTheDatabaseAsIt
     EXPECT_EQ(again.code, 0);
     EXPECT_TRUE(again.output.contains(S("Esta restauração retoma a que a estação ")));
     EXPECT_TRUE(again.output.contains(S("O banco como estava ficou guardado em %1.").arg(kept)));
-    EXPECT_FALSE(again.output.contains(S("Guardando"))) << "what the first put back is the copy: nothing to keep";
+    // What the first put back no restore saw whole: nothing done is inferred from it. It
+    // is a database a station may have worked in, kept before the copy goes over it.
+    EXPECT_TRUE(again.output.contains(S("O banco encontrado depois ficou guardado em ")));
     holdsTheCopy(60000);
     keptHoldsTheDatabaseAsItWas(kept);
     EXPECT_FALSE(QFile::exists(recordOf(path))) << "a restore done leaves no record";
@@ -530,8 +532,12 @@ protected:
         // alone says nothing while the put-back has not yet written it)
         bool open = false;
         for (QDeadlineTimer finished(60000); !open && !finished.hasExpired(); QThread::msleep(200)) {
-            if (dbcopy::header(direct).shutDown())
-                continue;
+            try {
+                if (dbcopy::header(direct).shutDown())
+                    continue;
+            } catch (const DbError&) {
+                continue;   // a header the put-back has not yet written
+            }
             TLogon station;
             open = station.connectTo(direct);
         }
@@ -827,3 +833,168 @@ TEST_F(RestoreRecordTest, ANameWithoutAFolderWhereNothingIsIsRefusedInWords)
     EXPECT_TRUE(r.text.contains(S("dê o caminho completo do arquivo no servidor"))) << r.text.toStdString();
     EXPECT_TRUE(r.text.endsWith(S("Nada foi alterado."))) << r.text.toStdString();
 }
+
+namespace {
+
+// The copy on the server's disk, put back aside and read: how many of the customers
+// `codes` it holds.
+qint64 customersIn(const QString& kept, const char* codes)
+{
+    const QString aside = TestServer::address() + QLatin1Char(':') + TestServer::newPath(S("lido-aparte"));
+    dbcopy::restore(kept, aside, false);
+    return integerOf(attachStation(aside)->scalar(S("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO IN (%1)").arg(S(codes))));
+}
+
+// The file a report names after `words` (up to the end of its sentence).
+QString namedAfter(const QString& text, const char* words)
+{
+    QString file = text.section(S(words), 1).section(QLatin1Char('\n'), 0, 0).section(S(" (no servidor"), 0, 0);
+    if (file.endsWith(QLatin1Char('.')))
+        file.chop(1);
+    return file;
+}
+
+} // namespace
+
+TEST_F(RestoreRecordTest, ARestoreThatReportedIsFinishedThoughItsRecordOutlivesIt)
+{
+    // A restore done and reported, killed as it was about to end its record: the record
+    // stays. A station then sells in the copy (customer 900). Days later another restore
+    // is typed: it is a new one, not the first taken up. Refused while a station is on the
+    // database, it names no copy as the database as it was; done, the database it found
+    // (with customer 900) is the one it keeps and names so, and the first restore's copy
+    // is named as an earlier restore's.
+    makeDatabase("relatada", 5000);
+    {
+        HeldRestore first(other.path(), copy, direct);
+        ASSERT_TRUE(first.holdAt([](const QByteArray& step) { return step.startsWith("@passo registro-fim "); }))
+            << first.said().toStdString();
+        const QByteArray said = first.kill();
+        ASSERT_TRUE(said.contains("@relato 1\nCópia restaurada")) << said.toStdString();
+    }
+    ASSERT_TRUE(QFile::exists(recordOf(path))) << "the record outlived its restore";
+    attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (900, 'DEPOIS DA RESTAURACAO')"));
+    {
+        auto station = attachStation(direct);
+        const Typed refused = restoreCommand(m_station.root(), copy, direct);
+        SCOPED_TRACE(refused.output.toStdString());
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_TRUE(refused.output.contains(S("feche o programa em todas as estações")));
+        EXPECT_FALSE(refused.output.contains(S("retoma")));
+        EXPECT_FALSE(refused.output.contains(S("como estava")));
+    }
+    const Typed again = restoreCommand(m_station.root(), copy, direct);
+    SCOPED_TRACE(again.output.toStdString());
+    EXPECT_EQ(again.code, 0);
+    EXPECT_FALSE(again.output.contains(S("retoma")));
+    const QString kept = namedAfter(again.output, "O banco como estava ficou guardado em ");
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_EQ(customersIn(kept, "900"), 1) << "the database as it was, with the sale since the first restore";
+    EXPECT_TRUE(again.output.contains(S("Uma cópia feita por uma restauração anterior ficou guardada em ")));
+    holdsTheCopy(5000);
+}
+
+TEST_F(RestoreRecordTest, ARestoreTakenOverAfterItsPutBackNeverSaysDoneOverAnothersCopy)
+{
+    // A restore frozen once its put-back is made, read whole and open to the stations,
+    // right before it would say so. Another station takes it over by the printed command with another
+    // copy (customer 901 in it), and is done. The first, woken, finds the record no longer
+    // its own at its verdict: it never says "Cópia restaurada", and the other's copy stays.
+    makeDatabase("veredito", 5000);
+    attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (901, 'OUTRA COPIA')"));
+    const QString otherCopy = dbcopy::backup(direct, QFileInfo(path).absolutePath() + S("/veredito-outra.fbk"));
+    HeldRestore first(other.path(), copy, direct);
+    // held at the first word after it read what its put-back made: its verdict's
+    bool read = false;
+    ASSERT_TRUE(first.holdAt([&](const QByteArray& step) {
+        read = read || step == "@passo check " + path.toUtf8();
+        return read && step.startsWith("@passo registro ");
+    })) << first.said().toStdString();
+    ASSERT_TRUE(first.freeze());
+    dbcopy::Waits w = dbcopy::waits();
+    w.staleSeconds = 4;
+    const WaitsFor shorter(w);
+    QThread::sleep(5);
+    const RestoreSaid refused = restoring(direct, otherCopy);
+    SCOPED_TRACE(refused.text.toStdString());
+    const QString number = refused.text.section(S("--assumir-restauracao "), 1).section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(number.isEmpty());
+    const dbcopy::Restored taken = dbcopy::restoreCopy(direct, otherCopy, {}, {}, number);
+    EXPECT_TRUE(taken.done) << taken.text.toStdString();
+    const QString theirs = dbcopy::header(direct).created;
+
+    const QByteArray woken = first.finish();
+    EXPECT_FALSE(woken.contains("Cópia restaurada")) << woken.toStdString();
+    EXPECT_TRUE(woken.contains("A restauração foi retomada")) << woken.toStdString();
+    EXPECT_EQ(dbcopy::header(direct).created, theirs);
+    EXPECT_EQ(count(*attachStation(direct), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 901"), 1);
+}
+
+TEST_F(RestoreRecordTest, NothingIsTakenForDoneFromAnEarlierRestoresPutBack)
+{
+    // A restore cut right after its put-back; a technician then puts the same copy back by
+    // hand at the name, and a station sells in it (customer 902). The restore typed again
+    // infers nothing from the first's put-back: the database there is kept, the copy put
+    // back by this restore, and the kept file holds the sale.
+    makeDatabase("tecnico", 5000);
+    firstPutBackWholeThenCut();
+    if (HasFatalFailure())
+        return;
+    dbcopy::restore(copy, direct, true);
+    attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (902, 'TECNICO')"));
+    const QString technicians = dbcopy::header(direct).created;
+    QThread::sleep(1);   // (creation times are to the second)
+    const Typed again = restoreCommand(m_station.root(), copy, direct);
+    SCOPED_TRACE(again.output.toStdString());
+    EXPECT_EQ(again.code, 0);
+    EXPECT_TRUE(again.output.contains(S("Guardando o banco de dados como estava em ")));
+    EXPECT_NE(dbcopy::header(direct).created, technicians) << "the copy put back by this restore";
+    const QString kept = namedAfter(again.output, "O banco encontrado depois ficou guardado em ");
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_EQ(customersIn(kept, "902"), 1);
+    holdsTheCopy(5000);
+}
+
+class AnotherFirebirdsDatabase : public RestoreRecordTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AnotherFirebirdsDatabase, IsNeverGoneOverAndTheCopyGoesUnderAnotherName)
+{
+    // A database file of another Firebird's on-disk structure at the name (the header's
+    // version changed, as an older or newer server leaves it): it holds the restaurant's
+    // data, which this server's engine cannot read to keep. The restore changes nothing,
+    // says what the file is, and prints the command that puts the copy back under another
+    // name; typed as printed, it does.
+    makeDatabase(GetParam() == 11 ? "ods-11" : "ods-13", 2000);
+    const auto bytes = [&] {
+        QFile r(path);
+        return r.open(QIODevice::ReadOnly) ? r.readAll() : QByteArray();
+    };
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray header = f.read(20);
+        ASSERT_EQ(header.size(), 20);
+        const int ods = uchar(header[18]) | (uchar(header[19]) << 8);
+        ASSERT_EQ(ods & 0x7fff, 12) << "the header's version where this engine writes it";
+        const int other = (ods & 0x8000) | GetParam();
+        f.seek(18);
+        f.write(QByteArray{1, char(other & 0xff)} + QByteArray{1, char(other >> 8)});
+    }
+    const QByteArray before = bytes();
+    const Typed r = restoreCommand(m_station.root(), copy, direct);
+    SCOPED_TRACE(r.output.toStdString());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.output.contains(S("é um banco de dados de outra versão do Firebird")));
+    EXPECT_TRUE(r.output.contains(S("encountered %1").arg(GetParam())));
+    EXPECT_TRUE(r.output.endsWith(S("\nNada foi alterado.\n")));
+    EXPECT_TRUE(bytes() == before) << "the file as it was, byte for byte";
+
+    const QString command = commandIn(r.output);
+    ASSERT_FALSE(command.isEmpty());
+    const Typed aside = typed(m_station.root(), command);
+    EXPECT_EQ(aside.code, 0) << aside.output.toStdString();
+    EXPECT_EQ(count(*attachStation(command.section(QLatin1Char(' '), -1)), "SELECT COUNT(*) FROM ESTFIC"), 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versoes, AnotherFirebirdsDatabase, ::testing::Values(11, 13),
+                         [](const auto& info) { return "ODS" + std::to_string(info.param); });

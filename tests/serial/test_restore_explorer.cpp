@@ -943,12 +943,7 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
             violation(era.lost + ": o banco como estava está no lugar, sem o que a estação gravou", missing);
         return;
     }
-    // (a restore that took up an earlier one names that one's copy of the database as it
-    // was, and keeps the database it found at the name apart: "o banco encontrado depois")
-    const QString foundAfter = S("O banco encontrado depois ficou guardado em ");
-    const QString kept = !withCustomer78 && last.text.contains(foundAfter)
-                             ? keptIn(last.text.mid(last.text.indexOf(foundAfter)))
-                             : keptIn(last.text);
+    const QString kept = keptIn(last.text);
     std::string why;
     const QString aside = readable(kept, &why);
     if (aside.isEmpty())

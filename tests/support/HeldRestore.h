@@ -51,15 +51,18 @@ public:
         const QByteArray request = "@passo restore " + path.toUtf8();
         return holdAt([&](const QByteArray& step) { return step == request; });
     }
-    // From there, the put-back let go: the record's word written, then the request; held
-    // again (not answered) at the record's word, where asked, so the test can see it.
+    // From there, the put-back let go: the record's word written right before it (the
+    // very next step, or false), then the request; the word given where asked.
     bool letThePutBackGo(QByteArray* word = nullptr)
     {
         letGo();
-        if (!holdAt([](const QByteArray& step) { return step.startsWith("@passo registro "); }))
+        if (!holdAt([](const QByteArray&) { return true; }))
+            return false;
+        const QByteArray next = m_said.trimmed().split('\n').last();
+        if (!next.startsWith("@passo registro "))
             return false;
         if (word)
-            *word = m_said.trimmed().split('\n').last();
+            *word = next;
         letGo();
         return true;
     }

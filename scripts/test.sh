@@ -7,6 +7,36 @@ top=$(pwd)
 bash scripts/deps.sh
 bash scripts/build.sh
 
+# What the run keeps of itself: ctest's lines (the tests running at an instant are those
+# it started and has not yet said ended), the server's restarts, and what fails the run
+# besides the tests.
+run=$(mktemp -d)
+touch "$run/ctest" "$run/reinicios" "$run/falhas"
+trap 'rm -rf "$run"' EXIT
+running() {
+  awk '$1 == "Start" && $2 ~ /^[0-9]+:$/ { r[$3] = 1 }
+       $2 == "Test" && $3 ~ /^#[0-9]+:$/ { delete r[$4] }
+       END { for (t in r) printf "%s%s", (n++ ? ", " : ""), t }' "$run/ctest"
+}
+# The tests that bring the server's open-file limit about on purpose (a server that meets
+# it may answer nothing more, or abort): a restart while one runs is theirs. Any other
+# restart fails the run, naming the tests that were running.
+limit_tests='Limites/ServerAtItsFileLimit\.|RestoreExplorer\.'
+restarted() {
+  local at tests; at=$(date +%T); tests=$(running)
+  echo "$1 às $at; testes rodando: ${tests:-nenhum}." >&2
+  echo "$at $1" >> "$run/reinicios"
+  grep -qE "$limit_tests" <<<"$tests" ||
+    echo "O servidor Firebird dos testes foi iniciado de novo às $at sem um teste que o leve ao limite de arquivos abertos; testes rodando: ${tests:-nenhum}." >> "$run/falhas"
+}
+# The files the server holds open (its sockets aside: a station's connection closed may
+# stay among them until the server next wakes)
+server_files() {
+  readlink "/proc/$(cat /tmp/sabrel22-firebird-server.pid 2>/dev/null)/fd/"* 2>/dev/null | grep -vc '^socket:' || true
+}
+# ctest, its lines kept as they come
+tests() { ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@" | tee -a "$run/ctest"; }
+
 if dir=$(bash scripts/firebird-test-server.sh start); then
   export SABREL22_TEST_SERVER=127.0.0.1 SABREL22_TEST_SERVER_DIR="$dir"
   export SABREL22_TEST_SERVER_SCRIPT="$top/scripts/firebird-test-server.sh"
@@ -14,24 +44,71 @@ if dir=$(bash scripts/firebird-test-server.sh start); then
   # minute (a Firebird 3 server that met its open-file limit can stay so for good) is
   # started again, and said so here; the tests that were waiting on it fail as they would.
   # (what it runs writes nowhere: nothing of it holds this script's output once it ends)
+  # Told to end (TERM), it ends once what it does is done, never between the kill and the
+  # start; a pause ends at once.
   (
+    trap 'exit 0' TERM
     unanswered=0
-    while sleep 15 </dev/null >/dev/null 2>&1; do
+    while :; do
+      sleep 15 </dev/null >/dev/null 2>&1 & wait $!
       if bash "$top/scripts/firebird-test-server.sh" answers </dev/null >/dev/null 2>&1; then
         unanswered=0
       elif [ $((unanswered += 1)) -ge 4 ]; then
-        echo "O servidor Firebird dos testes não respondeu a nenhuma estação por mais de um minuto: iniciado de novo às $(date +%T)." >&2
-        bash "$top/scripts/firebird-test-server.sh" kill </dev/null >/dev/null 2>&1
-        bash "$top/scripts/firebird-test-server.sh" start </dev/null >/dev/null 2>&1
+        restarted "O servidor Firebird dos testes não respondeu a nenhuma estação por mais de um minuto: iniciado de novo"
+        ( bash "$top/scripts/firebird-test-server.sh" kill
+          bash "$top/scripts/firebird-test-server.sh" start ) </dev/null >/dev/null 2>&1 || true
         unanswered=0
       fi
     done
   ) &
   person=$!
-  trap 'kill $person 2>/dev/null; bash "$top/scripts/firebird-test-server.sh" stop' EXIT
+  # The server's guard starts it again at once when it ends (fbguard -forever) and writes
+  # its new pid: the same guard with another server is a restart. A new guard is the
+  # server started again by its script (by a test, or by the person above).
+  (
+    guard=; server=
+    while :; do
+      g=$(cat /tmp/sabrel22-firebird.pid 2>/dev/null || true)
+      s=$(cat /tmp/sabrel22-firebird-server.pid 2>/dev/null || true)
+      if [ -n "$g" ] && [ -n "$s" ]; then
+        if [ "$g" = "$guard" ] && [ "$s" != "$server" ]; then
+          restarted "O servidor Firebird dos testes terminou e seu guarda o iniciou de novo"
+        fi
+        guard=$g; server=$s
+      fi
+      sleep 1 </dev/null >/dev/null 2>&1
+    done
+  ) &
+  watcher=$!
+  trap 'kill $person $watcher 2>/dev/null || true; bash "$top/scripts/firebird-test-server.sh" stop; rm -rf "$run"' EXIT
 else
   echo "Sem servidor Firebird: os testes de servidor serão pulados, com o motivo." >&2
 fi
 
+# The explorer of faults last, alone, with the server's open files counted before and
+# after it: more after (once its attachments had time to go) are files it left open.
 cd build
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+ran=0
+tests -E Explor || ran=$?
+before=$(server_files)
+tests -R Explor || ran=$?
+if [ -n "${person:-}" ]; then
+  kill "$person" "$watcher" 2>/dev/null || true
+  wait "$person" || true
+  if ! bash "$top/scripts/firebird-test-server.sh" answers </dev/null >/dev/null 2>&1; then
+    echo "O servidor Firebird dos testes não respondia ao fim dos testes." >> "$run/falhas"
+  else
+    for _ in $(seq 30); do [ "$(server_files)" -le "$before" ] && break; sleep 1; done
+    after=$(server_files)
+    [ "$after" -le "$before" ] ||
+      echo "O servidor Firebird dos testes tinha $before arquivos abertos antes do explorador de falhas e $after depois." >> "$run/falhas"
+  fi
+  n=$(wc -l < "$run/reinicios")
+  [ "$n" -eq 0 ] || echo "O servidor Firebird dos testes foi iniciado de novo $n vez(es) durante os testes." >&2
+fi
+if [ -s "$run/falhas" ]; then
+  echo "Os testes falham:" >&2
+  cat "$run/falhas" >&2
+  exit 1
+fi
+exit "$ran"

@@ -255,21 +255,33 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
         return {false, nothingChanged(notRestoredText(copy, wrong))};
     }
     LocalRecord record = LocalRecord::read(path);
-    // what a restore cut short after its swap kept: the database as it was first
+    // what a restore cut short after its swap kept: the database as it was first; what
+    // one that reported kept, as an earlier restore's
     const auto keptLines = [&] {
         QString text;
         for (int i = 0; i < record.kept.size(); ++i)
             text += (i == 0 ? QStringLiteral("\nO banco como estava ficou guardado em %1.")
                             : QStringLiteral("\nO banco encontrado depois ficou guardado em %1."))
                         .arg(record.kept[i]);
+        for (const QString& earlier : record.earlier)
+            text += QStringLiteral("\nUma cópia feita por uma restauração anterior ficou guardada em %1.").arg(earlier);
         return text;
     };
-    // The report is out before the record beside the file goes: a restore cut between
-    // the two is named again by the next one.
+    // The report's word is beside the file before the report goes out, and the record
+    // goes after it: a restore cut between the two is finished, and the next one names
+    // what it kept as an earlier restore's.
     const auto done = [&] {
         const Restored r{true, doneText(copy, database) + keptLines()};
+        LocalRecord reported = record;
+        reported.reported = true;
+        try {
+            reported.write(path);
+        } catch (const std::exception&) {
+            // (the record goes right after the report all the same)
+        }
         if (told)
             told(r);
+        beforeStep("registro-fim", path);
         LocalRecord().write(path);
         return r;
     };

@@ -778,21 +778,32 @@ LocalRecord LocalRecord::read(const QString& databasePath)
     LocalRecord r;
     if (!f.open(QIODevice::ReadOnly))
         return r;
-    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (line.startsWith(QLatin1String("guardado ")))
             r.kept << line.mid(9);
+        else if (line == QLatin1String("relatado")) {   // what came before is an earlier restore's
+            r.earlier += r.kept;
+            r.kept.clear();
+        }
+    }
     return r;
 }
 
 void LocalRecord::write(const QString& databasePath) const
 {
-    if (kept.isEmpty()) {
+    if (kept.isEmpty() && earlier.isEmpty()) {
         QFile::remove(localRecordPath(databasePath));
         return;
     }
     QString text;
+    for (const QString& k : earlier)
+        text += QStringLiteral("guardado %1\n").arg(k);
+    if (!earlier.isEmpty())
+        text += QStringLiteral("relatado\n");
     for (const QString& k : kept)
         text += QStringLiteral("guardado %1\n").arg(k);
+    if (reported)
+        text += QStringLiteral("relatado\n");
     wholefile::write(localRecordPath(databasePath), text.toUtf8());
 }
 

@@ -262,6 +262,8 @@ private:
 // after the swap.
 struct LocalRecord {
     QStringList kept;
+    QStringList earlier;     // kept by restores that reported
+    bool reported = false;   // this restore's report is going out
     static LocalRecord read(const QString& databasePath);
     void write(const QString& databasePath) const;   // written whole; none where nothing is kept
 };

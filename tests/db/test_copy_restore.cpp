@@ -4,6 +4,7 @@
 // short, a database a restore left half made, and stations that open the database
 // while a copy is put back. Each place, each bad copy and each instant of a cut is a
 // case of its own, so the cases run side by side.
+#include "HeldRestore.h"
 #include "KillNow.h"
 #include "KnockingStation.h"
 #include "OlderDatabase.h"
@@ -875,4 +876,33 @@ TEST(CopyRestore, AStationsFileCheckThatLastsIsToldEveryTenSecondsByTheInstaller
     EXPECT_EQ(installer.exitCode(), 0) << said.toStdString();
     EXPECT_TRUE(said.contains(S("Conferindo a cópia %1... (há 1").arg(copy).toUtf8())) << said.toStdString();
     EXPECT_TRUE(said.contains("Cópia restaurada")) << said.toStdString();
+}
+
+TEST(CopyRestore, AStationsRestoreThatReportedIsFinishedThoughItsRecordOutlivesIt)
+{
+    // A restore of the station's own file done and reported, killed as it was about to
+    // remove its record beside the file. A station then sells in the copy (customer 900),
+    // and another restore is typed: it is a new one. The file it kept (with customer 900)
+    // is the database as it was; the first one's, an earlier restore's.
+    TestStation st;
+    st.logon().close();
+    const QString db = st.databasePath();
+    const QString copy = dbcopy::backup(db, QFileInfo(db).absolutePath() + S("/copia.fbk"));
+    {
+        HeldRestore first(st.root(), copy, db);
+        ASSERT_TRUE(first.holdAt([](const QByteArray& step) { return step.startsWith("@passo registro-fim "); }))
+            << first.said().toStdString();
+        const QByteArray said = first.kill();
+        ASSERT_TRUE(said.contains("@relato 1\nCópia restaurada")) << said.toStdString();
+    }
+    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (900, 'DEPOIS DA RESTAURACAO')"));
+    const Typed again = restoreCommand(st.root(), copy);
+    SCOPED_TRACE(again.output.toStdString());
+    EXPECT_EQ(again.code, 0);
+    const QString kept = again.output.section(S("O banco como estava ficou guardado em "), 1)
+                             .section(QLatin1Char('\n'), 0, 0)
+                             .chopped(1);
+    ASSERT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(count(*attachStation(kept), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 900"), 1);
+    EXPECT_TRUE(again.output.contains(S("Uma cópia feita por uma restauração anterior ficou guardada em ")));
 }

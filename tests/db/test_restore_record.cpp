@@ -998,3 +998,53 @@ TEST_P(AnotherFirebirdsDatabase, IsNeverGoneOverAndTheCopyGoesUnderAnotherName)
 
 INSTANTIATE_TEST_SUITE_P(Versoes, AnotherFirebirdsDatabase, ::testing::Values(11, 13),
                          [](const auto& info) { return "ODS" + std::to_string(info.param); });
+
+TEST_F(RestoreRecordTest, APutBacksOutputFoundDamagedIsADatabaseNeverGoneOverAgain)
+{
+    // The copy put back, and open to the stations by the engine: a station sells in it
+    // (customer 900) before the restore reads it, and a page the reading touches is then
+    // damaged on the disk (the records of RDB$INDICES for CLIENTES' FONE index). The
+    // restore never takes it for its untouched output: nothing goes over it, neither now
+    // nor at the restore typed again, and the sale is still on the disk.
+    makeDatabase("saida-danificada", 5000);
+    HeldRestore first(m_station.root(), copy, direct);
+    ASSERT_TRUE(first.holdAtPutBack(path)) << first.said().toStdString();
+    ASSERT_TRUE(first.letThePutBackGo()) << first.said().toStdString();
+    ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo check " + path.toUtf8(); }))
+        << first.said().toStdString();
+    {
+        auto station = attachStation(direct);
+        station->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (900, 'DEPOIS DA RESTAURACAO')"));
+        waitForOthersToGo(*station);
+    }
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        int damaged = 0;
+        for (qsizetype at = 0; (at = bytes.indexOf("S_FONE", at)) >= 0; ++at)
+            if (at + 17 < bytes.size() && uchar(bytes[at + 6]) >= 0x80 && bytes[at + 7] == ' ' && bytes[at + 8] == 8
+                && bytes.mid(at + 9, 8) == "CLIENTES") {
+                f.seek(at + 8);
+                f.write(QByteArray(1, char(0x7f)));
+                ++damaged;
+            }
+        ASSERT_GT(damaged, 0) << "the index's records were not found on the disk";
+    }
+    const QString made = dbcopy::header(direct).created;
+    const QByteArray said = first.finish();
+    SCOPED_TRACE(said.toStdString());
+    EXPECT_FALSE(said.contains("Cópia restaurada"));
+    EXPECT_FALSE(said.contains("restaurada de novo sobre o que ela deixou"));
+    EXPECT_TRUE(said.contains("danificado"));
+    EXPECT_EQ(dbcopy::header(direct).created, made) << "nothing went over it";
+
+    const Typed again = restoreCommand(other.path(), copy, direct);
+    SCOPED_TRACE(again.output.toStdString());
+    EXPECT_EQ(again.code, 1);
+    EXPECT_TRUE(again.output.contains(S("danificado")));
+    EXPECT_EQ(dbcopy::header(direct).created, made) << "nor at the restore typed again";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("DEPOIS DA RESTAURACAO")) << "the sale, on the disk for the repair to read";
+}

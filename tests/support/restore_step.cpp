@@ -17,19 +17,25 @@
 
 #include <QCoreApplication>
 #include <cstdio>
-#include <iostream>
+#include <cstdlib>
+#include <unistd.h>
 #include <mutex>
 #include <string>
 
 namespace {
 
+// Its own descriptors for the test's lines: while the engine in this process restores a
+// station's file it sends the standard input and output to nowhere.
+FILE* const kOut = ::fdopen(::dup(STDOUT_FILENO), "w");
+FILE* const kIn = ::fdopen(::dup(STDIN_FILENO), "r");
+
 void say(const QString& text)
 {
     static std::mutex guard;
     std::lock_guard<std::mutex> hold(guard);
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::fputs(text.toUtf8().constData(), kOut);
+    std::fputc('\n', kOut);
+    std::fflush(kOut);
 }
 
 } // namespace
@@ -57,8 +63,9 @@ int main(int argc, char* argv[])
     dbcopy::setBeforeStep([&](const QString& step, const QString& path) {
         std::lock_guard<std::mutex> hold(stepGuard);
         say(QStringLiteral("@passo %1 %2").arg(step, path));
-        std::string go;
-        std::getline(std::cin, go);
+        char go[64];
+        if (!std::fgets(go, sizeof go, kIn))
+            std::_Exit(3);   // the test let go of it
     });
     int how = 0;
     const dbcopy::Restored r = dbcopy::restoreCopy(database, copy, say, [&](const dbcopy::Restored& report) {

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Plants each fault of tests/planted/*.patch (a small change to src/upkeep that breaks the
 # rule of the way back) in a scratch copy of the program, one at a time, and runs the
-# explorer of the way back on the seeds the test command runs: each planted fault must be
-# caught by one of them at least. The program as shipped has no switch for any of them.
+# explorer of the way back on the seeds the test command runs, and the tests the patch
+# names. A patch says under its first line what catches it: "# pega: WORDS", a violation
+# of the explorer's whose words hold WORDS, found by a seed where the program as it is has
+# none such; "# teste: FILTER", tests of db_tests (a gtest filter) that pass on the program
+# as it is and fail with the fault. Each planted fault must be caught so. The program as
+# shipped has no switch for any of them.
 #   bash scripts/plant-faults.sh [PATCH...]      (default: every tests/planted/*.patch)
 # The scratch copy (build/planted/tree) is made once, configured and built once
 # (build/planted/build); later runs bring it up to date with this tree's files and build
@@ -18,7 +22,7 @@ top=$(pwd)
 scratch=$top/build/planted
 tree=$scratch/tree
 out=$scratch/build
-targets=(serial_tests restore_step sabrel22-instalar make_test_template)
+targets=(serial_tests db_tests restore_step sabrel22-instalar upgrade_cut make_test_template)
 patches=("$@")
 [ ${#patches[@]} -gt 0 ] || patches=("$top"/tests/planted/*.patch)
 
@@ -71,8 +75,17 @@ explore() {
   ' "$log"
 }
 
+# The tests a patch names, on the scratch copy's program: whether they all pass.
+tests_pass() {
+  "$out/tests/db_tests" --gtest_filter="$1" >"$scratch/$2.tests.log" 2>&1
+}
+
 echo "== o programa como está"
 explore base | tee "$scratch/base.seeds"
+for patch in "${patches[@]}"; do
+  filter=$(sed -n 's/^# teste: *//p' "$patch" | paste -sd: -)
+  [ -z "$filter" ] || tests_pass "$filter" base || { echo "   os testes de $(basename "$patch") falham no programa como está" >&2; exit 1; }
+done
 # A planted fault may change the requests a restore makes: its seeds draw the same
 # instants as the program as it is.
 SABREL22_EXPLORAR_PEDIDOS=$(sed -n 's/^pedidos de uma restauração sem faltas ([0-9]*): *//p' "$scratch/base.log" | head -1)
@@ -86,24 +99,39 @@ for patch in "${patches[@]}"; do
     uncaught=1
     continue
   fi
+  names=$(sed -n 's/^# pega: *//p' "$patch")
+  filter=$(sed -n 's/^# teste: *//p' "$patch" | paste -sd: -)
   if build; then
     caught=()
-    while IFS= read -r line; do
-      seed=${line%%:*}
-      base=$(grep -F "$seed:" "$scratch/base.seeds")
-      new=""
-      IFS='|' read -r -a kinds <<<"${line#*:}"
-      for k in "${kinds[@]}"; do
-        k=$(echo "$k" | sed 's/^ *//; s/ *$//')
-        [ -n "$k" ] && ! grep -qF "$k" <<<"$base" && new="$new; $k"
-      done
-      if [ -n "$new" ]; then
-        caught+=("${seed#semente }")
-        echo "   pega pela $seed:${new#;}"
+    if [ -n "$names" ]; then
+      while IFS= read -r line; do
+        seed=${line%%:*}
+        base=$(grep -F "$seed:" "$scratch/base.seeds")
+        new=""
+        IFS='|' read -r -a kinds <<<"${line#*:}"
+        for k in "${kinds[@]}"; do
+          k=$(echo "$k" | sed 's/^ *//; s/ *$//')
+          [ -n "$k" ] && ! grep -qF "$k" <<<"$base" && new="$new; $k"
+        done
+        # only the violation the plant names counts (a flake of timing is no catch)
+        if [ -n "$new" ] && grep -qF "$names" <<<"$new"; then
+          caught+=("${seed#semente }")
+          echo "   pega pela $seed:${new#;}"
+        elif [ -n "$new" ]; then
+          echo "   a $seed achou outra coisa:${new#;}"
+        fi
+      done < <(explore "$name")
+    fi
+    if [ -n "$filter" ]; then
+      if tests_pass "$filter" "$name"; then
+        echo "   os testes $filter passaram com a falta"
+      else
+        caught+=("testes")
+        echo "   pega pelos testes: $(grep -o '^\[  FAILED  \] [^ ,]*' "$scratch/$name.tests.log" | sort -u | sed 's/^\[  FAILED  \] //' | paste -sd' ' -)"
       fi
-    done < <(explore "$name")
+    fi
     if [ ${#caught[@]} -eq 0 ]; then
-      echo "   NÃO FOI PEGA por semente alguma"
+      echo "   NÃO FOI PEGA"
       uncaught=1
     fi
   else

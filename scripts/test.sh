@@ -29,10 +29,13 @@ restarted() {
   grep -qE "$limit_tests" <<<"$tests" ||
     echo "O servidor Firebird dos testes foi iniciado de novo às $at sem um teste que o leve ao limite de arquivos abertos; testes rodando: ${tests:-nenhum}." >> "$run/falhas"
 }
-# The files the server holds open (its sockets aside: a station's connection closed may
-# stay among them until the server next wakes)
+# The databases the server holds open (its own security database aside): one the explorer
+# left open is a database it still holds after the explorer's attachments went. (The
+# server's other files, its lock and trace files among them, differ from one start of the
+# server to the next, and the explorer starts it again.)
 server_files() {
-  readlink "/proc/$(cat /tmp/sabrel22-firebird-server.pid 2>/dev/null)/fd/"* 2>/dev/null | grep -vc '^socket:' || true
+  readlink "/proc/$(cat /tmp/sabrel22-firebird-server.pid 2>/dev/null)/fd/"* 2>/dev/null |
+    grep -iE '\.(fdb|fbk)$' | grep -v '/security3\.fdb$' | sort -u || true
 }
 # ctest, its lines kept as they come
 tests() { ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@" | tee -a "$run/ctest"; }
@@ -85,8 +88,8 @@ else
   echo "Sem servidor Firebird: os testes de servidor serão pulados, com o motivo." >&2
 fi
 
-# The explorer of faults last, alone, with the server's open files counted before and
-# after it: more after (once its attachments had time to go) are files it left open.
+# The explorer of faults last, alone, with the databases the server holds open read before
+# and after it: one more after (once its attachments had time to go) is one it left open.
 cd build
 ran=0
 tests -E Explor || ran=$?
@@ -94,14 +97,17 @@ before=$(server_files)
 tests -R Explor || ran=$?
 if [ -n "${person:-}" ]; then
   kill "$person" "$watcher" 2>/dev/null || true
-  wait "$person" || true
   if ! bash "$top/scripts/firebird-test-server.sh" answers </dev/null >/dev/null 2>&1; then
     echo "O servidor Firebird dos testes não respondia ao fim dos testes." >> "$run/falhas"
   else
-    for _ in $(seq 30); do [ "$(server_files)" -le "$before" ] && break; sleep 1; done
-    after=$(server_files)
-    [ "$after" -le "$before" ] ||
-      echo "O servidor Firebird dos testes tinha $before arquivos abertos antes do explorador de falhas e $after depois." >> "$run/falhas"
+    left=
+    for _ in $(seq 30); do
+      left=$(comm -13 <(echo "$before") <(server_files) | paste -sd' ' -)
+      [ -z "$left" ] && break
+      sleep 1
+    done
+    [ -z "$left" ] ||
+      echo "O servidor Firebird dos testes continuava com bancos abertos depois do explorador de falhas: $left." >> "$run/falhas"
   fi
   n=$(wc -l < "$run/reinicios")
   [ "$n" -eq 0 ] || echo "O servidor Firebird dos testes foi iniciado de novo $n vez(es) durante os testes." >&2

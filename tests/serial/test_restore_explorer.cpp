@@ -25,7 +25,9 @@
 //   sales are at the name, or in the file the later restore names as the database as it
 //   was.
 // Reports are judged once the faults of their time are lifted (a file limit that
-// outlived a restore says nothing of what it left).
+// outlived a restore says nothing of what it left), and the database read once the server
+// answers (a reading that fails records why); a restore whose whole report was out is
+// finished there, whatever it does after (its record's end).
 //
 // The instants are the requests a restore makes, as a restore with no fault makes them
 // on the same fixture at the start of the test (printed): each is named by its step,
@@ -245,11 +247,18 @@ struct Seen {
     QString stamp;         // its creation time as a station reads it
     qint64 customer78 = -1;
     qint64 ledger = -1;
+    QString why;           // the engine's words where a look or the reading failed
+    bool damaged = false;  // the reading found the database damaged
+    // open, as its header says, and still not read (nor found damaged): a condition of the
+    // server's, not a judgement of the database
+    bool unread() const { return !read && !damaged && (created.isEmpty() || mode == 0); }
     std::string text() const
     {
         std::ostringstream out;
         out << "criado '" << created.toStdString() << "' modo " << mode << " fw " << forcedWrites << " lido " << read
             << " cliente78 " << customer78 << " razao " << ledger;
+        if (!why.isEmpty())
+            out << " (" << why.toStdString() << ")";
         return out.str();
     }
 };
@@ -409,26 +418,38 @@ Seen RestoreExplorer::see()
         s.forcedWrites = h.forcedWrites ? 1 : 0;
     } catch (const DbError& e) {
         s.reached = !dbcopy::linkDropped(e);
+        s.why = S("cabeçalho: ") + dbcopy::engineWords(e);
     }
     try {
         auto l = attachStation(direct);
-        s.read = true;
         s.stamp = stampOf(*l);
         s.customer78 = count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78");
         s.ledger = count(*l, "SELECT COUNT(*) FROM ESTFIC");
-    } catch (const DbError&) {
+        s.read = true;
+    } catch (const DbError& e) {
+        s.why += (s.why.isEmpty() ? S("") : S("; ")) + S("leitura: ") + dbcopy::engineWords(e);
+        s.damaged = dbcopy::damaged(e);
     }
     return s;
 }
 
-// The database once the server's conditions of the moment are over (a minute at most).
+// The database once the server's conditions of the moment are over (a minute at most),
+// and read once the server answers: a reading that fails where the database is open says
+// nothing of it, and is made again for a minute at most.
 Seen RestoreExplorer::seeOnceLifted()
 {
     QElapsedTimer waited;
     waited.start();
     while (m_conditions > 0 && waited.elapsed() < 60000)
         QThread::msleep(100);
-    return see();
+    Seen s = see();
+    QElapsedTimer reading;
+    reading.start();
+    while (s.unread() && reading.elapsed() < 60000) {
+        QThread::msleep(1000);
+        s = see();
+    }
+    return s;
 }
 
 Report RestoreExplorer::install(const std::string& who, const QString& database, const QString& root,
@@ -1097,6 +1118,7 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
     Requests named;
     enum { Before, In, After } report = Before;
     QElapsedTimer deaf;   // since the server stopped answering at its port
+    qint64 reportedAt = 0;   // its whole report out: the restore is finished, whatever it does after
     while (now() < 900000) {
         if (!m_first->canReadLine() && !m_first->waitForReadyRead(200)) {
             if (m_first->state() == QProcess::NotRunning && !m_first->canReadLine())
@@ -1113,6 +1135,7 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         if (line.startsWith("@fim-do-relato")) {
             report = After;
             first.reportWhole = true;
+            reportedAt = now();
             continue;
         }
         if (!line.startsWith("@passo ")) {
@@ -1145,7 +1168,7 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         m_firstEnded = now();
         first.killed = m_firstKilled;
     }
-    first.ended = now();
+    first.ended = first.reportWhole ? reportedAt : now();
     first.code = m_first->exitStatus() == QProcess::NormalExit ? m_first->exitCode() : -1;
     first.text = QString::fromUtf8(out).trimmed();
     first.afterReport = QString::fromUtf8(afterReport).trimmed();

@@ -77,7 +77,8 @@ explore() {
 
 # The tests a patch names, on the scratch copy's program: whether they all pass.
 tests_pass() {
-  "$out/tests/db_tests" --gtest_filter="$1" >"$scratch/$2.tests.log" 2>&1
+  "$out/tests/db_tests" --gtest_filter="$1" >"$scratch/$2.tests.log" 2>&1 &&
+    "$out/tests/serial_tests" --gtest_filter="$1" >>"$scratch/$2.tests.log" 2>&1
 }
 
 echo "== o programa como está"
@@ -127,7 +128,7 @@ for patch in "${patches[@]}"; do
         echo "   os testes $filter passaram com a falta"
       else
         caught+=("testes")
-        echo "   pega pelos testes: $(grep -o '^\[  FAILED  \] [^ ,]*' "$scratch/$name.tests.log" | sort -u | sed 's/^\[  FAILED  \] //' | paste -sd' ' -)"
+        echo "   pega pelos testes: $(grep -o '^\[  FAILED  \] [^ ,]*[./][^ ,]*' "$scratch/$name.tests.log" | sort -u | sed 's/^\[  FAILED  \] //' | paste -sd' ' -)"
       fi
     fi
     if [ ${#caught[@]} -eq 0 ]; then

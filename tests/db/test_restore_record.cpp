@@ -77,6 +77,18 @@ class RestoreRecordTest : public CopyOnServer<ServerTest> {
 protected:
     // Another station: a root of its own, for an installer typed there.
     QTemporaryDir other;
+    // A restore frozen: shown silent after four seconds without a sign of life (not thirty)
+    // to the restores of this test from then on, what another station's restore of
+    // `withCopy` says once it is.
+    std::optional<WaitsFor> m_silentSoon;
+    RestoreSaid refusedOnceSilent(const QString& withCopy)
+    {
+        dbcopy::Waits w = dbcopy::waits();
+        w.staleSeconds = 4;
+        m_silentSoon.emplace(w);
+        QThread::sleep(5);
+        return restoring(direct, withCopy);
+    }
     // A restore at the other station that put the copy back whole and was cut before it
     // read what it made (its record left naming the database as it was).
     void firstPutBackWholeThenCut()
@@ -468,11 +480,7 @@ TEST_F(RestoreRecordTest, ARestoreFrozenAsItMadeItsRecordIsToldByItsStationAndTa
     })) << first.said().toStdString();
     ASSERT_TRUE(QFile::exists(recordOf(path)));
     ASSERT_TRUE(first.freeze());
-    dbcopy::Waits w = dbcopy::waits();
-    w.staleSeconds = 4;
-    const WaitsFor shorter(w);
-    QThread::sleep(5);
-    const RestoreSaid refused = restoring(direct, copy);
+    const RestoreSaid refused = refusedOnceSilent(copy);
     SCOPED_TRACE(refused.text.toStdString());
     EXPECT_FALSE(refused.done);
     EXPECT_TRUE(refused.text.contains(S("que a estação %1 (processo ").arg(QSysInfo::machineHostName())));
@@ -911,11 +919,7 @@ TEST_F(RestoreRecordTest, ARestoreTakenOverAfterItsPutBackNeverSaysDoneOverAnoth
         return read && step.startsWith("@passo registro ");
     })) << first.said().toStdString();
     ASSERT_TRUE(first.freeze());
-    dbcopy::Waits w = dbcopy::waits();
-    w.staleSeconds = 4;
-    const WaitsFor shorter(w);
-    QThread::sleep(5);
-    const RestoreSaid refused = restoring(direct, otherCopy);
+    const RestoreSaid refused = refusedOnceSilent(otherCopy);
     SCOPED_TRACE(refused.text.toStdString());
     const QString number = refused.text.section(S("--assumir-restauracao "), 1).section(QLatin1Char('\n'), 0, 0);
     ASSERT_FALSE(number.isEmpty());

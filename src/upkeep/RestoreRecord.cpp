@@ -28,16 +28,15 @@ const char* const kTables[] = {
     "CREATE TABLE RESTAURACAO (ID INTEGER NOT NULL PRIMARY KEY, DONO VARCHAR(40), ESTACAO_ID VARCHAR(1000), "
     "CONEXAO BIGINT, DESDE TIMESTAMP, BATIDA TIMESTAMP, PASSO VARCHAR(300), "
     "ACHADO_TIPO SMALLINT, ACHADO VARCHAR(40), ACHADO_MODO SMALLINT, SEM_BANCO VARCHAR(1000), "
-    "FECHADO VARCHAR(40), FECHADO_MODO SMALLINT, REFEITO TIMESTAMP, ULTIMO TIMESTAMP, COPIA VARCHAR(1000), "
-    "COPIA_CRIADA TIMESTAMP, GATILHOS BIGINT, INDICES BIGINT, FIM SMALLINT, COPIA_MARCA VARCHAR(64), "
+    "FECHADO VARCHAR(40), FECHADO_MODO SMALLINT, REFEITO TIMESTAMP, ULTIMO TIMESTAMP, FIM SMALLINT, "
     "DEIXADO VARCHAR(40), DEIXADO_TRANSACAO BIGINT, RELATADO SMALLINT)",
     "CREATE TABLE GUARDADAS (ORDEM INTEGER NOT NULL PRIMARY KEY, ARQUIVO VARCHAR(1000), CRIADO VARCHAR(40), "
     "INTEIRA SMALLINT, TRANSACAO BIGINT)",
 };
-// The columns a record an earlier version of the program left lacks.
+// The columns a record an earlier version of the program left lacks (the columns it has
+// that this version no longer writes stay, unread).
 const char* const kLaterColumns[][2] = {
-    {"COPIA_MARCA", "VARCHAR(64)"}, {"DEIXADO", "VARCHAR(40)"}, {"DEIXADO_TRANSACAO", "BIGINT"},
-    {"RELATADO", "SMALLINT"}};
+    {"DEIXADO", "VARCHAR(40)"}, {"DEIXADO_TRANSACAO", "BIGINT"}, {"RELATADO", "SMALLINT"}};
 
 // The record's name beside the database: "<name>-restauracao.fdb".
 QString recordName(const Place& place, const QString& file)
@@ -272,6 +271,7 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
     // was cut short (the server's open-file limit, a kill): it never held a word, and is
     // made again over it, once nothing holds it (another restore may be making it now).
     bool over = false;
+    bool afterReport = false;   // taken from a restore that reported
     try {
         for (int tries = 0;; ++tries) {
             std::unique_ptr<RestoreRecord> r(
@@ -441,10 +441,10 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
                 if (!ended && !reported && !now.isNull(u"ESTACAO_ID"))
                     r->m_previous = holderFrom(now);
                 r->m_fresh = ended;
-                r->m_afterReport = reported;
+                afterReport = reported;
             }
             r->read();
-            if (r->m_afterReport)
+            if (afterReport)
                 for (const Kept& k : r->m_kept)
                     r->m_earlier << k.file;
             r->startHeartbeat();
@@ -627,9 +627,8 @@ void RestoreRecord::puttingBack(const QString& copy, const QString& noDatabase)
     const QString words = m_noDatabase.isEmpty() ? noDatabase : m_noDatabase;
     QDateTime first, last;
     write(QStringLiteral("restaurando a cópia %1").arg(copy),
-          QStringLiteral("COPIA = ?, SEM_BANCO = ?, REFEITO = COALESCE(REFEITO, CURRENT_TIMESTAMP), "
-                         "ULTIMO = CURRENT_TIMESTAMP"),
-          {copy, words}, [&](FirebirdSession& s) {
+          QStringLiteral("SEM_BANCO = ?, REFEITO = COALESCE(REFEITO, CURRENT_TIMESTAMP), ULTIMO = CURRENT_TIMESTAMP"),
+          {words}, [&](FirebirdSession& s) {
               RowSet times = s.run(QStringLiteral("SELECT REFEITO, ULTIMO FROM RESTAURACAO WHERE ID = 1"), {});
               times.next();
               first = times.value(0).toDateTime();

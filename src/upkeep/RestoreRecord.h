@@ -41,7 +41,7 @@
 // writes there each thing it does right before the request that does it (one write a
 // step, after the request's connection is made: the word of Gate): the database it
 // found, the one it closed to keep, each copy it began and each it saw whole, each
-// put-back and the copy it checked, what a put-back left. So:
+// put-back, what a put-back left, its verdict and its report. So:
 // - a second restore, from any station and with any spelling of the path, finds the
 //   record held and changes nothing, saying which station is restoring and since when;
 // - a restore whose holder the server still lists but that gives no sign of life (a
@@ -253,7 +253,6 @@ private:
     std::vector<Kept> m_kept;
     QStringList m_mine;
     QStringList m_earlier;      // kept by restores that reported before this one took the record
-    bool m_afterReport = false;
     Holder m_previous;
 };
 

@@ -11,6 +11,7 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QUuid>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -22,21 +23,15 @@ namespace dbcopy {
 
 namespace {
 
-// The record's tables: one row of the restore that holds it and what the restores did,
-// and the copies they kept, in the order they began.
+// The record's tables: the row of the restore that holds it, and the events of the
+// restores, appended in order.
 const char* const kTables[] = {
     "CREATE TABLE RESTAURACAO (ID INTEGER NOT NULL PRIMARY KEY, DONO VARCHAR(40), ESTACAO_ID VARCHAR(1000), "
-    "CONEXAO BIGINT, DESDE TIMESTAMP, BATIDA TIMESTAMP, PASSO VARCHAR(300), "
-    "ACHADO_TIPO SMALLINT, ACHADO VARCHAR(40), ACHADO_MODO SMALLINT, SEM_BANCO VARCHAR(1000), "
-    "FECHADO VARCHAR(40), FECHADO_MODO SMALLINT, REFEITO TIMESTAMP, ULTIMO TIMESTAMP, FIM SMALLINT, "
-    "DEIXADO VARCHAR(40), DEIXADO_TRANSACAO BIGINT, RELATADO SMALLINT)",
-    "CREATE TABLE GUARDADAS (ORDEM INTEGER NOT NULL PRIMARY KEY, ARQUIVO VARCHAR(1000), CRIADO VARCHAR(40), "
-    "INTEIRA SMALLINT, TRANSACAO BIGINT)",
+    "CONEXAO BIGINT, DESDE TIMESTAMP, BATIDA TIMESTAMP, PASSO VARCHAR(300), FIM SMALLINT)",
+    "CREATE TABLE EVENTOS (ORDEM INTEGER NOT NULL PRIMARY KEY, DONO VARCHAR(40), QUANDO TIMESTAMP, TIPO VARCHAR(20), "
+    "ACHADO SMALLINT, CRIADO VARCHAR(40), TRANSACAO BIGINT, MODO SMALLINT, ARQUIVO VARCHAR(1000), INTEIRA SMALLINT, "
+    "PALAVRAS VARCHAR(1000))",
 };
-// The columns a record an earlier version of the program left lacks (the columns it has
-// that this version no longer writes stay, unread).
-const char* const kLaterColumns[][2] = {
-    {"DEIXADO", "VARCHAR(40)"}, {"DEIXADO_TRANSACAO", "BIGINT"}, {"RELATADO", "SMALLINT"}};
 
 // The record's name beside the database: "<name>-restauracao.fdb".
 QString recordName(const Place& place, const QString& file)
@@ -138,6 +133,65 @@ void endAttachmentsOf(FirebirdSession& s, const QVariant& pid, const QString& ad
     s.run(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = ? AND MON$REMOTE_ADDRESS STARTING WITH ? "
                          "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
           {pid, address + QLatin1Char('/')});
+}
+
+// A record an earlier version of the program left holds its facts in columns of its row
+// and a table of copies: they become events, once, before anything reads the record.
+// True where another station converted it meanwhile (taken again).
+bool eventsOfAnEarlierVersion(FirebirdSession& s)
+{
+    RowSet row = s.run(QStringLiteral("SELECT * FROM RESTAURACAO WHERE ID = 1"), {});
+    if (!row.next() || row.columnIndex(QStringLiteral("ACHADO_TIPO")) < 0)
+        return false;
+    try {
+        RowSet any = s.run(QStringLiteral("SELECT COUNT(*) FROM EVENTOS"), {});
+        if (any.next() && any.integer(0) > 0)
+            return false;
+    } catch (const DbError& e) {
+        if (!e.isUnknownTable())
+            throw;
+        s.beginWrite(1);
+        s.run(QString::fromLatin1(kTables[1]), {});
+        s.commitWrite();
+    }
+    const QVariant owner = row.value(u"DONO");
+    int order = 0;
+    const auto event = [&](const char* type, const QVariantList& values) {
+        QVariantList params{++order, owner, QString::fromLatin1(type)};
+        params += values;
+        s.run(QStringLiteral("INSERT INTO EVENTOS (ORDEM, DONO, TIPO, QUANDO, ACHADO, CRIADO, TRANSACAO, MODO, "
+                             "ARQUIVO, INTEIRA, PALAVRAS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              Params(params));
+    };
+    const QVariant none;
+    try {
+        s.beginWrite(1);
+        if (!row.isNull(u"ACHADO_TIPO"))
+            event("ACHADO", {none, row.value(u"ACHADO_TIPO"), row.value(u"ACHADO"), none, row.value(u"ACHADO_MODO"),
+                             none, none, row.value(u"SEM_BANCO")});
+        RowSet kept = s.run(QStringLiteral("SELECT * FROM GUARDADAS ORDER BY ORDEM"), {});
+        while (kept.next()) {
+            const QVariant mode = kept.text(u"CRIADO") == row.text(u"FECHADO") ? row.value(u"FECHADO_MODO")
+                                                                                : row.value(u"ACHADO_MODO");
+            event("GUARDANDO", {none, none, kept.value(u"CRIADO"), none, mode, kept.value(u"ARQUIVO"), 0, none});
+            if (kept.integer(u"INTEIRA") == 1)
+                event("GUARDADO", {none, none, kept.value(u"CRIADO"), kept.value(u"TRANSACAO"), mode,
+                                   kept.value(u"ARQUIVO"), 1, none});
+        }
+        if (!row.isNull(u"REFEITO"))
+            event("RESTAURANDO", {row.value(u"REFEITO"), none, none, none, none, none, none, row.value(u"SEM_BANCO")});
+        if (row.columnIndex(QStringLiteral("DEIXADO")) >= 0 && !row.isNull(u"DEIXADO"))
+            event("DEIXADO", {none, none, row.value(u"DEIXADO"), row.value(u"DEIXADO_TRANSACAO"), none, none, none, none});
+        if (row.columnIndex(QStringLiteral("RELATADO")) >= 0 && row.integer(u"RELATADO") == 1)
+            event("RELATADO", {none, none, none, none, none, none, none, none});
+        s.commitWrite();
+    } catch (const DbError& e) {
+        s.rollbackWrite();
+        if (e.isConnectionLost())
+            throw;
+        return true;   // another station converted it meanwhile
+    }
+    return false;
 }
 
 } // namespace
@@ -271,7 +325,6 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
     // was cut short (the server's open-file limit, a kill): it never held a word, and is
     // made again over it, once nothing holds it (another restore may be making it now).
     bool over = false;
-    bool afterReport = false;   // taken from a restore that reported
     try {
         for (int tries = 0;; ++tries) {
             std::unique_ptr<RestoreRecord> r(
@@ -317,12 +370,17 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
                     throw;
                 }
             }
-            // Its holder, and whether the server still lists that holder's attachment.
+            // Its holder, whether the server still lists that holder's attachment, and
+            // whether its last event is a report.
             RowSet now;
             try {
+                if (!made && eventsOfAnEarlierVersion(s))
+                    continue;
                 now = s.run(QStringLiteral(
                     "SELECT R.*, (SELECT COUNT(*) FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = R.CONEXAO) AS LIGADO, "
-                    "DATEDIFF(SECOND FROM R.BATIDA TO CURRENT_TIMESTAMP) AS IDADE FROM RESTAURACAO R"), {});
+                    "DATEDIFF(SECOND FROM R.BATIDA TO CURRENT_TIMESTAMP) AS IDADE, "
+                    "(SELECT FIRST 1 E.TIPO FROM EVENTOS E ORDER BY E.ORDEM DESC) AS ULTIMO_EVENTO FROM RESTAURACAO R"),
+                    {});
             } catch (const DbError& e) {
                 if (!e.isUnknownTable())
                     throw;
@@ -371,17 +429,10 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
                 }
                 r->m_fresh = true;   // no restore had noted anything
             } else {
-                // an earlier version's record: the columns this one writes
-                for (const auto& [column, type] : kLaterColumns)
-                    if (now.columnIndex(QString::fromLatin1(column)) < 0)
-                        s.run(QStringLiteral("ALTER TABLE RESTAURACAO ADD %1 %2")
-                                  .arg(QString::fromLatin1(column), QString::fromLatin1(type)), {});
                 // Ended; or its report out: that restore is finished, whether or not its end
-                // came, and this one is a new one (what the record says of the copies kept
-                // and of what a put-back left stays, as facts of the database's name; what
-                // that restore found is no longer what this one finds).
+                // came, and this one is a new one (the events before stay facts of the name).
                 const bool ended = now.integer(u"FIM") == 1;
-                const bool reported = !ended && now.integer(u"RELATADO") == 1;
+                const bool reported = !ended && now.text(u"ULTIMO_EVENTO") == QLatin1String("RELATADO");
                 if (!ended && !reported && now.integer(u"LIGADO") > 0) {
                     // The server lists its holder: live, or silent (a station frozen or cut
                     // off that may still act). Never taken over on this restore's judgement.
@@ -415,17 +466,14 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
                 try {
                     s.beginWrite(1);
                     if (ended) {
-                        s.run(QStringLiteral("DELETE FROM GUARDADAS"), {});
+                        s.run(QStringLiteral("DELETE FROM EVENTOS"), {});
                         s.run(QStringLiteral("DELETE FROM RESTAURACAO"), {});
                         s.run(QStringLiteral("INSERT INTO RESTAURACAO (ID, DONO) VALUES (1, ?)"), {now.value(u"DONO")});
                     }
-                    if (reported)
-                        s.run(QStringLiteral("UPDATE RESTAURACAO SET ACHADO_TIPO = NULL, ACHADO = NULL, ACHADO_MODO = "
-                                             "NULL, SEM_BANCO = NULL, RELATADO = NULL WHERE ID = 1"), {});
                     const RowSet took = s.run(QStringLiteral("UPDATE RESTAURACAO SET DONO = ?, ESTACAO_ID = ?, "
                                                              "CONEXAO = CURRENT_CONNECTION, DESDE = CURRENT_TIMESTAMP, "
-                                                             "BATIDA = CURRENT_TIMESTAMP WHERE ID = 1 AND DONO IS NOT "
-                                                             "DISTINCT FROM ?"),
+                                                             "BATIDA = CURRENT_TIMESTAMP, FIM = NULL WHERE ID = 1 AND "
+                                                             "DONO IS NOT DISTINCT FROM ?"),
                                               {r->m_owner, stationId(), now.value(u"DONO")}, nullptr, true);
                     if (took.rowsAffected() != 1) {
                         s.rollbackWrite();
@@ -441,12 +489,8 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
                 if (!ended && !reported && !now.isNull(u"ESTACAO_ID"))
                     r->m_previous = holderFrom(now);
                 r->m_fresh = ended;
-                afterReport = reported;
             }
             r->read();
-            if (afterReport)
-                for (const Kept& k : r->m_kept)
-                    r->m_earlier << k.file;
             r->startHeartbeat();
             return r;
         }
@@ -459,105 +503,117 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
     }
 }
 
+// An event of the record, as written: the columns it gives (the others stay empty).
+struct RestoreRecord::Event {
+    const char* type;
+    QVariant kind, created, next, mode, file, whole, words;
+};
+
 void RestoreRecord::read()
 {
     std::lock_guard<std::mutex> hold(m_link->guard);
-    RowSet row = m_link->session.run(QStringLiteral("SELECT * FROM RESTAURACAO WHERE ID = 1"), {});
-    row.next();
-    m_found = row.text(u"ACHADO");
-    m_foundMode = Mode(row.integer(u"ACHADO_MODO"));
-    m_noDatabase = row.text(u"SEM_BANCO");
-    m_closed = row.text(u"FECHADO");
-    m_closedMode = Mode(row.integer(u"FECHADO_MODO"));
-    m_firstPutBack = row.value(u"REFEITO").toDateTime();
-    m_left = row.text(u"DEIXADO");
-    m_leftAt = row.isNull(u"DEIXADO_TRANSACAO") ? -1 : row.integer(u"DEIXADO_TRANSACAO");
-    m_foundNoted = !row.isNull(u"ACHADO_TIPO");
-    m_foundKind = Found::Kind(row.integer(u"ACHADO_TIPO"));
-    RowSet kept = m_link->session.run(QStringLiteral("SELECT * FROM GUARDADAS ORDER BY ORDEM"), {});
-    m_kept.clear();
-    while (kept.next())
-        m_kept.push_back({kept.text(u"ARQUIVO"), kept.text(u"CRIADO"), kept.integer(u"INTEIRA") == 1,
-                          kept.isNull(u"TRANSACAO") ? -1 : kept.integer(u"TRANSACAO")});
+    RowSet e = m_link->session.run(QStringLiteral("SELECT * FROM EVENTOS ORDER BY ORDEM"), {});
+    Facts f;
+    // (this restore: what follows the last report)
+    int lastReport = -1, i = 0;
+    struct Row {
+        QString type, owner, created, file, words;
+        QDateTime when;
+        int kind, mode, whole;
+        qint64 next;
+    };
+    std::vector<Row> rows;
+    while (e.next()) {
+        rows.push_back({e.text(u"TIPO"), e.text(u"DONO"), e.text(u"CRIADO"), e.text(u"ARQUIVO"), e.text(u"PALAVRAS"),
+                        e.value(u"QUANDO").toDateTime(), int(e.integer(u"ACHADO")), int(e.integer(u"MODO")),
+                        int(e.integer(u"INTEIRA")), e.isNull(u"TRANSACAO") ? -1 : e.integer(u"TRANSACAO")});
+        if (rows.back().type == QLatin1String("RELATADO"))
+            lastReport = int(rows.size()) - 1;
+    }
+    for (const Row& r : rows) {
+        const bool current = i++ > lastReport;
+        if (r.type == QLatin1String("ACHADO") && current && !f.foundNoted) {
+            f.foundNoted = true;
+            f.found.kind = Found::Kind(r.kind);
+            f.found.h.created = r.created;
+            f.found.h.nextTransaction = r.next;
+            f.found.h.mode = Mode(r.mode);
+            if (f.found.kind == Found::NoDatabase)
+                f.noDatabase = r.words;
+        } else if (r.type == QLatin1String("GUARDANDO") || r.type == QLatin1String("GUARDADO")) {
+            auto c = std::find_if(f.copies.begin(), f.copies.end(), [&](const Facts::Copy& k) { return k.file == r.file; });
+            if (c == f.copies.end()) {
+                f.copies.push_back({r.file, r.created, Mode(r.mode), false, -1, r.owner == m_owner, !current});
+                c = f.copies.end() - 1;
+            }
+            if (r.whole == 1) {
+                c->whole = true;
+                c->closedAt = r.next;
+            }
+        } else if (r.type == QLatin1String("RESTAURANDO")) {
+            if (!f.firstPutBack.isValid())
+                f.firstPutBack = r.when;
+            if (r.owner == m_owner)
+                f.thisPutBack = r.when;
+            if (current && f.noDatabase.isEmpty())
+                f.noDatabase = r.words;
+        } else if (r.type == QLatin1String("DEIXADO")) {
+            f.left.emplace_back(r.created, r.next);
+        }
+    }
+    m_facts = f;
 }
 
-void RestoreRecord::write(const QString& step, const QString& set, const QVariantList& values,
-                          const std::function<void(FirebirdSession&)>& more)
+void RestoreRecord::write(const QString& step, const Event* event)
 {
     beforeStep("registro", placeOf(m_name).path);
-    std::lock_guard<std::mutex> hold(m_link->guard);
-    FirebirdSession& s = m_link->session;
-    // An attachment the server ended (a person took the record over) is made again once:
-    // the record then says whose it is.
-    for (bool again = true;; again = false) {
-        try {
-            if (!s.attached()) {
-                try {
-                    s.attach(m_name, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
-                } catch (const DbError& e) {
-                    if (gone(e))
-                        throw TakenUp(Holder{});
-                    throw;
+    {
+        std::lock_guard<std::mutex> hold(m_link->guard);
+        FirebirdSession& s = m_link->session;
+        // An attachment the server ended (a person took the record over) is made again once:
+        // the record then says whose it is.
+        for (bool again = true;; again = false) {
+            try {
+                if (!s.attached()) {
+                    try {
+                        s.attach(m_name, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+                    } catch (const DbError& e) {
+                        if (gone(e))
+                            throw TakenUp(Holder{});
+                        throw;
+                    }
                 }
-            }
-            s.beginWrite(5);
-            QVariantList params{step};
-            params += values;
-            params << m_owner;
-            const RowSet mine = s.run(QStringLiteral("UPDATE RESTAURACAO SET PASSO = ?, BATIDA = CURRENT_TIMESTAMP, "
-                                                     "CONEXAO = CURRENT_CONNECTION%1 WHERE ID = 1 AND DONO = ? AND FIM "
-                                                     "IS NULL")
-                                          .arg(set.isEmpty() ? QString() : QStringLiteral(", ") + set),
-                                      Params(params), nullptr, true);
-            if (mine.rowsAffected() != 1) {
+                s.beginWrite(5);
+                const RowSet mine = s.run(QStringLiteral("UPDATE RESTAURACAO SET PASSO = ?, BATIDA = CURRENT_TIMESTAMP, "
+                                                         "CONEXAO = CURRENT_CONNECTION WHERE ID = 1 AND DONO = ? AND FIM "
+                                                         "IS NULL"),
+                                          {step, m_owner}, nullptr, true);
+                if (mine.rowsAffected() != 1) {
+                    s.rollbackWrite();
+                    RowSet row = s.run(QStringLiteral("SELECT * FROM RESTAURACAO WHERE ID = 1"), {});
+                    throw TakenUp(row.next() && row.text(u"DONO") != m_owner ? holderFrom(row) : Holder{});
+                }
+                if (event)
+                    s.run(QStringLiteral("INSERT INTO EVENTOS (ORDEM, DONO, QUANDO, TIPO, ACHADO, CRIADO, TRANSACAO, "
+                                         "MODO, ARQUIVO, INTEIRA, PALAVRAS) VALUES ((SELECT COALESCE(MAX(ORDEM), 0) + 1 "
+                                         "FROM EVENTOS), ?, CURRENT_TIMESTAMP, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {m_owner, QString::fromLatin1(event->type), event->kind, event->created, event->next,
+                           event->mode, event->file, event->whole, event->words});
+                s.commitWrite();
+                break;
+            } catch (const DbError& e) {
                 s.rollbackWrite();
-                RowSet row = s.run(QStringLiteral("SELECT * FROM RESTAURACAO WHERE ID = 1"), {});
-                throw TakenUp(row.next() && row.text(u"DONO") != m_owner ? holderFrom(row) : Holder{});
+                if (again && e.isConnectionLost()) {
+                    s.detach();
+                    continue;
+                }
+                throw RecordFailure(e, m_name);
             }
-            if (more)
-                more(s);
-            s.commitWrite();
-            break;
-        } catch (const DbError& e) {
-            s.rollbackWrite();
-            if (again && e.isConnectionLost()) {
-                s.detach();
-                continue;
-            }
-            throw RecordFailure(e, m_name);
         }
     }
     alive();
-}
-
-void RestoreRecord::writeKept(FirebirdSession& s, const Kept& k)
-{
-    int order = 0;
-    while (order < int(m_kept.size()) && m_kept[size_t(order)].file != k.file)
-        ++order;
-    s.run(QStringLiteral("UPDATE OR INSERT INTO GUARDADAS (ORDEM, ARQUIVO, CRIADO, INTEIRA, TRANSACAO) VALUES "
-                         "(?, ?, ?, ?, ?) MATCHING (ORDEM)"),
-          {order, k.file, k.created, k.whole ? 1 : 0, k.closedAt < 0 ? QVariant() : QVariant(k.closedAt)});
-}
-
-void RestoreRecord::looked(const Found& f)
-{
-    if (m_foundNoted) {
-        write(QStringLiteral("olhando o banco de dados"));
-        return;
-    }
-    const QString found = f.kind == Found::Database ? f.h.created : QString();
-    const Mode mode = f.kind == Found::Database ? f.h.mode : Mode::Open;
-    const QString noDatabase = f.kind == Found::NoDatabase ? f.words : m_noDatabase;
-    write(QStringLiteral("olhando o banco de dados"),
-          QStringLiteral("ACHADO_TIPO = ?, ACHADO = ?, ACHADO_MODO = ?, SEM_BANCO = ?"),
-          {int(f.kind), found, int(mode), noDatabase});
-    m_foundNoted = true;
-    m_foundAt = f.kind == Found::Database ? f.h.nextTransaction : -1;
-    m_foundKind = f.kind;
-    m_found = found;
-    m_foundMode = mode;
-    m_noDatabase = noDatabase;
+    if (event)
+        read();
 }
 
 void RestoreRecord::step(const QString& what)
@@ -565,91 +621,56 @@ void RestoreRecord::step(const QString& what)
     write(what);
 }
 
-Mode RestoreRecord::modeToLeave(const Found& now) const
+void RestoreRecord::found(const Found& f)
 {
-    return now.kind == Found::Database && now.h.created == m_closed ? m_closedMode : now.h.mode;
-}
-
-void RestoreRecord::closing(const Found& f)
-{
-    const bool first = f.h.created != m_closed;
-    const Mode mode = first ? f.h.mode : m_closedMode;
-    write(QStringLiteral("fechando o banco de dados às estações"), QStringLiteral("FECHADO = ?, FECHADO_MODO = ?"),
-          {f.h.created, int(mode)});
-    m_closed = f.h.created;
-    m_closedMode = mode;
-}
-
-void RestoreRecord::copyBegun(const QString& file, const Found& of)
-{
-    Kept k{file, of.h.created, false, -1};
-    const bool known = std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept& e) { return e.file == file; });
-    if (!known)
-        m_kept.push_back(k);
-    try {
-        write(QStringLiteral("guardando o banco de dados como estava"), QString(), {},
-              [&](FirebirdSession& s) { writeKept(s, k); });
-    } catch (...) {
-        if (!known)
-            m_kept.pop_back();
-        throw;
+    if (m_facts.foundNoted) {
+        write(QStringLiteral("olhando o banco de dados"));
+        return;
     }
-    if (!m_mine.contains(file))
-        m_mine << file;
+    const bool database = f.kind == Found::Database;
+    const Event e{"ACHADO", int(f.kind), database ? f.h.created : QString(),
+                  database ? QVariant(f.h.nextTransaction) : QVariant(), int(database ? f.h.mode : Mode::Open),
+                  QVariant(), QVariant(), f.kind == Found::NoDatabase ? f.words : QString()};
+    write(QStringLiteral("olhando o banco de dados"), &e);
 }
 
-void RestoreRecord::copyWhole(const QString& file)
+void RestoreRecord::keeping(const QString& file, const Found& of)
 {
-    for (Kept& k : m_kept)
-        if (k.file == file) {
-            Kept whole = k;
-            whole.whole = true;
-            write(QStringLiteral("fechando a todos o banco de dados guardado"), QString(), {},
-                  [&](FirebirdSession& s) { writeKept(s, whole); });
-            k = whole;
-        }
+    const Event e{"GUARDANDO", QVariant(), of.h.created, QVariant(), int(m_facts.modeToLeave(of)), file, 0, QVariant()};
+    write(QStringLiteral("fechando o banco de dados às estações"), &e);
 }
 
-void RestoreRecord::copyClosed(const QString& file, const Found& closed)
+void RestoreRecord::kept(const QString& file, const Found& closed)
 {
-    for (Kept& k : m_kept)
-        if (k.file == file) {
-            Kept done = k;
-            done.closedAt = closed.h.nextTransaction;
-            write(QStringLiteral("banco de dados guardado e fechado"), QString(), {},
-                  [&](FirebirdSession& s) { writeKept(s, done); });
-            k = done;
-        }
+    const auto c = std::find_if(m_facts.copies.begin(), m_facts.copies.end(),
+                                [&](const Facts::Copy& k) { return k.file == file; });
+    if (c == m_facts.copies.end())
+        return;
+    const Event e{"GUARDADO", QVariant(), c->created,
+                  closed.kind == Found::Database ? QVariant(closed.h.nextTransaction) : QVariant(), int(c->mode), file, 1,
+                  QVariant()};
+    write(closed.kind == Found::Database ? QStringLiteral("banco de dados guardado e fechado")
+                                         : QStringLiteral("fechando a todos o banco de dados guardado"),
+          &e);
 }
 
 void RestoreRecord::puttingBack(const QString& copy, const QString& noDatabase)
 {
-    const QString words = m_noDatabase.isEmpty() ? noDatabase : m_noDatabase;
-    QDateTime first, last;
-    write(QStringLiteral("restaurando a cópia %1").arg(copy),
-          QStringLiteral("SEM_BANCO = ?, REFEITO = COALESCE(REFEITO, CURRENT_TIMESTAMP), ULTIMO = CURRENT_TIMESTAMP"),
-          {words}, [&](FirebirdSession& s) {
-              RowSet times = s.run(QStringLiteral("SELECT REFEITO, ULTIMO FROM RESTAURACAO WHERE ID = 1"), {});
-              times.next();
-              first = times.value(0).toDateTime();
-              last = times.value(1).toDateTime();
-          });
-    m_noDatabase = words;
-    m_firstPutBack = first;
-    m_thisPutBack = last;
+    const Event e{"RESTAURANDO", QVariant(), QVariant(), QVariant(), QVariant(), copy, QVariant(), noDatabase};
+    write(QStringLiteral("restaurando a cópia %1").arg(copy), &e);
 }
 
 void RestoreRecord::left(const Found& closed)
 {
-    write(QStringLiteral("restauração deixada fechada"), QStringLiteral("DEIXADO = ?, DEIXADO_TRANSACAO = ?"),
-          {closed.h.created, closed.h.nextTransaction});
-    m_left = closed.h.created;
-    m_leftAt = closed.h.nextTransaction;
+    const Event e{"DEIXADO", QVariant(), closed.h.created, closed.h.nextTransaction, QVariant(), QVariant(), QVariant(),
+                  QVariant()};
+    write(QStringLiteral("restauração deixada fechada"), &e);
 }
 
 void RestoreRecord::reported()
 {
-    write(QStringLiteral("relatando o fim da restauração"), QStringLiteral("RELATADO = 1"));
+    const Event e{"RELATADO", {}, {}, {}, {}, {}, {}, {}};
+    write(QStringLiteral("relatando o fim da restauração"), &e);
 }
 
 void RestoreRecord::end()
@@ -685,7 +706,7 @@ void RestoreRecord::end()
     }
 }
 
-bool RestoreRecord::mayGoOver(const Found& now) const
+bool Facts::mayGoOver(const Found& now) const
 {
     switch (now.kind) {
     case Found::Nothing:      // nothing to destroy
@@ -696,68 +717,50 @@ bool RestoreRecord::mayGoOver(const Found& now) const
     case Found::Database:
         if (now.held)
             return false;
-        // kept, and closed to every attachment since
-        for (const Kept& k : m_kept)
-            if (k.whole && k.closedAt >= 0 && k.created == now.h.created && k.closedAt == now.h.nextTransaction
+        // kept whole, and closed to every attachment since
+        for (const Copy& c : copies)
+            if (c.whole && c.closedAt >= 0 && c.created == now.h.created && c.closedAt == now.h.nextTransaction
                 && now.h.fullShutdown())
                 return true;
-        // the untouched output of the record's own put-back, as the restore that made it saw
-        // it (a transaction since, of a station or anything else, changes the next one)
-        if (!m_left.isEmpty() && now.h.created == m_left && now.h.nextTransaction == m_leftAt)
-            return true;
-        // one the server died making before its first transaction: no transaction ever
-        // began in it, so nothing was ever written there
+        // a put-back's output as a restore saw it right after it, untouched since
+        for (const auto& [created, next] : left)
+            if (created == now.h.created && next == now.h.nextTransaction)
+                return true;
+        // one the server died making before its first transaction: nothing was written there
         return madeByAPutBack(now) && now.h.nextTransaction == 0;
     }
     return false;
 }
 
-bool RestoreRecord::madeByAPutBack(const Found& now) const
+bool Facts::madeByAPutBack(const Found& now) const
 {
-    return now.kind == Found::Database && m_firstPutBack.isValid() && now.h.createdAt().isValid()
-        && now.h.createdAt() >= toTheSecond(m_firstPutBack) && now.h.created != m_found;
+    return now.kind == Found::Database && firstPutBack.isValid() && now.h.createdAt().isValid()
+        && now.h.createdAt() >= toTheSecond(firstPutBack) && !(foundNoted && now.h.created == found.h.created);
 }
 
-bool RestoreRecord::madeByThisPutBack(const Found& now) const
+bool Facts::madeByThisPutBack(const Found& now) const
 {
-    return madeByAPutBack(now) && m_thisPutBack.isValid() && now.h.createdAt() >= toTheSecond(m_thisPutBack);
+    return madeByAPutBack(now) && thisPutBack.isValid() && now.h.createdAt() >= toTheSecond(thisPutBack);
 }
 
-QString RestoreRecord::asItWas() const
+Mode Facts::modeToLeave(const Found& now) const
+{
+    for (const Copy& c : copies)
+        if (now.kind == Found::Database && c.created == now.h.created)
+            return c.mode;
+    return now.h.mode;
+}
+
+QString Facts::asItWas() const
 {
     // (a copy an earlier restore that reported kept holds it only where nothing was
     // written since: the database this one found closed as that copy left it)
-    for (auto k = m_kept.rbegin(); k != m_kept.rend(); ++k)
-        if (k->whole && !m_found.isEmpty() && k->created == m_found
-            && (!m_earlier.contains(k->file) || (k->closedAt >= 0 && k->closedAt == m_foundAt)))
-            return k->file;
-    return QString();
-}
-
-QStringList RestoreRecord::otherWholeCopies() const
-{
-    QStringList files;
-    const QString first = asItWas();
-    for (const Kept& k : m_kept)
-        if (k.whole && k.file != first)
-            files << k.file;
-    return files;
-}
-
-QStringList RestoreRecord::begunCopies() const
-{
-    QStringList files;
-    for (const Kept& k : m_kept)
-        if (!k.whole)
-            files << k.file;
-    return files;
-}
-
-QString RestoreRecord::createdOfCopy(const QString& file) const
-{
-    for (const Kept& k : m_kept)
-        if (k.file == file)
-            return k.created;
+    if (!foundNoted || found.kind != Found::Database)
+        return QString();
+    for (auto c = copies.rbegin(); c != copies.rend(); ++c)
+        if (c->whole && c->created == found.h.created
+            && (!c->earlier || (c->closedAt >= 0 && c->closedAt == found.h.nextTransaction)))
+            return c->file;
     return QString();
 }
 

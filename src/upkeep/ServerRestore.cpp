@@ -60,6 +60,16 @@ QString openedMeanwhileText(const QString& database)
                           "as estações e restaure a cópia de novo.").arg(database);
 }
 
+// What one request went over, seen again as it was: still nothing, or the same database
+// (no restore began over it since, and nothing wrote in it). A file that holds no
+// database may have been written meanwhile, whatever it holds.
+bool sameSnapshot(const Found& a, const Found& b)
+{
+    return a.kind == b.kind
+        && (a.kind == Found::Nothing
+            || (a.kind == Found::Database && a.h.created == b.h.created && a.h.nextTransaction == b.h.nextTransaction));
+}
+
 // How putting the copy back went, told by a reading of what the name then holds.
 struct PutBack {
     enum How {
@@ -125,16 +135,8 @@ private:
 
     bool conditionPasses(const DbError& e, const QString& what = QString());
     template <class Request>
-    auto asking(const Request& request, int stationPatienceMs = -1) -> decltype(request());
-    template <class Request>
-    auto once(const std::function<void()>& word, const Request& request) -> decltype(request());
-    // A request that acts, asked as `asking` does, with the record's word right before it.
-    template <class Request>
-    auto acting(const std::function<void()>& word, const Request& request, int stationPatienceMs = -1)
-        -> decltype(request())
-    {
-        return asking([&] { return once(word, request); }, stationPatienceMs);
-    }
+    auto ask(const std::function<void()>& word, const Request& request, int stationPatienceMs = -1,
+             bool repeatable = true) -> decltype(request());
 
     Found look(const QString& name);
     Found settled(const QString& name, bool stationsMayBeOn, int seconds = waits().serversWorkSeconds);
@@ -149,14 +151,11 @@ private:
     Restored steps();
     std::optional<Restored> refuseWhileAttached(const Found& found);
     void check();
-    std::optional<Trial> madeDespiteTheDrop(const QString& asideName);
     void clearAside(const QString& asideName, int seconds);
     Restored leaveAsFound(const Found& found, const QString& why);
     std::optional<Restored> keep(const Found& found);
     Restored putOver(const Found& found);
     PutBack putBack(const Found& found);
-    std::optional<DbError> putOnce(bool over, const QString& noDatabase, const QDeadlineTimer& knocked);
-    bool putAgain(const DbError& failure, bool began, const QDeadlineTimer& knocked);
     PutBack theCopy(const std::optional<DbError>& failure);
     Restored verdict(const QString& onto);
     Restored told(const PutBack& put, const Found& found);
@@ -192,7 +191,6 @@ private:
     bool m_readWhole = false;       // this restore copied the database at the name whole
     bool m_reached = false;         // a request reached the server
     bool m_lastUnknown = false;     // the last request that acted may have been done, or not (its reply lost)
-    int m_over = 0, m_asked = 0;    // put-backs asked again over what one left, and asked in all
     std::optional<QDeadlineTimer> m_condition;   // since the server refused a request of this step
     std::optional<QDeadlineTimer> m_linkDown;    // since the link to the server dropped, while it is down
 };
@@ -212,15 +210,19 @@ bool OnServer::conditionPasses(const DbError& e, const QString& what)
     return true;
 }
 
-// Asks `request` of the server until it answers: a link that drops is waited for (two
-// minutes at most while it stays down; a server never reached, or one that refused the
-// program's user name and password, is told at once), a station on the database for
-// `stationPatienceMs` (the step's time where it is -1), and anything else the engine
-// refuses it for (the server's own work, too many open files, memory, a lock time-out)
-// for the step's time. Each wait is told as it goes. A failed request is no judgement:
-// the last failure is thrown, and the step that asked ends with what it has not changed.
+// Asks `request` of the server until it answers, with the record's `word` (where given)
+// right before it acts, once its connection is made: where the word fails, the request
+// does not go. A link that drops is waited for (two minutes at most while it stays down;
+// a server never reached, or one that refused the program's user name and password, is
+// told at once), a station on the database for `stationPatienceMs` (the step's time where
+// it is -1), and anything else the engine refuses it for (the server's own work, too many
+// open files, memory, a lock time-out) for the step's time. A request that may have acted
+// is asked again only where it looks first: one that does not (`repeatable` false) is
+// asked once, and its failure thrown to its step. Each wait is told as it goes. A failed request is no judgement: the
+// last failure is thrown, and the step that asked ends with what it has not changed.
 template <class Request>
-auto OnServer::asking(const Request& request, int stationPatienceMs) -> decltype(request())
+auto OnServer::ask(const std::function<void()>& word, const Request& request, int stationPatienceMs,
+                   bool repeatable) -> decltype(request())
 {
     const std::optional<QDeadlineTimer> stations =
         stationPatienceMs < 0 ? std::nullopt : std::optional<QDeadlineTimer>(QDeadlineTimer(stationPatienceMs));
@@ -235,13 +237,17 @@ auto OnServer::asking(const Request& request, int stationPatienceMs) -> decltype
     } waiting{m_tell};
     for (;;) {
         alive();
+        std::optional<Gate> gate;
+        if (word)
+            gate.emplace(word);
         try {
+            const Telling::Request underWay(m_tell);
             const auto answered = [&] {
                 m_linkDown.reset();
                 m_reached = true;
+                m_lastUnknown = m_lastUnknown && !(gate && gate->passed());
                 alive();
             };
-            const Telling::Request underWay(m_tell);
             if constexpr (std::is_void_v<decltype(request())>) {
                 request();
                 answered();
@@ -252,6 +258,10 @@ auto OnServer::asking(const Request& request, int stationPatienceMs) -> decltype
                 return answer;
             }
         } catch (const DbError& e) {
+            if (gate && gate->passed())
+                m_lastUnknown = linkDropped(e);
+            if (!repeatable)
+                throw;   // it may have acted: its step looks before it asks again
             if (e.hasCode(isc_login))
                 throw;   // the program's user is not the server's: nothing passes
             if (linkDropped(e)) {
@@ -265,7 +275,7 @@ auto OnServer::asking(const Request& request, int stationPatienceMs) -> decltype
                 if (m_linkDown->hasExpired())
                     throw;
                 m_tell.wait(QStringLiteral("A ligação com o servidor %1 caiu: aguardando que ela volte").arg(m_place.host),
-                       limit);
+                            limit);
                 waiting.told = true;
                 QThread::sleep(1);
                 continue;
@@ -276,8 +286,8 @@ auto OnServer::asking(const Request& request, int stationPatienceMs) -> decltype
                 if (stations->hasExpired())
                     throw;
                 m_tell.wait(QStringLiteral("Uma estação está entrando no banco de dados %1: aguardando que ela saia")
-                           .arg(m_database),
-                       stationPatienceMs / 1000);
+                                .arg(m_database),
+                            stationPatienceMs / 1000);
                 waiting.told = true;
                 QThread::msleep(500);
                 continue;
@@ -292,31 +302,6 @@ auto OnServer::asking(const Request& request, int stationPatienceMs) -> decltype
     }
 }
 
-// One request that acts, with the record's word given right before it (once its
-// connection to the server is made): where the word fails, the request does not go.
-template <class Request>
-auto OnServer::once(const std::function<void()>& word, const Request& request) -> decltype(request())
-{
-    alive();
-    const Telling::Request underWay(m_tell);
-    Gate gate(word);
-    try {
-        if constexpr (std::is_void_v<decltype(request())>) {
-            request();
-            m_lastUnknown = m_lastUnknown && !gate.passed();
-            return;
-        } else {
-            auto answer = request();
-            m_lastUnknown = m_lastUnknown && !gate.passed();
-            return answer;
-        }
-    } catch (const DbError& e) {
-        if (gate.passed())
-            m_lastUnknown = linkDropped(e);
-        throw;
-    }
-}
-
 // What is at a name, asked of the server: its header, read by the engine, and whether
 // the server has something attached to it. A file the server says it cannot open is
 // missing only where an attachment says so too (the look at the header says the same of
@@ -325,7 +310,7 @@ auto OnServer::once(const std::function<void()>& word, const Request& request) -
 Found OnServer::look(const QString& name)
 {
     for (bool missingOnce = false;; missingOnce = true) {
-        const Found f = asking([&] {
+        const Found f = ask({}, [&] {
             Found found;
             try {
                 found.h = header(name);
@@ -379,7 +364,7 @@ std::optional<Made> OnServer::readAt(const QString& name, const Found& now)
 {
     if (now.kind != Found::Database)
         return std::nullopt;
-    return acting(step(QStringLiteral("lendo o banco de dados")), [&]() -> std::optional<Made> {
+    return ask(step(QStringLiteral("lendo o banco de dados")), [&]() -> std::optional<Made> {
         try {
             if (now.h.fullShutdown())
                 setMode(name, Mode::Full, Mode::Single);
@@ -406,7 +391,7 @@ void OnServer::makeSo(const std::function<void()>& word, const std::function<voi
     enum { Changed, So, GaveUp };
     for (int asked = 0;; ++asked) {
         // (asked again after a lost reply, it looks again first)
-        const int now = acting(word, [&] {
+        const int now = ask(word, [&] {
             const Found found = look(m_name);
             if (found.kind == Found::Database && isSo(found.h))
                 return So;
@@ -448,7 +433,7 @@ void OnServer::noteLeft(const Found& made, bool unreadable)
 {
     const Found now = look(m_name);
     if (now.kind == Found::Database && now.h.created == made.h.created && (now.h.shutDown() || unreadable) && !now.held)
-        asking([&] { m_record->left(now); });
+        ask({}, [&] { m_record->left(now); });
 }
 
 QString OnServer::notReadText(const DbError& e) const
@@ -568,7 +553,7 @@ void OnServer::clearAside(const QString& asideName, int seconds)
         const Found now = settled(asideName, false, std::min(seconds, waits().serversWorkSeconds));
         if (now.kind == Found::Nothing || now.held)
             return;
-        acting(step(QStringLiteral("limpando a conferência da cópia")), [&] {
+        ask(step(QStringLiteral("limpando a conferência da cópia")), [&] {
             if (now.h.fullShutdown())
                 setMode(asideName, Mode::Full, Mode::Single);
             drop(asideName);
@@ -578,24 +563,6 @@ void OnServer::clearAside(const QString& asideName, int seconds)
     }
 }
 
-// The copy checked on the server through a link that dropped: a request the server got
-// shows within a moment, the server goes on with that restore, and the database it
-// makes, whole and open, is as good as any.
-std::optional<Trial> OnServer::madeDespiteTheDrop(const QString& asideName)
-{
-    try {
-        const QDeadlineTimer shows(kShowsWithinMs);
-        while (look(asideName).kind == Found::Nothing && !shows.hasExpired()) {
-        }
-        const Found now = settled(asideName, false);
-        if (now.open() && !now.held)
-            if (const Made made = asking([&] { return madeFrom(asideName); }); made.problem().isEmpty())
-                return Trial{QString(), made};
-    } catch (const DbError&) {
-    }
-    return std::nullopt;
-}
-
 // The copy made into a database aside and read (Trial): a link that drops, the server
 // busy with it a moment, or any condition of its own that may pass, says nothing of the
 // copy: it is checked again as the waits allow. Throws DbError where they run out.
@@ -603,13 +570,10 @@ void OnServer::check()
 {
     const QString aside = asideName();
     clearAside(aside, waits().serversWorkSeconds);
-    m_trial = acting(step(QStringLiteral("conferindo a cópia")), [&] {
+    m_trial = ask(step(QStringLiteral("conferindo a cópia")), [&] {
         try {
             return checkAside(m_copy, aside, m_database, true, work(QStringLiteral("Conferindo a cópia %1").arg(m_copy)));
         } catch (const DbError& e) {
-            if (linkDropped(e))
-                if (std::optional<Trial> made = madeDespiteTheDrop(aside))
-                    return *made;
             m_tell.over();
             m_tell.say(QStringLiteral("A cópia é conferida de novo: %1.").arg(whyNotRestored(e, m_database)));
             clearAside(aside, 60);
@@ -621,7 +585,7 @@ void OnServer::check()
         clearAside(aside, 60);
     else
         try {
-            acting(step(QStringLiteral("conferindo a cópia")), [&] { drop(aside); });   // whole: it was only to know
+            ask(step(QStringLiteral("conferindo a cópia")), [&] { drop(aside); });   // whole: it was only to know
         } catch (const DbError&) {
             // the next restore replaces it
         }
@@ -632,10 +596,10 @@ void OnServer::check()
 // it did; an administrator's maintenance or shutdown as it was).
 Restored OnServer::leaveAsFound(const Found& found, const QString& why)
 {
-    m_asFound = m_record->isAsFirstFound(found);
+    m_asFound = m_record->facts().asFirstFound(found);
     if (found.kind != Found::Database)
         return {false, nothingChanged(why)};
-    const Mode mode = m_record->modeToLeave(found);
+    const Mode mode = m_record->facts().modeToLeave(found);
     newStep();
     try {
         bringTo(mode, step(QStringLiteral("deixando o banco de dados como foi encontrado")), 120000, found.h.created);
@@ -671,38 +635,37 @@ std::optional<Restored> OnServer::keep(const Found& found)
             return QStringLiteral("falta espaço no disco do servidor %1 para guardar o banco de dados como estava")
                 .arg(m_place.host);
         if (damaged(e))
-            return damagedText(e, m_record->madeByAPutBack(found));
+            return damagedText(e, m_record->facts().madeByAPutBack(found));
         return QStringLiteral("O banco de dados %1 não pôde ser %2: %3.")
             .arg(m_database, QString::fromUtf8(step), engineWords(e));
     };
-    newStep();
-    // Closed to the stations: refused at once while a station is on it. One found closed
-    // to every attachment is opened to one, the copy's.
-    try {
-        bringTo(Mode::Single, [&] { m_record->closing(found); }, found.h.mode == Mode::Full ? 10000 : 0,
-                found.h.created);
-    } catch (const DbError& e) {
-        return leaveAsFound(found, why(e, "fechado para a restauração"));
-    }
-
-    // The database as it was, copied. A copy whose link dropped goes on in the server,
-    // holding the one attachment the closed database lets in, and how it ends is not
-    // known here: the database is copied again under another name once the server has
-    // let go of it. Each copy begun is in the record before it begins, and its end once
-    // seen.
+    // The database as it was, copied once closed to the stations: refused at once while
+    // a station is on it (one found closed to every attachment is opened to one, the
+    // copy's). The copy begun is in the record (KEPT, with the mode the database was in)
+    // before the database is closed. A copy whose link dropped goes on in the server,
+    // holding the one attachment the closed database lets in, and how it ends is not known
+    // here: the database is copied again under another name once the server has let go of
+    // it.
     const auto keptName = [&] {
         return beside(m_place.path, QStringLiteral("antes-de-restaurar"), QDateTime::currentDateTime(),
                       QStringLiteral("fbk"), true);
     };
     QString kept = keptName();
     newStep();
+    try {
+        bringTo(Mode::Single, [&] { m_record->keeping(kept, found); }, found.h.mode == Mode::Full ? 10000 : 0,
+                found.h.created);
+    } catch (const DbError& e) {
+        return leaveAsFound(found, why(e, "fechado para a restauração"));
+    }
+    newStep();
     for (int cut = 0;;) {
         std::optional<DbError> failure;
         bool record = false;   // the failure is the record's
         try {
-            once([&] { m_record->copyBegun(kept, found); }, [&] {
+            ask([&] { m_record->keeping(kept, found); }, [&] {
                 backup(m_name, kept, work(QStringLiteral("Guardando o banco de dados como estava em %1").arg(kept)));
-            });
+            }, -1, false);
         } catch (const DbError& e) {
             failure = e;
             record = dynamic_cast<const RecordFailure*>(&e) != nullptr;   // no copy began
@@ -740,16 +703,16 @@ std::optional<Restored> OnServer::keep(const Found& found)
     // wrote would.)
     newStep();
     try {
-        asking([&] { m_record->copyWhole(kept); });
+        ask({}, [&] { m_record->kept(kept, Found{}); });
         m_readWhole = true;
         const Found before = look(m_name);
         bringTo(Mode::Full, step(QStringLiteral("fechando a todos o banco de dados guardado")), 10000,
                 before.h.created);
         const Found closed = look(m_name);
-        const Mode was = m_record->modeToLeave(found);
+        const Mode was = m_record->facts().modeToLeave(found);
         if ((was == Mode::Open || was == Mode::Multi) && closed.h.nextTransaction != before.h.nextTransaction)
             return leaveAsFound(found, openedMeanwhileText(m_database));
-        asking([&] { m_record->copyClosed(kept, closed); });
+        ask({}, [&] { m_record->kept(kept, closed); });
     } catch (const DbError& e) {
         return leaveAsFound(found, why(e, "fechado para a restauração"));
     }
@@ -760,7 +723,7 @@ std::optional<Restored> OnServer::keep(const Found& found)
 // first, unless the rule already lets the copy go over it.
 Restored OnServer::putOver(const Found& found)
 {
-    if (found.kind == Found::Database && !m_record->mayGoOver(found))
+    if (found.kind == Found::Database && !m_record->facts().mayGoOver(found))
         if (std::optional<Restored> refused = keep(found))
             return *refused;
     PutBack put;
@@ -782,73 +745,33 @@ Restored OnServer::putOver(const Found& found)
     return told(put, found);
 }
 
-// Whether a put-back that failed is asked again: over what it left (the server went
-// down, the link dropped while it worked) a few times; one refused before it began
-// while the stations knock, or the link dropped, for their times; a condition of the
-// server's for the step's time.
-bool OnServer::putAgain(const DbError& failure, bool began, const QDeadlineTimer& knocked)
-{
-    if (linkDropped(failure))
-        return began ? ++m_over <= kPutBackTries : m_asked < 20;
-    if (passes(failure))
-        return began ? ++m_over <= kPutBackTries : !knocked.hasExpired();
-    return mayPass(failure)
-        && conditionPasses(failure, QStringLiteral("O servidor %1 recusou a restauração, tentando de novo").arg(m_place.host));
-}
-
-// One put-back of the copy, with the record's word before it: one refused before it
-// began while no request of this restore may still be running on the server (stations
-// knocking at the database leave few free moments between them) is asked again at once.
-std::optional<DbError> OnServer::putOnce(bool over, const QString& noDatabase, const QDeadlineTimer& knocked)
-{
-    for (bool mayBeRunning = false;;) {
-        std::optional<DbError> failure;
-        try {
-            once([&] { m_record->puttingBack(m_copy, noDatabase); }, [&] {
-                restore(m_copy, m_name, over, work(QStringLiteral("Restaurando a cópia em %1").arg(m_database)));
-            });
-            return std::nullopt;
-        } catch (const RecordFailure& e) {
-            if (!linkDropped(e) && !mayPass(e))
-                throw;   // told as the record's: the put-back did not go
-            failure = e;
-        } catch (const DbError& e) {
-            failure = e;
-        }
-        ++m_asked;
-        mayBeRunning = mayBeRunning || m_lastUnknown;
-        if (!turnedAway(*failure) || linkDropped(*failure) || mayBeRunning || knocked.hasExpired())
-            return failure;
-        m_tell.wait(QStringLiteral("O servidor recusou a restauração por um momento, tentando de novo"),
-               waits().knockedSeconds, engineWords(*failure));
-        QThread::msleep(50);
-    }
-}
-
 // The copy restored over what is at the name (or where there is nothing), as the rule
-// allows, until a reading shows the database a put-back of this copy made. A restore
-// the server goes on with is waited for, and the copy is never put back again over a
-// whole database it made (a station may work in it already). What a put-back of this
-// restore left not whole, seen right after it, is noted as its untouched output and
-// the copy goes over it again (the server went down and was started again). Throws
-// DbError where the link stays down, or a look keeps failing.
+// allows, until a reading shows the database a put-back of this copy made. Each put-back
+// goes with the record's word (PUTTING_BACK) right before it, and one that fails is never
+// asked again blind: the name is looked at first, once the server's own work on it is
+// over (a restore it goes on with is waited for). Refused before it began (the stations
+// knocking at the database hold it a moment) it is asked again while they knock; begun
+// and left (the server went down, the link dropped while it worked), over what it left a
+// few times, as the rule allows (theCopy notes what it left, seen closed and read); a
+// condition of the server's, for the step's time. Throws DbError where the link stays
+// down, or a look keeps failing.
 PutBack OnServer::putBack(const Found& found)
 {
     const QString noDatabase = found.kind == Found::NoDatabase ? found.words : QString();
     const QDeadlineTimer knocked(qint64(waits().knockedSeconds) * 1000);
-    std::optional<DbError> failure;   // of the last request
-    std::optional<Found> before;      // what the last request went over
-    for (;;) {
-        // What is at the name, once the server's own work on it is over: what a put-back
-        // of this copy made is the copy, once whole (one not whole is closed, and noted);
-        // before this restore asked for one, the database it kept is not touched.
+    std::optional<DbError> failure;   // of the last put-back asked
+    std::optional<Found> before;      // what it went over
+    for (int over = 0;;) {
         Found now = settled(m_name, true);
-        if (before && m_record->madeByThisPutBack(now) && (!now.held || now.open())) {
-            if (PutBack made = theCopy(failure); made.how == PutBack::Done || made.how == PutBack::Closed)
+        if (before && m_record->facts().madeByThisPutBack(now) && (!now.held || now.open())) {
+            const PutBack made = theCopy(failure);
+            if (made.how != PutBack::Left)
                 return made;
+            if (damaged(*made.failure))
+                failure = made.failure;   // told so where the rule keeps the copy from going over it
             now = look(m_name);
         }
-        if (!m_record->mayGoOver(now)) {
+        if (!m_record->facts().mayGoOver(now)) {
             if (!before)
                 return {PutBack::Untouched, DbError(QStringLiteral("o banco de dados mudou antes da restauração"))};
             return {PutBack::Left, failure ? *failure
@@ -856,40 +779,55 @@ PutBack OnServer::putBack(const Found& found)
                                                                     "durante a restauração").arg(m_database))};
         }
         if (failure) {
-            // The last request: refused before it began (the name as it was), or begun
-            // and left (half made, or emptied). Asked again where what stopped it passes.
-            const bool began = !now.same(*before);
-            if (!putAgain(*failure, began, knocked)) {
-                if (!began)
-                    return {PutBack::Untouched, failure};
-                return {PutBack::Left, failure, closeToAll()};
-            }
-            const bool condition = !linkDropped(*failure) && !passes(*failure);   // told as it was waited
+            const bool began = !sameSnapshot(now, *before);
+            const bool condition = !linkDropped(*failure) && !passes(*failure);
+            const bool again =
+                began ? ++over <= kPutBackTries
+                      : !condition ? !knocked.hasExpired()
+                                   : mayPass(*failure)
+                                         && conditionPasses(*failure, QStringLiteral("O servidor %1 recusou a "
+                                                                                     "restauração, tentando de novo")
+                                                                          .arg(m_place.host));
+            if (!again)
+                return began ? PutBack{PutBack::Left, failure, closeToAll()} : PutBack{PutBack::Untouched, failure};
             if (began)
                 m_tell.wait(QStringLiteral("A restauração não terminou no servidor %1: a cópia é restaurada de novo sobre "
                                            "o que ela deixou").arg(m_place.host));
             else if (!condition)
                 m_tell.wait(QStringLiteral("O servidor recusou a restauração por um momento, tentando de novo"),
                             waits().knockedSeconds, engineWords(*failure));
-            if (condition)
-                QThread::sleep(1);
+            QThread::msleep(condition ? 1000 : 50);
         }
         before = now;
-        failure = putOnce(before->kind != Found::Nothing, noDatabase, knocked);
-        if (!failure)
-            return theCopy(std::nullopt);
+        failure.reset();
+        // (refused before it began, with no reply of this restore lost: asked again at once,
+        // for the stations knocking leave few free moments between them)
+        for (bool lost = m_lastUnknown;;) {
+            try {
+                ask([&] { m_record->puttingBack(m_copy, noDatabase); }, [&] {
+                    restore(m_copy, m_name, before->kind != Found::Nothing,
+                            work(QStringLiteral("Restaurando a cópia em %1").arg(m_database)));
+                }, -1, false);
+                return theCopy(std::nullopt);
+            } catch (const RecordFailure&) {
+                throw;   // told as the record's: the put-back did not go
+            } catch (const DbError& e) {
+                failure = e;
+            }
+            lost = lost || m_lastUnknown;
+            if (!turnedAway(*failure) || linkDropped(*failure) || lost || knocked.hasExpired())
+                break;
+            m_tell.wait(QStringLiteral("O servidor recusou a restauração por um momento, tentando de novo"),
+                        waits().knockedSeconds, engineWords(*failure));
+            QThread::msleep(50);
+        }
         // A request the server got begins at once: the name then changes, or something
         // attaches to it. Where its reply was lost it is looked at until it shows either,
         // for a moment.
-        if (linkDropped(*failure)) {
-            const QDeadlineTimer shows(kShowsWithinMs);
-            while (!shows.hasExpired()) {
-                const Found seen = look(m_name);
-                if (!seen.same(*before) || seen.held)
+        if (linkDropped(*failure))
+            for (const QDeadlineTimer shows(kShowsWithinMs); !shows.hasExpired(); QThread::msleep(500))
+                if (const Found seen = look(m_name); seen.held || !sameSnapshot(seen, *before))
                     break;
-                QThread::msleep(500);
-            }
-        }
     }
 }
 
@@ -906,7 +844,7 @@ PutBack OnServer::theCopy(const std::optional<DbError>& failure)
     const auto left = [&](const QString& why) {
         return PutBack{PutBack::Left, failure ? *failure : DbError(why)};
     };
-    if (!m_record->madeByThisPutBack(now))
+    if (!m_record->facts().madeByThisPutBack(now))
         return left(QStringLiteral("o banco de dados feito dela não ficou no lugar"));
     std::optional<Made> made;
     try {
@@ -945,10 +883,9 @@ PutBack OnServer::theCopy(const std::optional<DbError>& failure)
 Restored OnServer::verdict(const QString& onto)
 {
     newStep();
-    asking([&] { m_record->step(QStringLiteral("conferindo o banco de dados restaurado")); });
+    ask({}, [&] { m_record->step(QStringLiteral("conferindo o banco de dados restaurado")); });
     const Found now = look(m_name);
-    if (now.kind == Found::Database && now.h.created == m_made && m_record->madeByThisPutBack(now) && now.open()
-        && now.h.forcedWrites)
+    if (now.kind == Found::Database && now.h.created == m_made && now.open() && now.h.forcedWrites)
         return {true, doneText(m_copy, m_database)};
     return {false,
             QStringLiteral("A cópia foi restaurada %1, mas o banco de dados que está no lugar não é mais o que esta "
@@ -999,7 +936,7 @@ std::optional<Restored> OnServer::refuseWhileAttached(const Found& found)
         if (const std::optional<Made> on = readAt(m_name, found); on && on->others > 0)
             return leaveAsFound(found, attachedText(on->others, m_database));
     } catch (const DbError& e) {
-        return leaveAsFound(found, damaged(e) ? damagedText(e, m_record->madeByAPutBack(found)) : notReadText(e));
+        return leaveAsFound(found, damaged(e) ? damagedText(e, m_record->facts().madeByAPutBack(found)) : notReadText(e));
     }
     return std::nullopt;
 }
@@ -1010,7 +947,7 @@ Restored OnServer::steps()
     newStep();
     try {
         found = settled(m_name, true);
-        asking([&] { m_record->looked(found); });
+        ask({}, [&] { m_record->found(found); });
     } catch (const DbError& e) {
         return {false, nothingChanged(notReadText(e))};
     }
@@ -1043,55 +980,59 @@ Restored OnServer::steps()
 // copies the restores left on the server.
 Restored OnServer::finish(Restored r)
 {
-    const QString first = m_record->asItWas();
-    const auto otherLine = [&](const QString& other) {
-        return (m_record->keptByAnEarlierRestore(other)
-                    ? QStringLiteral("Uma cópia feita por uma restauração anterior ficou guardada em %1.")
-                : m_record->createdOfCopy(other) == m_record->createdOfCopy(first) && !first.isEmpty()
-                    ? QStringLiteral("Uma cópia anterior do banco como estava ficou guardada em %1.")
-                    : QStringLiteral("O banco encontrado depois ficou guardado em %1."))
-            .arg(other);
-    };
+    const Facts& facts = m_record->facts();
+    const QString first = facts.asItWas();
+    QString firstCreated;
+    std::vector<const Facts::Copy*> others, begun;
+    for (const Facts::Copy& c : facts.copies) {
+        if (c.file == first)
+            firstCreated = c.created;
+        else
+            (c.whole ? others : begun).push_back(&c);
+    }
     QStringList lines;
     if (r.done) {
         if (!first.isEmpty())
             lines << QStringLiteral("O banco %1 ficou guardado em %2.")
-                         .arg(m_record->foundMode() == Mode::Open ? QStringLiteral("como estava")
-                                                                  : QStringLiteral("encontrado fechado às estações"),
+                         .arg(facts.found.h.mode == Mode::Open ? QStringLiteral("como estava")
+                                                               : QStringLiteral("encontrado fechado às estações"),
                               first);
-        else if (!m_record->noDatabase().isEmpty())
+        else if (!facts.noDatabase.isEmpty())
             lines << QStringLiteral("O arquivo encontrado em %1 não era um banco de dados que o Firebird lesse (%2), e "
-                                    "não pôde ser guardado.").arg(m_database, m_record->noDatabase());
-        for (const QString& other : m_record->otherWholeCopies())
-            lines << otherLine(other);
+                                    "não pôde ser guardado.").arg(m_database, facts.noDatabase);
+        for (const Facts::Copy* other : others)
+            lines << (other->earlier ? QStringLiteral("Uma cópia feita por uma restauração anterior ficou guardada em %1.")
+                      : other->created == firstCreated && !first.isEmpty()
+                          ? QStringLiteral("Uma cópia anterior do banco como estava ficou guardada em %1.")
+                          : QStringLiteral("O banco encontrado depois ficou guardado em %1."))
+                         .arg(other->file);
     } else if (m_asFound) {
         // Not needed: only a copy this restore made of the database at the name, open,
         // read whole. One an earlier restore made stays named.
-        QStringList copies = m_record->otherWholeCopies();
-        if (!first.isEmpty())
-            copies.prepend(first);
-        for (const QString& kept : copies)
-            lines << (m_record->keptByThisRestore(kept) && m_readWhole
-                          ? QStringLiteral("A cópia %1, feita agora, não é mais necessária: o banco de dados ficou como "
-                                           "estava.")
-                          : QStringLiteral("A cópia %1, feita por uma restauração anterior, continua guardada no "
-                                           "servidor."))
-                         .arg(kept);
+        std::vector<const Facts::Copy*> whole = others;
+        for (const Facts::Copy& c : facts.copies)
+            if (c.file == first)
+                whole.insert(whole.begin(), &c);
+        for (const Facts::Copy* c : whole)
+            lines << (c->mine && m_readWhole ? QStringLiteral("A cópia %1, feita agora, não é mais necessária: o "
+                                                              "banco de dados ficou como estava.")
+                                             : QStringLiteral("A cópia %1, feita por uma restauração anterior, "
+                                                              "continua guardada no servidor."))
+                         .arg(c->file);
     } else {
         if (!first.isEmpty())
             r.text += keptLine(first, "como estava quando a restauração começou");
-        for (const QString& other : m_record->otherWholeCopies())
-            r.text += keptLine(other, m_record->keptByAnEarlierRestore(other) ? "visto por uma restauração anterior"
-                                                                              : "encontrado depois");
+        for (const Facts::Copy* other : others)
+            r.text += keptLine(other->file, other->earlier ? "visto por uma restauração anterior" : "encontrado depois");
     }
     // the copies begun whose end no restore saw, that may be there
     QStringList cut, maybe;
-    for (const QString& begun : m_record->begunCopies()) {
+    for (const Facts::Copy* c : begun) {
         try {
-            if (look(m_place.nameOf(begun)).kind != Found::Nothing)
-                cut << begun;
+            if (look(m_place.nameOf(c->file)).kind != Found::Nothing)
+                cut << c->file;
         } catch (const DbError&) {
-            maybe << begun;   // not known
+            maybe << c->file;   // not known
         }
     }
     if (!cut.isEmpty())
@@ -1114,10 +1055,8 @@ bool OnServer::mayEnd(const Restored& r) const
         return true;
     if (!m_asFound)
         return false;
-    QStringList copies = m_record->otherWholeCopies();
-    copies << m_record->asItWas();
-    for (const QString& kept : copies)
-        if (!kept.isEmpty() && !m_record->keptByThisRestore(kept) && !m_readWhole)
+    for (const Facts::Copy& c : m_record->facts().copies)
+        if (c.whole && !c.mine && !m_readWhole)
             return false;
     return true;
 }
@@ -1126,7 +1065,7 @@ void OnServer::endRecord()
 {
     newStep();
     try {
-        asking([&] { m_record->end(); });
+        ask({}, [&] { m_record->end(); });
     } catch (const TakenUp&) {
         // another restore took it up meanwhile: it names what it keeps
     } catch (const DbError& e) {
@@ -1145,7 +1084,7 @@ std::optional<Restored> OnServer::takeRecord()
     Holder holder;
     try {
         newStep();
-        m_place.path = asking([&] {
+        m_place.path = ask({}, [&] {
             const QString name = m_place.nameOf(m_place.path);
             try {
                 const QString file = header(name).file;
@@ -1166,7 +1105,7 @@ std::optional<Restored> OnServer::takeRecord()
                                                                  "completo do arquivo no servidor.")
                                                       .arg(m_database, m_place.host))};
         m_name = m_place.nameOf(m_place.path);
-        m_record = asking([&] { return RestoreRecord::take(m_place, m_place.path, m_takeOver, &holder); });
+        m_record = ask({}, [&] { return RestoreRecord::take(m_place, m_place.path, m_takeOver, &holder); });
     } catch (const TakenUp& e) {
         return Restored{false, takenUpText(e.by)};
     } catch (const DbError& e) {
@@ -1211,7 +1150,7 @@ Restored OnServer::run()
     if (m_record && !taken) {
         try {
             newStep();
-            asking([&] { m_record->reported(); });
+            ask({}, [&] { m_record->reported(); });
         } catch (const TakenUp& e) {
             taken = true;
             r = {false, takenUpText(e.by), r.changed || m_lastUnknown};

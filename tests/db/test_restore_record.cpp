@@ -13,6 +13,8 @@
 #include "KillNow.h"
 #include "TypedCommand.h"
 #include "db/FbFailure.h"
+#include "db/FirebirdSession.h"
+#include "db/UnitLogon.h"
 #include "upkeep/RestoreRecord.h"
 
 #include <QDir>
@@ -957,6 +959,53 @@ TEST_F(RestoreRecordTest, NothingIsTakenForDoneFromAnEarlierRestoresPutBack)
     ASSERT_FALSE(kept.isEmpty());
     EXPECT_EQ(customersIn(kept, "902"), 1);
     holdsTheCopy(5000);
+}
+
+TEST_F(RestoreRecordTest, ARecordAnEarlierVersionLeftStillNamesTheDatabaseAsItWas)
+{
+    // A restore of the program's earlier version kept the database whole (customer 900 in
+    // it), closed it to every attachment, and was cut there: its record holds what it did in
+    // columns of its row and a table of copies. The restore typed with this version reads
+    // it as its own: the database there is the one that copy holds, closed since, so the
+    // copy goes over it, and the report names the earlier copy as the database as it was.
+    makeDatabase("versao-anterior", 2000);
+    attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (900, 'ANTES DA RESTAURACAO')"));
+    const QString kept = path + S("-antes-de-restaurar-guardada.fbk");
+    dbcopy::backup(direct, kept);
+    const dbcopy::Header open = dbcopy::header(direct);
+    dbcopy::setMode(direct, dbcopy::Mode::Open, dbcopy::Mode::Full);
+    const dbcopy::Header closed = dbcopy::header(direct);
+    {
+        FirebirdSession s;
+        s.create(TestServer::address() + QLatin1Char(':') + recordOf(path), QString::fromLatin1(TLogon::kUser),
+                 QString::fromLatin1(TLogon::kPassword), "UTF8", false);
+        s.beginWrite(5);
+        s.run(S("CREATE TABLE RESTAURACAO (ID INTEGER NOT NULL PRIMARY KEY, DONO VARCHAR(40), ESTACAO_ID "
+                "VARCHAR(1000), CONEXAO BIGINT, DESDE TIMESTAMP, BATIDA TIMESTAMP, PASSO VARCHAR(300), ACHADO_TIPO "
+                "SMALLINT, ACHADO VARCHAR(40), ACHADO_MODO SMALLINT, SEM_BANCO VARCHAR(1000), FECHADO VARCHAR(40), "
+                "FECHADO_MODO SMALLINT, REFEITO TIMESTAMP, ULTIMO TIMESTAMP, FIM SMALLINT, DEIXADO VARCHAR(40), "
+                "DEIXADO_TRANSACAO BIGINT, RELATADO SMALLINT)"), {});
+        s.run(S("CREATE TABLE GUARDADAS (ORDEM INTEGER NOT NULL PRIMARY KEY, ARQUIVO VARCHAR(1000), CRIADO "
+                "VARCHAR(40), INTEIRA SMALLINT, TRANSACAO BIGINT)"), {});
+        s.commitWrite();
+        s.beginWrite(5);
+        s.run(S("INSERT INTO RESTAURACAO (ID, DONO, ESTACAO_ID, CONEXAO, DESDE, BATIDA, PASSO, ACHADO_TIPO, ACHADO, "
+                "ACHADO_MODO, FECHADO, FECHADO_MODO) VALUES (1, 'antiga', 'outra|/estacao', 0, CURRENT_TIMESTAMP, "
+                "CURRENT_TIMESTAMP, 'banco de dados guardado e fechado', 2, ?, 0, ?, 0)"),
+              {open.created, open.created});
+        s.run(S("INSERT INTO GUARDADAS (ORDEM, ARQUIVO, CRIADO, INTEIRA, TRANSACAO) VALUES (0, ?, ?, 1, ?)"),
+              {kept, open.created, closed.nextTransaction});
+        s.commitWrite();
+        s.detach();
+    }
+    const Typed r = restoreCommand(m_station.root(), copy, direct);
+    SCOPED_TRACE(r.output.toStdString());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.output.contains(S("Esta restauração retoma a que a estação outra começou")));
+    EXPECT_FALSE(r.output.contains(S("Guardando o banco de dados como estava"))) << "kept already, closed since";
+    EXPECT_EQ(namedAfter(r.output, "O banco como estava ficou guardado em "), kept);
+    EXPECT_EQ(customersIn(kept, "900"), 1);
+    holdsTheCopy(2000);
 }
 
 class AnotherFirebirdsDatabase : public RestoreRecordTest, public ::testing::WithParamInterface<int> {};

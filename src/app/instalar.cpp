@@ -5,6 +5,7 @@
 #include "app/StationInstall.h"
 #include "upkeep/CopyRestore.h"
 #include "db/DbError.h"
+#include "db/FirebirdSession.h"
 #include "db/UnitLogon.h"
 #include "platform/FirebirdEnv.h"
 #include "platform/StationPaths.h"
@@ -56,6 +57,7 @@ int restore(const QString& database, const install::Options& options)
                                           : report.text);
         },
         options.takeOver);
+    endFirebirdInThisProcess();
     return r.done ? 0 : 1;
 }
 

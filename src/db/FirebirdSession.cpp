@@ -21,6 +21,15 @@ IMaster* master() { return fbMaster(); }
 
 } // namespace
 
+void endFirebirdInThisProcess()
+{
+    CheckStatusWrapper st(master()->getStatus());
+    IProvider* dispatcher = master()->getDispatcher();
+    dispatcher->shutdown(&st, 10000, fb_shutrsn_app_stopped);
+    dispatcher->release();
+    st.dispose();
+}
+
 namespace {
 
 constexpr unsigned kUtf8 = 4;

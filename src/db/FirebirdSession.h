@@ -18,6 +18,13 @@ class IAttachment;
 class ITransaction;
 }
 
+// Every attachment, service and thread of the Firebird library in this process ended (an
+// engine in this process included), before the process ends: a program that used the
+// engine from threads of its own (a restore's heartbeat, a service still answering) does
+// not leave them inside the library as its static objects go. Nothing of the library is
+// used after it.
+void endFirebirdInThisProcess();
+
 class FirebirdSession {
 public:
     enum class TxKind { Read, Write, SnapshotRead, SnapshotWrite };

@@ -298,10 +298,11 @@ RestoreRecord::~RestoreRecord()
 void RestoreRecord::startHeartbeat()
 {
     alive();
-    m_heartbeat = std::make_unique<Heartbeat>();
+    m_heartbeat = std::make_shared<Heartbeat>();
     m_heartbeat->link = m_link;
     m_heartbeat->owner = m_owner;
-    m_heartbeat->thread = std::thread([beat = m_heartbeat.get()] { beat->run(); });
+    // (a beat the client library never lets go of keeps what it uses)
+    m_heartbeat->thread = std::thread([beat = m_heartbeat] { beat->run(); });
 }
 
 void RestoreRecord::stopHeartbeat()

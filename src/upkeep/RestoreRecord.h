@@ -185,7 +185,7 @@ private:
     QString m_owner;   // this restore's mark in it
     bool m_fresh = false;
     std::shared_ptr<struct RecordLink> m_link;   // the holder's attachment, shared with the heartbeat
-    std::unique_ptr<struct Heartbeat> m_heartbeat;
+    std::shared_ptr<struct Heartbeat> m_heartbeat;   // shared with its thread, which may outlive it
     Facts m_facts;
     Holder m_previous;
 };

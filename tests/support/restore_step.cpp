@@ -10,6 +10,7 @@
 // and a dropped link for a few seconds, not minutes, so that a schedule of faults ends
 // soon either way (SABREL22_PASSO_SILENCIO=N: its heartbeat counts as silent after N
 // seconds, not 30). Usage: restore_step COPIA BANCO
+#include "db/FirebirdSession.h"
 #include "platform/FirebirdEnv.h"
 #include "upkeep/CopyRestore.h"
 #include "upkeep/DatabaseCopy.h"
@@ -75,5 +76,6 @@ int main(int argc, char* argv[])
         say(QStringLiteral("@fim-do-relato"));
     });
     (void)r;
+    endFirebirdInThisProcess();
     return how == 1 ? 0 : 1;
 }

@@ -377,34 +377,23 @@ std::optional<Made> OnServer::readAt(const QString& name, const Found& now)
     });
 }
 
-// A change of the database's state (closed, open again) made until the database is
-// so, each change asked of what a look then finds: one whose reply was lost counts by
-// what the database then is, and so does one the server refuses because it is so
-// already. A refusal while a station is on the database is asked again for
-// `stationPatienceMs`, a condition of the server's for the step's time; Firebird 3 may
-// also answer a closing as done and leave the database as it was, while something is
-// attached to it: the look tells. Throws DbError.
+// A change of the database's state (closed, open again) asked until a look shows the
+// database so: one whose reply was lost counts by what the database then is, and so does
+// one the server refuses because it is so already. Firebird 3 may also answer a closing
+// as done and leave the database as it was while something is attached to it: that is
+// a refusal while a station is on it, asked again for `stationPatienceMs` like one the
+// server gives; a condition of the server's, for the step's time. Throws DbError.
 void OnServer::makeSo(const std::function<void()>& word, const std::function<void(const Header&)>& change,
                       const std::function<bool(const Header&)>& isSo, int stationPatienceMs)
 {
-    const QDeadlineTimer patience(stationPatienceMs);
-    enum { Changed, So, GaveUp };
-    for (int asked = 0;; ++asked) {
-        // (asked again after a lost reply, it looks again first)
-        const int now = ask(word, [&] {
-            const Found found = look(m_name);
-            if (found.kind == Found::Database && isSo(found.h))
-                return So;
-            if (asked == 20 || (asked > 0 && patience.hasExpired()))
-                return GaveUp;
+    const auto so = [&](const Found& f) { return f.kind == Found::Database && isSo(f.h); };
+    ask(word, [&] {
+        if (const Found found = look(m_name); !so(found)) {
             change(found.h);
-            return Changed;
-        }, int(patience.remainingTime()));
-        if (now == So)
-            return;
-        if (now == GaveUp)
-            throw DbError(std::vector<long>{isc_shutfail}, QStringLiteral("database shutdown unsuccessful"));
-    }
+            if (!so(look(m_name)))
+                throw DbError(std::vector<long>{isc_shutfail}, QStringLiteral("database shutdown unsuccessful"));
+        }
+    }, stationPatienceMs);
 }
 
 void OnServer::bringTo(Mode mode, const std::function<void()>& word, int stationPatienceMs, const QString& created)

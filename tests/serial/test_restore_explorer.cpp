@@ -1316,6 +1316,19 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
             violation(era.lost + ": o banco como estava está no lugar, sem o que a estação gravou", missing);
         return;
     }
+    // (a restore that reported ends its restore: the next one is a new one, and names as
+    // the database as it was what it found. The way back to this database is then the
+    // file an earlier report named so, where the last report still names it kept)
+    for (const Report& o : m_told) {
+        const QString earlier = keptIn(o.text);
+        if (&o == &last || o.ended > last.ended || earlier.isEmpty() || earlier == keptIn(last.text)
+            || !last.text.contains(earlier))
+            continue;
+        std::string earlierMissing;
+        const QString read = readable(earlier, &earlierMissing);
+        if (!read.isEmpty() && holds(read, rows, withCustomer78, &earlierMissing))
+            return;
+    }
     const QString kept = keptIn(last.text);
     std::string why;
     const QString aside = readable(kept, &why);

@@ -1319,9 +1319,10 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
     // (a restore that reported ends its restore: the next one is a new one, and names as
     // the database as it was what it found. The way back to this database is then the
     // file an earlier report named so, where the last report still names it kept)
+    const bool something = withCustomer78 || !rows.empty();   // (nothing to find: the named file is still read)
     for (const Report& o : m_told) {
         const QString earlier = keptIn(o.text);
-        if (&o == &last || o.ended > last.ended || earlier.isEmpty() || earlier == keptIn(last.text)
+        if (!something || &o == &last || o.ended > last.ended || earlier.isEmpty() || earlier == keptIn(last.text)
             || !last.text.contains(earlier))
             continue;
         std::string earlierMissing;
@@ -1334,7 +1335,7 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
     const QString aside = readable(kept, &why);
     // (a technician who put a copy back by hand over it kept it first: what is in that
     // copy is the technician's to give back, not the program's)
-    for (const QString& hand : m_handKept) {
+    for (const QString& hand : something ? m_handKept : QStringList()) {
         std::string handMissing;
         const QString read = readable(hand, &handMissing);
         if (!read.isEmpty() && holds(read, rows, withCustomer78, &handMissing))

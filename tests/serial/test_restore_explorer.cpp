@@ -1330,6 +1330,17 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
         if (!read.isEmpty() && holds(read, rows, withCustomer78, &earlierMissing))
             return;
     }
+    // (a restore that took up another's record names as the database as it was the one
+    // that restore found; a database made at the name after it began (a technician's, a
+    // station at work in it) is the one it names as found later)
+    static const QRegularExpression later(QStringLiteral("encontrado depois ficou guardado em (/[^\\s,'()]+\\.fbk)"));
+    if (something && last.text.contains(kRetakes))
+        for (auto it = later.globalMatch(last.text); it.hasNext();) {
+            std::string laterMissing;
+            const QString read = readable(it.next().captured(1), &laterMissing);
+            if (!read.isEmpty() && holds(read, rows, withCustomer78, &laterMissing))
+                return;
+        }
     const QString kept = keptIn(last.text);
     std::string why;
     const QString aside = readable(kept, &why);

@@ -25,11 +25,14 @@ log=${EXPLORE_LOG:-build/explore-restore.log}
 SABREL22_EXPLORAR=$schedules SABREL22_EXPLORAR_DESDE=$first \
   build/tests/serial_tests --gtest_filter='RestoreExplorer.*' 2>&1 | tee "$log" \
   | grep -a -E '^pedidos|^roteiro|^  aplicadas|^  ok|^  VIOLA|^  violação|^roteiros|^semente|^---|Failure' || true
-# each fault that took effect: kind@step/about#n, then what follows it (+delay, /lasts, (how))
+# each fault that took effect: kind[restore]@step/about#n, then what follows it (+delay, /lasts, (how));
+# [1], [2]: a restore typed again under faults, [3]: the later one (none: the first)
 applied() { grep -a '^  aplicadas:' "$log" | tr ' ' '\n' | grep -a '@' || true; }
 echo "faltas aplicadas, por tipo:"
 applied | sed 's/@.*//' | sort | uniq -c | sort -rn
 echo "faltas aplicadas, por passo atingido:"
 applied | sed -E 's/^[^@]*@([^#]*)#.*/\1/' | sort | uniq -c | sort -rn
 grep -a -c 'registro danificado' "$log" | sed 's/^/  roteiros com registro danificado: /'
+grep -a '^  aplicadas:' "$log" | grep -a -o 'restauracao-a-mao' | wc -l | sed 's/^/  restaurações à mão feitas: /'
+grep -a '^  aplicadas:' "$log" | grep -a -o '\[[123]\]@' | sort | uniq -c | sed 's/^/  faltas em restaurações depois da primeira: /'
 grep -a -q '^roteiros: .*com violações: 0,' "$log"

@@ -3,37 +3,50 @@
 // them: the installer killed or frozen, the server killed and started again, the server
 // at its open-file limit or short of memory for a while, the link cut, down or silent,
 // the database shut down by its administrator, another station's restore typed
-// meanwhile, a station at work in the database, a damaged record. Once the faults stop,
-// the restore is typed again until it ends; then a station sells in the database the
-// copy made, and another copy (made at the start) is put back over it. Four things hold
-// after every schedule:
-// - nothing lost: the restaurant's data as the first restore found it (customer 78,
-//   written after the copy, and every row a station committed in that database) is at
-//   the database's name, or in the file the last report names as the database as it was
-//   (restored under a new name to be read); a row a station committed in any other
-//   database is at the name or in a file some report names as kept;
+// meanwhile (its station switched off or hung a while, the copy it types sometimes
+// another), a station at work in the database, a damaged record. The faults strike
+// every restore of a schedule: the first, those typed again while the faults go on, and
+// the later one; between restores a technician may put a copy back by hand at the
+// database's name. Once the faults stop, the restore is typed again until it ends; then
+// a station sells in the database the copy made, and another copy (made at the start) is
+// put back over it. A schedule may also change the restaurant's name and make a copy
+// then, that differs from the other copy by that row alone. Four things hold after
+// every schedule:
+// - nothing lost: the restaurant's data as the first restore found it (customers 77 and
+//   78, written after the copies, and every row a station committed in that database) is
+//   at the database's name, or in the file the last report names as the database as it
+//   was (restored under a new name to be read); a row a station committed in any other
+//   database is at the name or in a file some report names as kept (a technician who put
+//   a copy back by hand kept what was there first: that copy counts too);
 // - told as it is: every report, of every restore (the first, another station's, one
-//   typed again, one another station took up): "Cópia restaurada" only where a station
-//   then finds the copy, open, writing through, and the record gone; "Nada foi alterado"
-//   only where the database is the one found, open where it was open, its write mode
-//   kept; every file a report names is there; a restore never crashes, and never takes
-//   over a record whose holder is still attached (frozen, or behind a silent link); the
-//   refusal a silent holder meets gives the command that takes it over;
-// - never stuck: typed again, the restore ends done, or with a reason a person can act
-//   on; no database is left closed to the stations without a report that says so;
+//   typed again, one another station took up, one still alive after another's "Cópia
+//   restaurada"): "Cópia restaurada" only where a station then finds the copy it names
+//   (its customer 78 and the restaurant's name), open, writing through, and the record
+//   gone; "Nada foi alterado" only where the database is the one found, open where it was
+//   open, its write mode kept; every file a report names is there, and a copy it calls
+//   no longer needed holds nothing the database at the name lacks; a restore never
+//   crashes, and never takes over a record whose holder is still attached (frozen, or
+//   behind a silent link) but with the command a person types for it; the refusal a
+//   silent holder meets gives that command;
+// - never stuck: typed again once the faults stop, the restore ends done, or with a
+//   reason a person can act on; no database is left closed to the stations without a
+//   report that says so;
 // - nothing a station wrote after "Cópia restaurada" is lost by a later restore: the
 //   sales are at the name, or in the file the later restore names as the database as it
 //   was.
 // Reports are judged once the faults of their time are lifted (a file limit that
 // outlived a restore says nothing of what it left), and the database read once the server
 // answers (a reading that fails records why); a restore whose whole report was out is
-// finished there, whatever it does after (its record's end).
+// finished there, whatever it does after (its record's end). A holder's attachment is
+// unknown from the instant something took it away (the server killed or started again,
+// a link of its own cut where the cut fell) until it is seen to go on.
 //
 // The instants are the requests a restore makes, as a restore with no fault makes them
 // on the same fixture at the start of the test (printed): each is named by its step,
 // the database it is about (the database, the copy checked aside, the record, ...) and
-// its occurrence, and a fault strikes the first restore at the request of that name.
-// A schedule is drawn from its seed, and the seed replays it (several: "1234,5678"):
+// its occurrence, and a fault strikes the restore it was drawn for at the request of
+// that name. A schedule is drawn from its seed, and the seed replays it (several:
+// "1234,5678"):
 //   SABREL22_EXPLORAR_SEMENTE=1234 build/tests/serial_tests --gtest_filter='RestoreExplorer.*'
 // scripts/explore-restore.sh runs many (SABREL22_EXPLORAR=N, from SABREL22_EXPLORAR_DESDE)
 // and counts the faults that took effect, by kind and by the step they struck; with
@@ -47,6 +60,7 @@
 #include "ServerLimit.h"
 #include "TypedCommand.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -54,6 +68,7 @@
 #include <QThread>
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <limits>
 #include <map>
@@ -162,41 +177,82 @@ struct Requests {
 
 struct Fault {
     Kind kind;
-    Instant at;    // the request of the first restore it strikes at
+    int stage = 0;   // the restore it strikes: 0 the first, 1 and 2 one typed again, 3 the later one
+    Instant at;    // the request of that restore it strikes at
     int delayMs;   // after that instant (0: at it, before the request goes)
     int lastsMs;   // how long a condition, a station, a silence or a server's absence lasts
     bool replyLost = false;   // a link cut: after the request reached the server
     bool wake = false;        // a frozen installer: woken, or killed and taken over
+    bool wakeAfterTake = false;   // a frozen installer taken over: woken, not killed, once the command is typed
+    int wakeAfterMs = 0;          // that long after the command was typed
     bool comesAndGoes = false;   // a station writing: lets go of the database after each sale
+    int second = 0;        // a second station's restore: 0 left alone, 1 its station switched off, 2 frozen a while
+    int secondMs = 0;      // that long after it was typed
+    bool otherCopy = false;   // a second station (or one beside a silent one) types the copy made after the update
     std::string text() const
     {
         std::ostringstream out;
-        out << kindName(kind) << "@" << at.name();
+        out << kindName(kind);
+        if (stage)
+            out << "[" << stage << "]";
+        out << "@" << at.name();
         if (delayMs)
             out << "+" << delayMs << "ms";
         switch (kind) {
         case Kind::LinkDrop: out << (replyLost ? "(resposta)" : "(pedido)"); break;
-        case Kind::Frozen: out << (wake ? "(acordado)" : "(morto e assumido)"); break;
-        case Kind::KillInstaller:
-        case Kind::SecondInstaller: break;
+        case Kind::Frozen:
+            out << (wake            ? "(acordado)"
+                    : wakeAfterTake ? "(assumido-e-acordado-" + std::to_string(wakeAfterMs) + "ms-depois)"
+                                    : "(morto e assumido)");
+            break;
+        case Kind::KillInstaller: break;
+        case Kind::SecondInstaller:
+            if (second == 1)
+                out << "(desligada-" << secondMs << "ms-depois)";
+            else if (second == 2)
+                out << "(parada-" << secondMs << "ms-depois-por-" << lastsMs << "ms)";
+            break;
         default: out << "/" << lastsMs << "ms"; break;
         }
         if (kind == Kind::StationWriting && comesAndGoes)
             out << "(entra e sai)";
+        if (otherCopy && (kind == Kind::SecondInstaller || kind == Kind::Frozen || kind == Kind::LinkSilent))
+            out << "(outra copia)";
         return out.str();
+    }
+};
+
+// A technician's restore by hand at the database's name, between two restores: what is
+// there kept first (where it can be), then a copy put back over it by the server.
+struct ByHand {
+    int before = 0;   // 1, 2: the restore typed again of that number; 9: the station's sales after "Cópia restaurada"
+    int which = 0;    // the copy: 0 the first, 1 the other, 2 the one made after the update (where there is one)
+    std::string text() const
+    {
+        return "restauracao-a-mao(antes-de-" + (before == 9 ? std::string("vender") : "redigitar-" + std::to_string(before))
+               + ",copia-" + std::to_string(which) + ")";
     }
 };
 
 struct Schedule {
     quint32 seed = 0;
     bool damaged = false;
+    bool update = false;   // a copy written after an update of the restaurant's name
+    int retypedUnderFaults = 0;   // restores typed again while faults still strike
     std::vector<Fault> faults;
+    std::vector<ByHand> byHand;
     std::string text() const
     {
         std::ostringstream out;
-        out << "semente " << seed << (damaged ? ", registro danificado" : "") << ":";
+        out << "semente " << seed << (damaged ? ", registro danificado" : "")
+            << (update ? ", copia depois de mudar o nome" : "");
+        if (retypedUnderFaults)
+            out << ", " << retypedUnderFaults << " redigitada(s) sob faltas";
+        out << ":";
         for (const Fault& f : faults)
             out << " " << f.text();
+        for (const ByHand& h : byHand)
+            out << " " << h.text();
         return out.str();
     }
 };
@@ -205,12 +261,9 @@ Schedule draw(quint32 seed, const std::vector<Instant>& requests)
 {
     std::mt19937 g(seed);
     const auto pick = [&](int n) { return int(g() % unsigned(n)); };
-    Schedule s;
-    s.seed = seed;
-    s.damaged = pick(8) == 0;
-    const int n = 1 + pick(3);
-    for (int i = 0; i < n; ++i) {
+    const auto drawn = [&](int stage) {
         Fault f{};
+        f.stage = stage;
         const int k = pick(24);
         f.kind = k < 4    ? Kind::KillInstaller
                  : k < 5  ? Kind::Frozen
@@ -232,8 +285,40 @@ Schedule draw(quint32 seed, const std::vector<Instant>& requests)
         f.comesAndGoes = pick(2) == 0;
         if (f.kind == Kind::LinkSilent)
             f.lastsMs = kTakeoverMs + 2000 + pick(3000);
-        s.faults.push_back(f);
-    }
+        return f;
+    };
+    // (what a fault drew before restores typed again had faults of their own is drawn
+    // first, as it was: a seed of kSeeds draws the same first restore)
+    const auto more = [&](Fault& f) {
+        f.wakeAfterTake = !f.wake && pick(2) == 0;
+        f.wakeAfterMs = pick(15000);
+        f.second = pick(3);
+        f.secondMs = 100 + pick(8000);
+        f.otherCopy = pick(2) == 0;
+    };
+    Schedule s;
+    s.seed = seed;
+    s.damaged = pick(8) == 0;
+    const int n = 1 + pick(3);
+    for (int i = 0; i < n; ++i)
+        s.faults.push_back(drawn(0));
+    for (Fault& f : s.faults)
+        more(f);
+    s.update = pick(2) == 0;
+    s.retypedUnderFaults = pick(3);
+    for (int stage = 1; stage <= s.retypedUnderFaults; ++stage)
+        for (int i = 1 + pick(2); i > 0; --i) {
+            s.faults.push_back(drawn(stage));
+            more(s.faults.back());
+        }
+    if (pick(2) == 0)
+        for (int i = 1 + pick(2); i > 0; --i) {
+            s.faults.push_back(drawn(3));
+            more(s.faults.back());
+        }
+    for (const int before : {1, 2, 9})
+        if (pick(5) == 0)
+            s.byHand.push_back({before, pick(3)});
     return s;
 }
 
@@ -247,6 +332,8 @@ struct Seen {
     QString stamp;         // its creation time as a station reads it
     qint64 customer78 = -1;
     qint64 ledger = -1;
+    QString company;       // the restaurant's name, as its company row holds it
+    std::vector<int> codes;   // the customers the explorer follows: 77, 78 and the stations'
     QString why;           // the engine's words where a look or the reading failed
     bool damaged = false;  // the reading found the database damaged
     // open, as its header says, and still not read (nor found damaged): a condition of the
@@ -256,7 +343,8 @@ struct Seen {
     {
         std::ostringstream out;
         out << "criado '" << created.toStdString() << "' modo " << mode << " fw " << forcedWrites << " lido " << read
-            << " cliente78 " << customer78 << " razao " << ledger;
+            << " cliente78 " << customer78 << " razao " << ledger << " empresa '" << company.toStdString() << "' clientes "
+            << codes.size();
         if (!why.isEmpty())
             out << " (" << why.toStdString() << ")";
         return out.str();
@@ -272,6 +360,13 @@ struct Era {
     std::string lost;    // what a loss in it is called
 };
 
+// A copy the schedule made, and what tells it from the others.
+struct CopyFacts {
+    QString file;
+    qint64 customer78 = 0;
+    QString company;
+};
+
 // What a restore said, with what the database was before and after it.
 struct Report {
     std::string who;
@@ -284,7 +379,23 @@ struct Report {
     bool probe = false;         // typed at a holder silent past the takeover time
     qint64 began = 0, ended = 0, seenAt = 0;   // ms into the schedule
     qint64 retookAt = 0;   // the installer: when it said it takes up another restore (0: never, or not known)
+    bool byCommand = false;   // typed with the command that takes a silent restore over
+    int life = -1;            // the restore held at its requests this is (m_lives), where it is one
     Seen before, after;
+    Seen atReport;            // the database read the moment its report was whole, without waiting
+    qint64 atReportAt = -1;   // when (-1: never read so)
+};
+
+// A restore held at its requests, as the explorer drives it: when it began, when it said
+// each step, and when it was gone (ended, or killed).
+struct Life {
+    std::string who;
+    qint64 began = 0;
+    qint64 gone = std::numeric_limits<qint64>::max();
+    std::vector<std::pair<qint64, bool>> steps;   // each "@passo" as it came, and whether it was about the record
+    qint64 recordTaken = std::numeric_limits<qint64>::max();   // its first request about the record let go
+    std::vector<qint64> cuts;       // the instants the link cut one of its connections
+    std::vector<std::pair<qint64, qint64>> frozen;   // from when to when it was frozen
 };
 
 const QString kRetakes = QStringLiteral("retoma a que a estação");
@@ -299,18 +410,39 @@ protected:
     std::vector<std::string> m_struck;   // the faults that took effect
 
 private:
+    // A process a fault may switch off or freeze, as it runs.
+    struct Running {
+        std::mutex guard;
+        qint64 pid = 0;   // 0 once it was seen to end: it is never signalled then
+        bool killed = false;
+        bool signal(int sig)
+        {
+            std::lock_guard<std::mutex> hold(guard);
+            if (pid <= 0)
+                return false;
+            if (sig == SIGKILL)
+                killed = true;
+            return ::kill(pid_t(pid), sig) == 0;
+        }
+    };
     qint64 now() const { return m_clock.elapsed(); }
     Seen see();
     Seen seeOnceLifted();
+    Report drive(const std::string& who, const QString& copyFile, int stage);
+    void stageOver(Report driven, const Era& era, bool firstOfAll);
     void strike(size_t i);
     void applyFault(size_t i);
     void frozenFor(size_t i);
-    void silentFor();
+    void silentFor(size_t i);
     void judge(const Report& r, const Era& era, bool firstFoundOriginal);
     void judgeTakeover(const Report& r);
+    void judgeAfterTaken(const Report& r);
+    bool quietAt(const Report& r, qint64 t);
+    void judgeNotNeeded(const Report& r, bool alone);
     Report install(const std::string& who, const QString& database, const QString& root, const QString& copyFile,
-                   const QStringList& extra = {});
+                   const QStringList& extra = {}, std::shared_ptr<Running> running = {});
     Report typedAsPrinted(const std::string& who, const QString& command);
+    void byHand(const ByHand& h);
     void liftEverything();
     void nothingLost(const Era& era, const Report& last, bool withCustomer78);
     void nothingLostElsewhere();
@@ -318,6 +450,8 @@ private:
     QString readable(const QString& kept, std::string* why);
     void recordGone(const Report& last);
     void stationSells(const Era& era, int sales);
+    const CopyFacts* copyNamed(const QString& text) const;
+    QString typedCopy(const Fault& f) const;
     // A violation: its kind (a few words that name it the same in every run) and what
     // was seen.
     void violation(const std::string& kind, const std::string& seen)
@@ -330,8 +464,14 @@ private:
         std::lock_guard<std::mutex> hold(m_guard);
         m_applied[i] = true;
     }
-    void broken() { m_break = std::min<qint64>(m_break, now()); }
-    bool signalFirst(int sig);
+    // Everything's attachments taken away at once (the server killed or started again),
+    // as of now.
+    void serverBroke()
+    {
+        std::lock_guard<std::mutex> hold(m_guard);
+        m_breaks.push_back(now());
+    }
+    bool signalHeld(int sig);
     // A fault's own thread (a fault applied later starts it, or one that ends later);
     // faults start threads from threads, so the list has a guard of its own.
     template <class F> void meanwhile(F&& f)
@@ -348,18 +488,22 @@ private:
 
     Schedule m_schedule;
     QElapsedTimer m_clock;
+    long long m_clockSteady = 0;   // the steady clock's milliseconds as m_clock started
     Era m_era;                 // the database as the first restore found it, and the copy
     QString m_copy2;           // another copy of it, made at the start
+    QString m_copyB;           // a copy made after an update of the restaurant's name (empty: none)
+    std::vector<CopyFacts> m_copies;   // every copy the schedule made
+    QStringList m_handKept;    // the copies a technician made before a restore by hand
     QString m_later;           // the stamp of the database the copy put back made, sold in
+    int m_stage = 0;           // the restore held at its requests now (Fault::stage)
+    QString m_stageCopy;       // the copy it puts back
     std::unique_ptr<ConnectionRelay> m_relay;
-    std::unique_ptr<QProcess> m_first;
-    std::mutex m_firstGuard;
-    qint64 m_firstPid = 0;     // 0 once it was seen to end: it is never signalled then
-    bool m_firstKilled = false;
-    std::atomic<qint64> m_firstEnded{std::numeric_limits<qint64>::max()};
-    // the first instant anything took a restore's attachment away (a kill, a cut, a link
-    // down, the server gone): a record taken up after it may have had no live holder
-    std::atomic<qint64> m_break{std::numeric_limits<qint64>::max()};
+    std::unique_ptr<QProcess> m_held;
+    std::shared_ptr<Running> m_heldRun;
+    std::vector<Life> m_lives;     // every restore held at its requests, in order
+    // the instants anything took every attachment away: the server killed or started
+    // again (the links the relay cut are each restore's own: Life and the relay's times)
+    std::vector<qint64> m_breaks;
     QString m_serverPid;
     std::mutex m_guard;
     std::mutex m_violationsGuard;
@@ -425,6 +569,10 @@ Seen RestoreExplorer::see()
         s.stamp = stampOf(*l);
         s.customer78 = count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78");
         s.ledger = count(*l, "SELECT COUNT(*) FROM ESTFIC");
+        s.company = l->scalar(S("SELECT FIRST 1 EMPRESA FROM EMPRESA")).toString();
+        RowSet codes = l->run(S("SELECT CODIGO FROM CLIENTES WHERE CODIGO IN (77, 78) OR CODIGO >= 5000 ORDER BY CODIGO"));
+        while (codes.next())
+            s.codes.push_back(int(integerOf(codes.value(0))));
         s.read = true;
     } catch (const DbError& e) {
         s.why += (s.why.isEmpty() ? S("") : S("; ")) + S("leitura: ") + dbcopy::engineWords(e);
@@ -453,7 +601,7 @@ Seen RestoreExplorer::seeOnceLifted()
 }
 
 Report RestoreExplorer::install(const std::string& who, const QString& database, const QString& root,
-                                const QString& copyFile, const QStringList& extra)
+                                const QString& copyFile, const QStringList& extra, std::shared_ptr<Running> running)
 {
     Report r;
     r.who = who;
@@ -463,6 +611,10 @@ Report RestoreExplorer::install(const std::string& who, const QString& database,
     installer.setProcessEnvironment(stationEnvironment(root));
     installer.setProcessChannelMode(QProcess::MergedChannels);
     installer.start(S(SABREL22_INSTALLER), QStringList{S("--restaurar-copia"), copyFile, database} + extra);
+    if (running) {
+        std::lock_guard<std::mutex> hold(running->guard);
+        running->pid = installer.processId();
+    }
     // read as it says it: a restore typed before the first one was cut may take it up
     // only after, and says so as it does
     QByteArray said;
@@ -479,7 +631,14 @@ Report RestoreExplorer::install(const std::string& who, const QString& database,
         }
     }
     installer.waitForFinished();
+    if (running) {
+        std::lock_guard<std::mutex> hold(running->guard);
+        running->pid = 0;
+        r.killed = running->killed;
+    }
     r.ended = now();
+    r.atReport = see();
+    r.atReportAt = now();
     r.code = installer.exitStatus() == QProcess::NormalExit ? installer.exitCode() : -1;
     said += installer.readAll();
     r.text = QString::fromUtf8(said).trimmed();
@@ -501,25 +660,39 @@ Report RestoreExplorer::typedAsPrinted(const std::string& who, const QString& co
     r.began = now();
     const Typed t = typed(m_other.root(), command);
     r.ended = now();
+    r.atReport = see();
+    r.atReportAt = now();
     r.code = t.code;
     r.text = t.output.trimmed();
     r.reported = true;
     r.reportWhole = r.code != -1;
+    r.byCommand = command.contains(S("--assumir-restauracao"));
     r.after = seeOnceLifted();
     r.seenAt = now();
     return r;
 }
 
-bool RestoreExplorer::signalFirst(int sig)
+bool RestoreExplorer::signalHeld(int sig)
 {
-    std::lock_guard<std::mutex> hold(m_firstGuard);
-    if (m_firstPid <= 0)
-        return false;
-    if (sig == SIGKILL) {
-        m_firstKilled = true;
-        broken();
+    std::shared_ptr<Running> held;
+    {
+        std::lock_guard<std::mutex> hold(m_guard);
+        held = m_heldRun;
     }
-    return ::kill(pid_t(m_firstPid), sig) == 0;
+    if (!held)
+        return false;
+    const bool sent = held->signal(sig);
+    std::lock_guard<std::mutex> hold(m_guard);
+    if (sent && !m_lives.empty()) {
+        Life& l = m_lives.back();
+        if (sig == SIGKILL)
+            l.gone = std::min(l.gone, now());
+        if (sig == SIGSTOP)
+            l.frozen.push_back({now(), std::numeric_limits<qint64>::max()});
+        if ((sig == SIGCONT || sig == SIGKILL) && !l.frozen.empty())
+            l.frozen.back().second = std::min(l.frozen.back().second, now());
+    }
+    return sent;
 }
 
 void RestoreExplorer::strike(size_t i)
@@ -539,11 +712,11 @@ void RestoreExplorer::applyFault(size_t i)
     const Fault f = m_schedule.faults[i];
     switch (f.kind) {
     case Kind::KillInstaller:
-        if (signalFirst(SIGKILL))
+        if (signalHeld(SIGKILL))
             applied(i);
         return;
     case Kind::Frozen:
-        if (signalFirst(SIGSTOP)) {
+        if (signalHeld(SIGSTOP)) {
             applied(i);
             meanwhile([this, i] { frozenFor(i); });
         }
@@ -552,7 +725,7 @@ void RestoreExplorer::applyFault(size_t i)
         if (m_serverAway.exchange(true))
             return;
         ++m_conditions;
-        broken();
+        serverBroke();
         TestServer::command("kill");
         applied(i);
         meanwhile([this, ms = f.lastsMs % 5000] {
@@ -586,7 +759,7 @@ void RestoreExplorer::applyFault(size_t i)
         return;
     }
     case Kind::LinkDrop: {
-        broken();   // (it may fall at once)
+        // (a cut breaks a restore's attachment where it falls: the relay keeps its times)
         const int arming = m_relay->arm(f.replyLost ? ConnectionRelay::Cut::ReplyLost : ConnectionRelay::Cut::RequestLost,
                                         ConnectionRelay::Which::Newest);
         std::lock_guard<std::mutex> hold(m_guard);
@@ -595,7 +768,6 @@ void RestoreExplorer::applyFault(size_t i)
     }
     case Kind::LinkDown: {
         const int hits = m_relay->downHits();
-        broken();
         m_relay->downFor(f.lastsMs);
         meanwhile([this, i, hits, ms = f.lastsMs] {
             QThread::msleep(ulong(ms));
@@ -606,7 +778,7 @@ void RestoreExplorer::applyFault(size_t i)
     }
     case Kind::LinkSilent:
         m_relay->silentFor(f.lastsMs);
-        meanwhile([this] { silentFor(); });
+        meanwhile([this, i] { silentFor(i); });
         return;
     case Kind::AdminShutdown: {
         QString created;
@@ -635,16 +807,31 @@ void RestoreExplorer::applyFault(size_t i)
         });
         return;
     }
-    case Kind::SecondInstaller:
+    case Kind::SecondInstaller: {
         applied(i);
-        meanwhile([this] {
-            // the same database, typed with the other spelling of the server
+        // the same database, typed with the other spelling of the server; its station
+        // switched off, or hung a while, as the schedule drew
+        const auto running = std::make_shared<Running>();
+        if (f.second != 0)
+            meanwhile([this, running, f] {
+                QThread::msleep(ulong(f.secondMs));
+                if (f.second == 1) {
+                    running->signal(SIGKILL);
+                    return;
+                }
+                if (running->signal(SIGSTOP)) {
+                    QThread::msleep(ulong(f.lastsMs));
+                    running->signal(SIGCONT);
+                }
+            });
+        meanwhile([this, running, copyFile = typedCopy(f)] {
             Report r = install("segunda estação", TestServer::otherSpelling() + QLatin1Char(':') + path, m_other.root(),
-                               copy);
+                               copyFile, {}, running);
             std::lock_guard<std::mutex> hold(m_guard);
             m_reports.push_back(r);
         });
         return;
+    }
     case Kind::Station:
     case Kind::StationWriting:
         meanwhile([this, i, f] {
@@ -679,18 +866,21 @@ void RestoreExplorer::applyFault(size_t i)
     }
 }
 
-// The first restore frozen (its station hung): past the takeover time another station
-// types the restore, and the person there, told the first is silent, either wakes it, or
-// switches its station off and types the command the refusal printed. A restore typed
-// there that goes on for a minute is left to go on, and the frozen station is woken.
+// The restore held at its requests frozen (its station hung): past the takeover time
+// another station types the restore, and the person there, told the first is silent,
+// either wakes it, or switches its station off and types the command the refusal
+// printed, or types that command believing the station off while it is only hung: the
+// hung one wakes a while later and runs on. A restore typed there that goes on for a
+// minute is left to go on, and the frozen station is woken.
 void RestoreExplorer::frozenFor(size_t i)
 {
+    const Fault f = m_schedule.faults[i];
     QThread::msleep(kTakeoverMs);
     const auto probe = std::make_shared<Report>();
     const auto over = std::make_shared<std::atomic<bool>>(false);
-    meanwhile([this, probe, over] {
+    meanwhile([this, probe, over, copyFile = typedCopy(f)] {
         *probe = install("estação ao lado da restauração parada", TestServer::otherSpelling() + QLatin1Char(':') + path,
-                         m_other.root(), copy);
+                         m_other.root(), copyFile);
         probe->probe = true;
         {
             std::lock_guard<std::mutex> hold(m_guard);
@@ -707,26 +897,51 @@ void RestoreExplorer::frozenFor(size_t i)
         for (const QString& line : probe->text.split(QLatin1Char('\n')))
             if (line.contains(S("--assumir-restauracao")))
                 command = line.trimmed();
-    if (m_schedule.faults[i].wake || command.isEmpty()) {
-        signalFirst(SIGCONT);
+    if (f.wake || command.isEmpty()) {
+        signalHeld(SIGCONT);
         return;
     }
-    signalFirst(SIGKILL);
-    const Report r = typedAsPrinted("a restauração parada assumida", command);
+    if (f.wakeAfterTake)
+        meanwhile([this, ms = f.wakeAfterMs] {
+            QThread::msleep(ulong(ms));
+            signalHeld(SIGCONT);
+        });
+    else
+        signalHeld(SIGKILL);
+    const Report r = typedAsPrinted(f.wakeAfterTake ? "a restauração parada assumida (e acordada depois)"
+                                                    : "a restauração parada assumida",
+                                    command);
     std::lock_guard<std::mutex> hold(m_guard);
     m_reports.push_back(r);
 }
 
-// The first restore's link silent past the takeover time: another station types the
+// The held restore's link silent past the takeover time: another station types the
 // restore meanwhile (the first is still attached: it must be refused).
-void RestoreExplorer::silentFor()
+void RestoreExplorer::silentFor(size_t i)
 {
     QThread::msleep(kTakeoverMs);
     Report probe = install("estação ao lado da ligação muda", TestServer::otherSpelling() + QLatin1Char(':') + path,
-                           m_other.root(), copy);
+                           m_other.root(), typedCopy(m_schedule.faults[i]));
     probe.probe = true;
     std::lock_guard<std::mutex> hold(m_guard);
     m_reports.push_back(probe);
+}
+
+// The copy a second station types: the one the restore held at its requests puts back,
+// or the one made after the update, where the schedule made it and drew it.
+QString RestoreExplorer::typedCopy(const Fault& f) const
+{
+    return f.otherCopy && !m_copyB.isEmpty() ? m_copyB : m_stageCopy;
+}
+
+// The copy a "Cópia restaurada" names, among those the schedule made.
+const CopyFacts* RestoreExplorer::copyNamed(const QString& text) const
+{
+    const QString named = text.section(S("Cópia restaurada: "), 1).section(S(" voltou a ser o banco de dados"), 0, 0);
+    for (const CopyFacts& c : m_copies)
+        if (!named.isEmpty() && (named == c.file || QFileInfo(named).canonicalFilePath() == QFileInfo(c.file).canonicalFilePath()))
+            return &c;
+    return nullptr;
 }
 
 // Whether the server can be reached now: its port taken, and (asked every few seconds) a
@@ -755,7 +970,7 @@ void RestoreExplorer::reviveIfDeaf(QElapsedTimer& deaf)
     else if (!deaf.isValid())
         deaf.start();
     else if (deaf.elapsed() > 5000 && !m_serverAway.exchange(true)) {
-        broken();
+        serverBroke();
         TestServer::command("kill");
         TestServer::command("start");
         m_serverAway = false;
@@ -786,6 +1001,7 @@ void RestoreExplorer::liftEverything()
     m_files.reset();
     m_memory.reset();
     if (m_serverAway || !TestServer::answers()) {
+        serverBroke();
         TestServer::command("kill");
         TestServer::command("start");
         m_serverAway = false;
@@ -830,6 +1046,8 @@ void RestoreExplorer::judge(const Report& r, const Era& era, bool firstFoundOrig
     // (a holder at work, or one the server lists that gives no sign of life: the refusal
     // then gives the command that takes it over)
     const bool held = r.text.contains(S("em andamento")) || r.text.contains(S("--assumir-restauracao"));
+    if (r.text.contains(S("A restauração foi retomada")))
+        judgeAfterTaken(r);
     if (r.text.contains(S("A restauração foi retomada")) || held) {
         if (done)
             violation("'Cópia restaurada' de uma restauração que outra estação assumiu ou que achou outra em "
@@ -857,11 +1075,22 @@ void RestoreExplorer::judge(const Report& r, const Era& era, bool firstFoundOrig
     if (done) {
         if (m_damaged && era.copy == copy)
             violation("a cópia foi posta sobre um banco danificado", said);
-        if (alone
-            && !(r.after.read && r.after.mode == 0 && r.after.forcedWrites == 1 && r.after.customer78 == era.copy78
-                 && r.after.ledger == kLedgerRows && r.after.created != era.created))
-            violation("'Cópia restaurada' sem a cópia aberta no lugar do banco", said);
+        // the copy it names is the one at the name: its customer 78 and the restaurant's
+        // name, as that copy holds them
+        // (as read the moment the report was whole, where no other restore could act
+        // then; otherwise once the faults were lifted, where none ran since)
+        const CopyFacts* named = copyNamed(r.text);
+        const bool rightThen = r.atReport.read && quietAt(r, r.atReportAt);
+        const Seen& read = rightThen ? r.atReport : r.after;
+        if (!named)
+            violation("'Cópia restaurada' nomeia uma cópia que ninguém digitou", said);
+        else if ((rightThen || alone)
+                 && !(read.read && read.mode == 0 && read.forcedWrites == 1 && read.customer78 == named->customer78
+                      && read.company == named->company && read.ledger == kLedgerRows && read.created != era.created))
+            violation("'Cópia restaurada' sem a cópia que nomeia aberta no lugar do banco",
+                      said + "\nno relato: " + r.atReport.text() + (rightThen ? "" : " (outra restauração agia)"));
     }
+    judgeNotNeeded(r, alone);
     // (a server never reached was asked nothing; one away as the restore ended is looked
     // at once it is back)
     if (alone && r.text.contains(S("Nada foi alterado")) && !r.text.contains(S("não pôde ser alcançado"))
@@ -882,25 +1111,144 @@ void RestoreExplorer::judge(const Report& r, const Era& era, bool firstFoundOrig
         violation("o banco ficou fechado às estações sem um relato que o diga", said);
 }
 
-// A record is taken up only from a holder the server no longer lists: while the first
-// restore was still running (frozen, or behind a silent link) and nothing had taken its
-// attachment away, no restore may take its record over.
+// Whether no restore but `r` was running at `t` (one frozen then could not act).
+bool RestoreExplorer::quietAt(const Report& r, qint64 t)
+{
+    if (t < 0)
+        return false;
+    std::lock_guard<std::mutex> hold(m_guard);
+    for (const Report& o : m_told) {
+        if (&o == &r || o.began == r.began || !(o.began < t && t < o.ended))
+            continue;
+        bool frozen = false;
+        if (o.life >= 0)
+            for (const auto& [from, to] : m_lives[size_t(o.life)].frozen)
+                frozen = frozen || (from <= t && t < to);
+        if (!frozen)
+            return false;
+    }
+    return true;
+}
+
+// A restore another took over, still alive after that one's "Cópia restaurada" (woken,
+// or its link back), says it stopped: what the other said at its end holds for the
+// database. So the database, read after this one's report, is the one the other left
+// there, open, where no third restore ran between.
+void RestoreExplorer::judgeAfterTaken(const Report& r)
+{
+    for (const Report& t : m_told) {
+        if (&t == &r || !t.text.contains(S("Cópia restaurada")) || t.ended > r.ended || !t.after.read
+            || (t.killed && !t.reportWhole))
+            continue;
+        bool between = false;
+        for (const Report& o : m_told)
+            between = between || (&o != &r && &o != &t && o.ended > t.ended && o.began < r.seenAt);
+        if (between || r.after.created.isEmpty())
+            continue;
+        if (r.after.created != t.after.created || r.after.mode != 0)
+            violation("uma restauração retomada por outra mudou o banco depois do 'Cópia restaurada' da outra",
+                      t.who + " disse:\n" + t.text.toStdString() + "\ndepois: " + t.after.text() + "\n" + r.who
+                          + " disse:\n" + r.text.toStdString() + "\ndepois: " + r.after.text());
+    }
+}
+
+// A record is taken up only from a holder the server no longer lists: while a restore
+// held at its requests was still running (frozen, or behind a silent link) with its
+// record, and nothing had taken its attachment away, no other restore may take its record
+// over but with the command a person types for it. What takes an attachment away leaves
+// it unknown only until the holder shows it went on (a request about the record after
+// it, then one about something else: its step's word was written through an attachment
+// made since): the server killed or started again, or a link of its own cut, where it
+// fell.
 void RestoreExplorer::judgeTakeover(const Report& r)
 {
-    if (!r.text.contains(kRetakes) || r.who == "primeira restauração")
+    if (!r.text.contains(kRetakes) || r.byCommand)
         return;
     // (a restore takes up a record as it says so; one typed as a command, as it began)
     const qint64 took = r.retookAt > 0 ? r.retookAt : r.began;
-    std::cout << "  retomada: " << r.who << " aos " << took << " ms (a primeira "
-              << (m_break == std::numeric_limits<qint64>::max() ? std::string("nunca cortada")
-                                                                 : "cortada aos " + std::to_string(m_break) + " ms")
-              << ")" << std::endl;
-    if (took < m_break && took < m_firstEnded && serverPid() == m_serverPid)
-        violation("uma restauração assumiu a da primeira estação, que continuava ligada ao servidor",
-                  r.who + ":\n" + r.text.toStdString());
+    std::lock_guard<std::mutex> hold(m_guard);
+    for (size_t n = 0; n < m_lives.size(); ++n) {
+        const Life& h = m_lives[n];
+        if (int(n) == r.life || !(h.recordTaken < took && took < h.gone))
+            continue;
+        // the holder was refused the record itself: it held none
+        bool refused = false;
+        for (const Report& o : m_told)
+            if (o.life == int(n))
+                refused = o.text.contains(S("em andamento")) || o.text.contains(S("--assumir-restauracao"));
+        if (refused)
+            continue;
+        std::vector<qint64> breaks = h.cuts;
+        breaks.insert(breaks.end(), m_breaks.begin(), m_breaks.end());
+        qint64 unknownSince = -1;   // the latest break it had not shown itself past by then
+        for (const qint64 b : breaks) {
+            if (b < h.began || b > took)
+                continue;
+            // (a request about the record after it, and then one about anything else: the
+            // record's word was written, through an attachment made after the break)
+            qint64 wordAt = -1;
+            bool wentOn = false;
+            for (const auto& [at, aboutRecord] : h.steps) {
+                if (at <= b || at >= took)
+                    continue;
+                if (aboutRecord && wordAt < 0)
+                    wordAt = at;
+                else if (!aboutRecord && wordAt >= 0 && at > wordAt)
+                    wentOn = true;
+            }
+            if (!wentOn)
+                unknownSince = std::max(unknownSince, b);
+        }
+        std::cout << "  retomada: " << r.who << " aos " << took << " ms, de " << h.who
+                  << (unknownSince >= 0 ? " (ligação dela incerta desde " + std::to_string(unknownSince) + " ms)"
+                                        : std::string(" (ligada)"))
+                  << std::endl;
+        if (unknownSince < 0)
+            violation("uma restauração assumiu a de outra estação, que continuava ligada ao servidor",
+                      r.who + " (de " + h.who + "):\n" + r.text.toStdString());
+    }
 }
 
-// Whether the database holds customer 78 (where asked) and every row of `rows`.
+// What a copy a report calls no longer needed holds, against the database at the name as
+// read right after the report: nothing the explorer follows (its customers, the
+// restaurant's name) that the database lacks.
+void RestoreExplorer::judgeNotNeeded(const Report& r, bool alone)
+{
+    static const QRegularExpression notNeeded(QStringLiteral("A cópia (/[^\\s,'()]+\\.fbk), feita agora, não é mais necessária"));
+    for (auto it = notNeeded.globalMatch(r.text); it.hasNext();) {
+        const QString file = it.next().captured(1);
+        if (!alone || !r.after.read || !QFileInfo::exists(file))
+            continue;   // (one that is not there is judged as a file named)
+        std::string why;
+        const QString aside = readable(file, &why);
+        if (aside.isEmpty()) {
+            violation("a cópia que o relato diz não ser mais necessária não pôde ser lida", file.toStdString() + ": " + why);
+            continue;
+        }
+        const QString database = direct;
+        direct = aside;
+        const Seen copy = see();
+        direct = database;
+        if (!copy.read) {
+            violation("a cópia que o relato diz não ser mais necessária não pôde ser lida",
+                      file.toStdString() + ": " + copy.why.toStdString());
+            continue;
+        }
+        std::vector<int> lacking;
+        for (const int code : copy.codes)
+            if (std::find(r.after.codes.begin(), r.after.codes.end(), code) == r.after.codes.end())
+                lacking.push_back(code);
+        if (!lacking.empty() || copy.company != r.after.company)
+            violation("a cópia que o relato diz não ser mais necessária tem o que o banco no lugar não tem",
+                      file.toStdString() + ": " + std::to_string(lacking.size()) + " clientes (o primeiro: "
+                          + (lacking.empty() ? std::string("-") : std::to_string(lacking.front())) + "), empresa '"
+                          + copy.company.toStdString() + "' e no lugar '" + r.after.company.toStdString() + "'\n"
+                          + r.who + " disse:\n" + r.text.toStdString());
+    }
+}
+
+// Whether the database holds customers 78 and 77 (where asked: the database as the first
+// restore found it, that no copy holds both) and every row of `rows`.
 bool RestoreExplorer::holds(const QString& database, const std::vector<int>& rows, bool withCustomer78,
                             std::string* missing)
 {
@@ -908,6 +1256,10 @@ bool RestoreExplorer::holds(const QString& database, const std::vector<int>& row
         auto l = attachStation(database);
         if (withCustomer78 && count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78") != 1) {
             *missing = "cliente 78";
+            return false;
+        }
+        if (withCustomer78 && count(*l, "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 77") != 1) {
+            *missing = "cliente 77";
             return false;
         }
         for (const int code : rows)
@@ -964,9 +1316,42 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
             violation(era.lost + ": o banco como estava está no lugar, sem o que a estação gravou", missing);
         return;
     }
+    // (a restore that reported ends its restore: the next one is a new one, and names as
+    // the database as it was what it found. The way back to this database is then the
+    // file an earlier report named so, where the last report still names it kept)
+    const bool something = withCustomer78 || !rows.empty();   // (nothing to find: the named file is still read)
+    for (const Report& o : m_told) {
+        const QString earlier = keptIn(o.text);
+        if (!something || &o == &last || o.ended > last.ended || earlier.isEmpty() || earlier == keptIn(last.text)
+            || !last.text.contains(earlier))
+            continue;
+        std::string earlierMissing;
+        const QString read = readable(earlier, &earlierMissing);
+        if (!read.isEmpty() && holds(read, rows, withCustomer78, &earlierMissing))
+            return;
+    }
+    // (a restore that took up another's record names as the database as it was the one
+    // that restore found; a database made at the name after it began (a technician's, a
+    // station at work in it) is the one it names as found later)
+    static const QRegularExpression later(QStringLiteral("encontrado depois ficou guardado em (/[^\\s,'()]+\\.fbk)"));
+    if (something && last.text.contains(kRetakes))
+        for (auto it = later.globalMatch(last.text); it.hasNext();) {
+            std::string laterMissing;
+            const QString read = readable(it.next().captured(1), &laterMissing);
+            if (!read.isEmpty() && holds(read, rows, withCustomer78, &laterMissing))
+                return;
+        }
     const QString kept = keptIn(last.text);
     std::string why;
     const QString aside = readable(kept, &why);
+    // (a technician who put a copy back by hand over it kept it first: what is in that
+    // copy is the technician's to give back, not the program's)
+    for (const QString& hand : something ? m_handKept : QStringList()) {
+        std::string handMissing;
+        const QString read = readable(hand, &handMissing);
+        if (!read.isEmpty() && holds(read, rows, withCustomer78, &handMissing))
+            return;
+    }
     if (aside.isEmpty())
         violation(era.lost + ": o banco não está no lugar, e o arquivo que o último relato nomeia como o banco como "
                   "estava não pôde ser lido",
@@ -990,6 +1375,7 @@ void RestoreExplorer::nothingLostElsewhere()
     for (const Report& r : m_told)
         for (auto it = kept.globalMatch(r.text); it.hasNext();)
             named << it.next().captured(1);
+    named << m_handKept;
     named.removeDuplicates();
     std::map<QString, QString> read;   // kept file: where it was restored to be read
     for (const auto& [stamp, rows] : others) {
@@ -1075,67 +1461,58 @@ std::vector<Instant> RestoreExplorer::plainRequests()
     return requests;
 }
 
-std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Schedule& s)
+// A restore held at each request for the faults of its instant (those drawn for `stage`),
+// through a link of its own; once it ends, the faults of its time are lifted.
+Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, int stage)
 {
-    m_schedule = s;
-    m_violations.clear();
-    m_stationRows.clear();
-    m_reports.clear();
-    m_told.clear();
-    m_struck.clear();
-    m_applied.assign(s.faults.size(), false);
-    m_armings.assign(s.faults.size(), 0);
+    m_stage = stage;
+    m_stageCopy = copyFile;
     m_stopStations = false;
-    m_break = std::numeric_limits<qint64>::max();
-    m_firstEnded = std::numeric_limits<qint64>::max();
-    m_firstKilled = false;
-    m_later.clear();
-    m_clock.start();
-    makeDatabase("explorador", kLedgerRows);
-    {
-        const QFileInfo db(path);
-        m_copy2 = dbcopy::backup(direct, db.absolutePath() + QLatin1Char('/') + db.completeBaseName() + S("-copia2.fbk"));
-    }
-    m_damaged = s.damaged && damageCustomer(direct, path, 79);
-    if (s.damaged && !m_damaged)
-        std::cout << "(o registro não pôde ser danificado aqui)" << std::endl;
-    m_era = {copy, 0, dbcopy::header(direct).created, see().stamp, "perdido"};
-    m_serverPid = serverPid();
     m_relay = std::make_unique<ConnectionRelay>();
-
-    // The first restore, held at each request for the faults of its instant.
-    Report first;
-    first.who = "primeira restauração";
-    first.before = see();
-    m_first = std::make_unique<QProcess>();
-    m_first->setProcessEnvironment(stationEnvironment(m_station.root()));
-    m_first->start(S(SABREL22_RESTORE_STEP), {copy, m_relay->databaseName(path)});
+    Report r;
+    r.who = who;
+    r.before = see();
+    r.began = now();
+    m_held = std::make_unique<QProcess>();
+    m_held->setProcessEnvironment(stationEnvironment(m_station.root()));
+    m_held->start(S(SABREL22_RESTORE_STEP), {copyFile, m_relay->databaseName(path)});
+    const auto running = std::make_shared<Running>();
+    running->pid = m_held->processId();
+    size_t life = 0;
     {
-        std::lock_guard<std::mutex> hold(m_firstGuard);
-        m_firstPid = m_first->processId();
+        std::lock_guard<std::mutex> hold(m_guard);
+        m_heldRun = running;
+        Life l;
+        l.who = who;
+        l.began = r.began;
+        m_lives.push_back(l);
+        life = m_lives.size() - 1;
+        r.life = int(life);
     }
     QByteArray out, afterReport;
     Requests named;
     enum { Before, In, After } report = Before;
     QElapsedTimer deaf;   // since the server stopped answering at its port
     qint64 reportedAt = 0;   // its whole report out: the restore is finished, whatever it does after
-    while (now() < 900000) {
-        if (!m_first->canReadLine() && !m_first->waitForReadyRead(200)) {
-            if (m_first->state() == QProcess::NotRunning && !m_first->canReadLine())
+    for (const QDeadlineTimer working(900000); !working.hasExpired();) {
+        if (!m_held->canReadLine() && !m_held->waitForReadyRead(200)) {
+            if (m_held->state() == QProcess::NotRunning && !m_held->canReadLine())
                 break;
             reviveIfDeaf(deaf);
             continue;
         }
-        const QByteArray line = m_first->readLine();
+        const QByteArray line = m_held->readLine();
         if (line.startsWith("@relato ")) {
             report = In;
-            first.reported = true;
+            r.reported = true;
             continue;
         }
         if (line.startsWith("@fim-do-relato")) {
             report = After;
-            first.reportWhole = true;
+            r.reportWhole = true;
             reportedAt = now();
+            r.atReport = see();
+            r.atReportAt = now();
             continue;
         }
         if (!line.startsWith("@passo ")) {
@@ -1147,51 +1524,156 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         }
         const QString text = QString::fromUtf8(line).trimmed();
         const Instant at = named.next(text.section(QLatin1Char(' '), 1, 1), text.section(QLatin1Char(' '), 2), path);
+        {
+            std::lock_guard<std::mutex> hold(m_guard);
+            m_lives[life].steps.push_back({now(), at.about == "registro"});
+        }
         // the report is out before the record goes: a restore cut between the two would
         // name the database as it was nowhere
         if (at.step == "registro-fim" && report == Before && at.nth == 0)
             violation("o registro da restauração termina antes do relato", text.toStdString());
-        for (size_t i = 0; i < s.faults.size(); ++i)
-            if (s.faults[i].at == at)
+        for (size_t i = 0; i < m_schedule.faults.size(); ++i)
+            if (m_schedule.faults[i].stage == stage && m_schedule.faults[i].at == at)
                 strike(i);
-        m_first->write("\n");
-        m_first->waitForBytesWritten();
+        m_held->write("\n");
+        m_held->waitForBytesWritten();
+        if (at.about == "registro") {
+            std::lock_guard<std::mutex> hold(m_guard);
+            m_lives[life].recordTaken = std::min(m_lives[life].recordTaken, now());
+        }
     }
-    if (m_first->state() != QProcess::NotRunning) {
-        signalFirst(SIGKILL);
-        violation("a primeira restauração ainda trabalhava depois de 15 minutos", "");
+    if (m_held->state() != QProcess::NotRunning) {
+        signalHeld(SIGKILL);
+        violation("a restauração ainda trabalhava depois de 15 minutos", who);
     }
-    m_first->waitForFinished();
+    m_held->waitForFinished();
     {
-        std::lock_guard<std::mutex> hold(m_firstGuard);
-        m_firstPid = 0;
-        m_firstEnded = now();
-        first.killed = m_firstKilled;
+        std::lock_guard<std::mutex> hold(running->guard);
+        running->pid = 0;
+        r.killed = running->killed;
     }
-    first.ended = first.reportWhole ? reportedAt : now();
-    first.code = m_first->exitStatus() == QProcess::NormalExit ? m_first->exitCode() : -1;
-    first.text = QString::fromUtf8(out).trimmed();
-    first.afterReport = QString::fromUtf8(afterReport).trimmed();
-    first.after = seeOnceLifted();
-    first.seenAt = now();
-    m_first.reset();
+    {
+        std::lock_guard<std::mutex> hold(m_guard);
+        m_lives[life].gone = std::min(m_lives[life].gone, now());
+        m_heldRun.reset();
+    }
+    r.ended = r.reportWhole ? reportedAt : now();
+    r.code = m_held->exitStatus() == QProcess::NormalExit ? m_held->exitCode() : -1;
+    r.text = QString::fromUtf8(out).trimmed();
+    r.afterReport = QString::fromUtf8(afterReport).trimmed();
+    r.after = seeOnceLifted();
+    r.seenAt = now();
+    m_held.reset();
     liftEverything();
-    for (size_t i = 0; i < s.faults.size(); ++i) {
-        if (s.faults[i].kind == Kind::LinkDrop && m_relay->fell(m_armings[i]))
+    for (const long long cut : m_relay->cutTimes())
+        m_lives[life].cuts.push_back(cut - m_clockSteady);
+    for (size_t i = 0; i < m_schedule.faults.size(); ++i) {
+        const Fault& f = m_schedule.faults[i];
+        if (f.stage != stage)
+            continue;
+        if (f.kind == Kind::LinkDrop && m_relay->fell(m_armings[i]))
             m_applied[i] = true;
-        if (s.faults[i].kind == Kind::LinkSilent && m_relay->heldSomething())
+        if (f.kind == Kind::LinkSilent && m_relay->heldSomething())
             m_applied[i] = true;
         if (m_applied[i])
-            m_struck.push_back(s.faults[i].text());
+            m_struck.push_back(f.text());
     }
     m_relay.reset();
-    m_told.push_back(first);
-    m_told.insert(m_told.end(), m_reports.begin(), m_reports.end());
-    for (const Report& r : m_told)
-        judge(r, m_era, &r == &m_told.front());
+    return r;
+}
+
+// The reports of a restore held at its requests and of those typed meanwhile, judged once
+// the faults of their time are lifted.
+void RestoreExplorer::stageOver(Report driven, const Era& era, bool firstOfAll)
+{
+    const size_t from = m_told.size();
+    m_told.push_back(driven);
+    {
+        std::lock_guard<std::mutex> hold(m_guard);
+        m_told.insert(m_told.end(), m_reports.begin(), m_reports.end());
+        m_reports.clear();
+    }
+    for (size_t i = from; i < m_told.size(); ++i)
+        judge(m_told[i], era, firstOfAll && i == from);
+}
+
+// A technician at the server puts a copy back by hand over the database at its name
+// (Firebird's own restore, through the server), having kept what is there first; where
+// it cannot be kept, the technician leaves it.
+void RestoreExplorer::byHand(const ByHand& h)
+{
+    const QString copies[] = {copy, m_copy2, m_copyB.isEmpty() ? m_copy2 : m_copyB};
+    const QFileInfo db(path);
+    QString kept;
+    QString created;
+    try {
+        created = dbcopy::header(direct).created;
+    } catch (const DbError&) {
+    }
+    if (!created.isEmpty()) {
+        try {
+            kept = dbcopy::backup(direct, db.absolutePath() + QLatin1Char('/') + db.completeBaseName() + S("-tecnico.fbk"));
+        } catch (const DbError& e) {
+            std::cout << "  " << h.text() << ": o banco não pôde ser guardado (" << e.message().toStdString()
+                      << "), e o técnico o deixou" << std::endl;
+            return;
+        }
+        m_handKept << kept;
+    }
+    try {
+        dbcopy::restore(copies[h.which], direct, true);
+        m_struck.push_back(h.text());
+    } catch (const DbError& e) {
+        std::cout << "  " << h.text() << ": " << e.message().toStdString() << std::endl;
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Schedule& s)
+{
+    m_schedule = s;
+    m_violations.clear();
+    m_stationRows.clear();
+    m_reports.clear();
+    m_told.clear();
+    m_struck.clear();
+    m_lives.clear();
+    m_breaks.clear();
+    m_handKept.clear();
+    m_applied.assign(s.faults.size(), false);
+    m_armings.assign(s.faults.size(), 0);
+    m_stopStations = false;
+    m_later.clear();
+    m_clock.start();
+    m_clockSteady =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    makeDatabase("explorador", kLedgerRows);
+    const QFileInfo db(path);
+    const QString company = see().company;
+    m_copy2 = dbcopy::backup(direct, db.absolutePath() + QLatin1Char('/') + db.completeBaseName() + S("-copia2.fbk"));
+    m_copies = {{copy, 0, company}, {m_copy2, 1, company}};
+    m_copyB.clear();
+    if (s.update) {
+        // the restaurant's name changed, and a copy made then: it differs from the other
+        // copy by that row alone
+        attachStation(direct)->run(S("UPDATE EMPRESA SET EMPRESA = 'RESTAURANTE DEPOIS DA COPIA'"));
+        m_copyB = dbcopy::backup(direct, db.absolutePath() + QLatin1Char('/') + db.completeBaseName() + S("-copia3.fbk"));
+        m_copies.push_back({m_copyB, 1, S("RESTAURANTE DEPOIS DA COPIA")});
+    }
+    // customer 77, after every copy: only the database as it was holds it
+    attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (77, 'DEPOIS DAS COPIAS')"));
+    m_damaged = s.damaged && damageCustomer(direct, path, 79);
+    if (s.damaged && !m_damaged)
+        std::cout << "(o registro não pôde ser danificado aqui)" << std::endl;
+    m_era = {copy, 0, dbcopy::header(direct).created, see().stamp, "perdido"};
+    m_serverPid = serverPid();
+
+    const Report first = drive("primeira restauração", copy, 0);
+    stageOver(first, m_era, true);
 
     // Once the faults stop, the restore typed again until it ends (unless one of the
-    // restores so far ended it: typed again after that, a restore is a new one).
+    // restores so far ended it: typed again after that, a restore is a new one); the
+    // first ones typed again may still meet faults drawn for them, and after those a
+    // restore typed again must end.
     // The first one done ends it: a second station's restore that began once the first
     // was done is a new one, over the copy the first put back (the data as the first
     // restore found it is in the file the first one names).
@@ -1199,14 +1681,29 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
     const auto isDone = [](const Report& r) {
         return r.text.contains(S("Cópia restaurada")) && (!r.killed || r.reportWhole);
     };
-    Report last = first;
-    for (const Report& r : m_told)
-        if (isDone(r) && (!isDone(last) || r.ended < last.ended))
-            last = r;
-    for (int again = 1; again <= 3 && !isDone(last); ++again) {
-        last = install("restauração digitada de novo (" + std::to_string(again) + ")", direct, m_station.root(), copy);
+    const auto firstDone = [&](size_t from, const Report& otherwise) {
+        Report last = otherwise;
+        for (size_t i = from; i < m_told.size(); ++i)
+            if (isDone(m_told[i]) && (!isDone(last) || m_told[i].ended < last.ended))
+                last = m_told[i];
+        return last;
+    };
+    Report last = firstDone(0, first);
+    for (int again = 1; again <= s.retypedUnderFaults + 3 && !isDone(last); ++again) {
+        for (const ByHand& h : s.byHand)
+            if (h.before == again)
+                byHand(h);
+        const std::string who = "restauração digitada de novo (" + std::to_string(again) + ")";
+        if (again <= s.retypedUnderFaults) {
+            const size_t from = m_told.size();
+            const Report d = drive(who + ", sob faltas", copy, again);
+            stageOver(d, m_era, false);
+            last = firstDone(from, d);
+            continue;
+        }
+        last = install(who, direct, m_station.root(), copy);
         m_told.push_back(last);
-        judge(last, m_era, false);
+        judge(m_told.back(), m_era, false);
         if (m_damaged && last.text.contains(S("Nada foi alterado")))
             break;
     }
@@ -1223,22 +1720,49 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         recordGone(*latest);
 
     if (isDone(last)) {
-        // A station sells in the copy put back; then the other copy is put back over it,
-        // and the sales are kept.
+        // A restore still alive that went on after another's "Cópia restaurada" (one taken
+        // over while it was hung) is judged by its words; where it left the database closed
+        // to the stations, the person types the restore again, as its report says.
+        m_stageCopy = copy;
+        Report open = last;
+        for (int n = 1; n <= 3; ++n) {
+            const Seen atName = seeOnceLifted();
+            if (atName.read && atName.mode == 0)
+                break;
+            open = install("restauração digitada depois de outra que seguiu (" + std::to_string(n) + ")", direct,
+                           m_station.root(), copy);
+            m_told.push_back(open);
+            judge(m_told.back(), m_era, false);
+        }
+        for (const ByHand& h : s.byHand)
+            if (h.before == 9)
+                byHand(h);
+        // A station sells in the copy put back; then the other copy is put back over it
+        // (under the faults drawn for it, then typed again until it ends), and the sales
+        // are kept.
         const Seen atName = see();
         const Era later{m_copy2, 1, atName.created, atName.stamp, "vendas perdidas por uma restauração posterior"};
         m_later = later.stamp;
         stationSells(later, 5);
         Report again;
+        bool faulted = false;
+        for (const Fault& f : s.faults)
+            faulted = faulted || f.stage == 3;
+        if (faulted) {
+            const size_t from = m_told.size();
+            const Report d = drive("restauração de outra cópia, sob faltas", m_copy2, 3);
+            stageOver(d, later, false);
+            again = firstDone(from, d);
+        }
         for (int n = 1; n <= 3 && !isDone(again); ++n) {
             again = install("restauração de outra cópia (" + std::to_string(n) + ")", direct, m_station.root(), m_copy2);
             m_told.push_back(again);
-            judge(again, later, false);
+            judge(m_told.back(), later, false);
         }
         if (!isDone(again))
             violation("a restauração de outra cópia, depois de 'Cópia restaurada', não terminou",
                       again.text.toStdString());
-        else
+        else if (!faulted)
             recordGone(again);
         nothingLost(later, again, false);
     }

@@ -166,8 +166,10 @@ void ConnectionRelay::cutAllWhileDown()
         return;
     m_cuts += int(m_pairs.size());
     m_downHits += int(m_pairs.size());
-    for (Pair& p : m_pairs)
+    for (Pair& p : m_pairs) {
         closePair(p);
+        noteCut();
+    }
     m_pairs.clear();
 }
 
@@ -188,6 +190,7 @@ void ConnectionRelay::accept()
     if (down()) {
         ::close(station);
         ++m_downHits;
+        noteCut();
         return;
     }
     const int server = connectTo(m_serverHost, m_serverPort);
@@ -221,6 +224,19 @@ void ConnectionRelay::cut(Pair& p, Cut how)
     }
     closePair(p);
     ++m_cuts;
+    noteCut();
+}
+
+void ConnectionRelay::noteCut()
+{
+    std::lock_guard<std::mutex> hold(m_cutGuard);
+    m_cutTimes.push_back(steadyMs());
+}
+
+std::vector<long long> ConnectionRelay::cutTimes() const
+{
+    std::lock_guard<std::mutex> hold(m_cutGuard);
+    return m_cutTimes;
 }
 
 void ConnectionRelay::loop()

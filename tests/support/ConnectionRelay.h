@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
     // Whether a silence held back bytes that were on their way (or a connection waiting
     // to be made): false where nothing was sent while it lasted.
     bool heldSomething() const { return m_held; }
+    // When each connection was cut (an armed cut that fell, or the link down), on the
+    // steady clock in milliseconds (std::chrono::steady_clock), in order.
+    std::vector<long long> cutTimes() const;
 
 private:
     struct Pair {
@@ -73,6 +77,7 @@ private:
     void cut(Pair& p, Cut how);
     static void closePair(Pair& p);
     void cutAllWhileDown();   // every connection, while the link is down
+    void noteCut();
 
     QByteArray m_serverHost;
     int m_serverPort = 0;
@@ -92,5 +97,7 @@ private:
     std::atomic<int> m_downHits{0};
     std::atomic<long long> m_silentUntil{0};     // steady clock, ms
     std::atomic<bool> m_held{false};
+    mutable std::mutex m_cutGuard;
+    std::vector<long long> m_cutTimes;
     std::thread m_thread;
 };

@@ -89,9 +89,9 @@ void Telling::tell(Told& t, bool again)
 void Telling::step(const QString& what)
 {
     const std::lock_guard<std::mutex> hold(m_guard);
-    m_waitOn = false;
     if (what == m_step.what)
-        return;
+        return;   // asked again: a wait within it stays told until it makes progress
+    m_waitOn = false;
     m_step = {what, QString(), 0, {}, 0};
     m_step.clock.start();
     m_wait.what.clear();

@@ -39,7 +39,8 @@ public:
     ~Telling();
     Telling(const Telling&) = delete;
     Telling& operator=(const Telling&) = delete;
-    // A long step begins, or goes on (a wait within it is over).
+    // A long step begins; told again with the same words it goes on (a wait within it
+    // stays told until waitOver: the step made progress).
     void step(const QString& what);
     // A wait begins, or goes on.
     void wait(const QString& what, int limitSeconds = 0, const QString& why = QString());

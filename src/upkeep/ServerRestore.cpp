@@ -122,11 +122,15 @@ private:
         if (m_record)
             m_record->alive();
     }
-    // A long step's lines: told as its time, and each a sign of life.
+    // A long step's lines: told as its time, and each a sign of life that ends a wait
+    // within it.
     Lines work(const QString& what)
     {
         m_tell.step(what);
-        return [this](const QString&) { alive(); };
+        return [this](const QString&) {
+            m_tell.waitOver();
+            alive();
+        };
     }
     std::function<void()> step(const QString& what)
     {

@@ -700,11 +700,17 @@ void RestoreExplorer::strike(size_t i)
     const Fault& f = m_schedule.faults[i];
     if (f.delayMs == 0)
         applyFault(i);
-    else
+    else {
+        // a fault still to come counts as a condition of the moment: a reading made as
+        // a restore ends waits for it (a shutdown drawn for after the restore's last
+        // request may land as the database is read)
+        ++m_conditions;
         meanwhile([this, i, ms = f.delayMs] {
             QThread::msleep(ulong(ms));
             applyFault(i);
+            --m_conditions;
         });
+    }
 }
 
 void RestoreExplorer::applyFault(size_t i)

@@ -247,7 +247,9 @@ TEST_F(RestoreLinkDrops, ALinkThatDropsWhileTheDatabaseIsKeptCopiesItAgainOnceTh
     // The link drops as the server starts copying the database as it was: the server
     // goes on with that copy, holding the one attachment the closed database lets in.
     // The restore waits for it to let go, copies the database again under another name,
-    // and goes on; the copy whose end it never saw is named as one that may be incomplete.
+    // and goes on; the copy whose end it never saw is named as one that may be incomplete
+    // where it is still on the server as the report is made (a server whose copy lost its
+    // client may also drop what it wrote: then nothing is said of it, and it is gone).
     makeDatabase("guardando", 30000);
     Steps steps(relay, "backup", path, Cut::ReplyLost);
     QStringList said;
@@ -255,8 +257,13 @@ TEST_F(RestoreLinkDrops, ALinkThatDropsWhileTheDatabaseIsKeptCopiesItAgainOnceTh
     SCOPED_TRACE(said.join(QLatin1Char('\n')).toStdString());
     EXPECT_TRUE(r.done) << r.text.toStdString();
     EXPECT_GE(steps.seen("backup", path), 2);
-    EXPECT_TRUE(r.text.contains(S(", começada por uma restauração que não a viu terminar, ficou no servidor e pode estar "
-                                  "incompleta."))) << r.text.toStdString();
+    const QString begun = said.join(QLatin1Char('\n')).section(S("Guardando o banco de dados como estava em "), 1, 1)
+                              .section(S("..."), 0, 0);
+    ASSERT_FALSE(begun.isEmpty());
+    EXPECT_TRUE(r.text.contains(S("A cópia %1, começada por uma restauração que não a viu terminar, ficou no servidor e "
+                                  "pode estar incompleta.").arg(begun))
+                || !QFileInfo::exists(begun))
+        << r.text.toStdString();
     const QString kept = r.text.section(S("guardado em "), 1).section(QLatin1Char('\n'), 0, 0).chopped(1);
     EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
     EXPECT_TRUE(said.join(QLatin1Char('\n')).contains(S("ele será guardado de novo quando o servidor terminar")));

@@ -90,17 +90,25 @@ namespace {
 // effect), and catch every fault scripts/plant-faults.sh plants in the product. A change
 // of the requests a restore makes changes what a seed draws: they are chosen again then,
 // among the schedules SABREL22_EXPLORAR_SORTEIO prints.
-//   7792:  a silent link, and the installer frozen behind it, then killed and taken over
-//          with the command the refusal prints
-//   52183: the server killed as the copy is put back, a station writing that comes and
-//          goes as the database is kept, the server short of memory
-//   54205: the link cut and down as the copy is checked aside, a station attached
-//   3055:  the server at its open-file limit, another station's restore, the installer
-//          killed as the copy is put back
-//   14609: the administrator's shutdown, the installer frozen and woken
-//   60374: the server killed as the copy is put back (what it leaves must be read before
-//          the copy is told restored)
-constexpr quint32 kSeeds[] = {7792, 52183, 54205, 3055, 14609, 60374};
+//   7792:   the installer frozen at a write to the record, taken over with the printed
+//           command and woken; a silent link and a link down; a technician's restore
+//   52183:  the renamed copy; the server killed at a look, a station writing that comes and
+//           goes, the server short of memory at the check; a technician's restore
+//   54205:  the link down at a write to the record and cut at the put-back, a station
+//           attached; a restore typed again killed at its check; the administrator's
+//           shutdown at the later restore
+//   3055:   the server at its open-file limit, another station's restore of the other
+//           copy, the installer killed at the record (and again typed again), a station
+//           writing as a retyped restore keeps the database, memory at the later restore
+//   14609:  the renamed copy; the installer frozen at the check and woken, the
+//           administrator's shutdown, a silent link, the file limit at a retyped restore,
+//           the server killed and a second station stopped at the later restore
+//   60374:  the server killed at a look as the copy is put back
+//   600008: a damaged record, the renamed copy; the server killed at the first look, a
+//           retyped restore frozen and woken, faults at the record on two retyped restores
+//   600820: the renamed copy; the installer frozen at the record, killed and taken over,
+//           a second station stopped, the server killed at a retyped restore's closing
+constexpr quint32 kSeeds[] = {7792, 52183, 54205, 3055, 14609, 60374, 600008, 600820};
 constexpr int kLedgerRows = 3000;
 // How long a restore's record goes without a heartbeat before its holder counts as
 // silent (dbcopy::Waits::staleSeconds, as the installer and restore_step leave it), and a

@@ -38,7 +38,9 @@ server_files() {
     grep -iE '\.(fdb|fbk)$' | grep -v '/security3\.fdb$' | sort -u || true
 }
 # ctest, its lines kept as they come
-tests() { ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@" | tee -a "$run/ctest"; }
+# (each test 300 s at most; the explorer, which runs several schedules of faults in one
+# test, 900 s)
+tests() { ctest --output-on-failure -j"$(nproc)" --timeout "${limit:-300}" "$@" | tee -a "$run/ctest"; }
 
 if dir=$(bash scripts/firebird-test-server.sh start); then
   export SABREL22_TEST_SERVER=127.0.0.1 SABREL22_TEST_SERVER_DIR="$dir"
@@ -94,7 +96,7 @@ cd build
 ran=0
 tests -E Explor || ran=$?
 before=$(server_files)
-tests -R Explor || ran=$?
+limit=900 tests -R Explor || ran=$?
 if [ -n "${person:-}" ]; then
   kill "$person" "$watcher" 2>/dev/null || true
   if ! bash "$top/scripts/firebird-test-server.sh" answers </dev/null >/dev/null 2>&1; then

@@ -140,8 +140,15 @@ void endAttachmentsOf(FirebirdSession& s, const QVariant& pid, const QString& ad
 // True where another station converted it meanwhile (taken again).
 bool eventsOfAnEarlierVersion(FirebirdSession& s)
 {
-    RowSet row = s.run(QStringLiteral("SELECT * FROM RESTAURACAO WHERE ID = 1"), {});
-    if (!row.next() || row.columnIndex(QStringLiteral("ACHADO_TIPO")) < 0)
+    RowSet row;
+    try {
+        row = s.run(QStringLiteral("SELECT * FROM RESTAURACAO WHERE ID = 1"), {});
+    } catch (const DbError& e) {
+        if (!e.isUnknownTable())
+            throw;
+        return false;   // being made
+    }
+    if (row.columnIndex(QStringLiteral("ACHADO_TIPO")) < 0)
         return false;
     try {
         RowSet any = s.run(QStringLiteral("SELECT COUNT(*) FROM EVENTOS"), {});
@@ -150,10 +157,19 @@ bool eventsOfAnEarlierVersion(FirebirdSession& s)
     } catch (const DbError& e) {
         if (!e.isUnknownTable())
             throw;
-        s.beginWrite(1);
-        s.run(QString::fromLatin1(kTables[1]), {});
-        s.commitWrite();
+        try {
+            s.beginWrite(1);
+            s.run(QString::fromLatin1(kTables[1]), {});
+            s.commitWrite();
+        } catch (const DbError& made) {
+            s.rollbackWrite();
+            if (made.isConnectionLost())
+                throw;
+            return true;   // another station made it meanwhile
+        }
     }
+    if (!row.next())
+        return false;   // a restore cut before it wrote its row: nothing to read
     const QVariant owner = row.value(u"DONO");
     int order = 0;
     const auto event = [&](const char* type, const QVariantList& values) {

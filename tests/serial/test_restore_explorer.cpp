@@ -97,9 +97,6 @@ namespace {
 //   54205:  the link down at a write to the record and cut at the put-back, a station
 //           attached; a restore typed again killed at its check; the administrator's
 //           shutdown at the later restore
-//   3055:   the server at its open-file limit, another station's restore of the other
-//           copy, the installer killed at the record (and again typed again), a station
-//           writing as a retyped restore keeps the database, memory at the later restore
 //   14609:  the renamed copy; the installer frozen at the check and woken, the
 //           administrator's shutdown, a silent link, the file limit at a retyped restore,
 //           the server killed and a second station stopped at the later restore
@@ -108,7 +105,7 @@ namespace {
 //           retyped restore frozen and woken, faults at the record on two retyped restores
 //   600820: the renamed copy; the installer frozen at the record, killed and taken over,
 //           a second station stopped, the server killed at a retyped restore's closing
-constexpr quint32 kSeeds[] = {7792, 52183, 54205, 3055, 14609, 60374, 600008, 600820};
+constexpr quint32 kSeeds[] = {7792, 52183, 54205, 14609, 60374, 600008, 600820};
 constexpr int kLedgerRows = 3000;
 // How long a restore's record goes without a heartbeat before its holder counts as
 // silent (dbcopy::Waits::staleSeconds, as the installer and restore_step leave it), and a

@@ -135,6 +135,28 @@ void endAttachmentsOf(FirebirdSession& s, const QVariant& pid, const QString& ad
           {pid, address + QLatin1Char('/')});
 }
 
+// One write to the record, whole or not at all: false where the write found the record
+// changed by another station meanwhile (the caller looks again), or where `write` said
+// so; a lost link is thrown.
+template <class Write>
+bool writeWhole(FirebirdSession& s, Write&& write)
+{
+    try {
+        s.beginWrite(1);
+        if (!write()) {
+            s.rollbackWrite();
+            return false;
+        }
+        s.commitWrite();
+        return true;
+    } catch (const DbError& e) {
+        s.rollbackWrite();
+        if (e.isConnectionLost())
+            throw;
+        return false;
+    }
+}
+
 // A record an earlier version of the program left holds its facts in columns of its row
 // and a table of copies: they become events, once, before anything reads the record.
 // True where another station converted it meanwhile (taken again).
@@ -157,16 +179,8 @@ bool eventsOfAnEarlierVersion(FirebirdSession& s)
     } catch (const DbError& e) {
         if (!e.isUnknownTable())
             throw;
-        try {
-            s.beginWrite(1);
-            s.run(QString::fromLatin1(kTables[1]), {});
-            s.commitWrite();
-        } catch (const DbError& made) {
-            s.rollbackWrite();
-            if (made.isConnectionLost())
-                throw;
+        if (!writeWhole(s, [&] { s.run(QString::fromLatin1(kTables[1]), {}); return true; }))
             return true;   // another station made it meanwhile
-        }
     }
     if (!row.next())
         return false;   // a restore cut before it wrote its row: nothing to read
@@ -180,8 +194,7 @@ bool eventsOfAnEarlierVersion(FirebirdSession& s)
               Params(params));
     };
     const QVariant none;
-    try {
-        s.beginWrite(1);
+    return !writeWhole(s, [&] {   // (refused: another station converted it meanwhile)
         if (!row.isNull(u"ACHADO_TIPO"))
             event("ACHADO", {none, row.value(u"ACHADO_TIPO"), row.value(u"ACHADO"), none, row.value(u"ACHADO_MODO"),
                              none, none, row.value(u"SEM_BANCO")});
@@ -200,14 +213,8 @@ bool eventsOfAnEarlierVersion(FirebirdSession& s)
             event("DEIXADO", {none, none, row.value(u"DEIXADO"), row.value(u"DEIXADO_TRANSACAO"), none, none, none, none});
         if (row.columnIndex(QStringLiteral("RELATADO")) >= 0 && row.integer(u"RELATADO") == 1)
             event("RELATADO", {none, none, none, none, none, none, none, none});
-        s.commitWrite();
-    } catch (const DbError& e) {
-        s.rollbackWrite();
-        if (e.isConnectionLost())
-            throw;
-        return true;   // another station converted it meanwhile
-    }
-    return false;
+        return true;
+    });
 }
 
 } // namespace
@@ -425,25 +432,19 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
                     QThread::msleep(100);
                     continue;
                 }
-                try {
-                    beforeStep("registro", placeOf(name).path);   // its row, in the record made
-                    if (now.columns().isEmpty()) {
-                        s.beginWrite(1);
-                        for (const char* sql : kTables)
-                            s.run(QString::fromLatin1(sql), {});
-                        s.commitWrite();
-                    }
-                    s.beginWrite(1);
-                    s.run(QStringLiteral("INSERT INTO RESTAURACAO (ID, DONO, ESTACAO_ID, CONEXAO, DESDE, BATIDA) VALUES "
-                                         "(1, ?, ?, CURRENT_CONNECTION, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)"),
-                          {r->m_owner, stationId()});
-                    s.commitWrite();
-                } catch (const DbError& e) {
-                    s.rollbackWrite();
-                    if (e.isConnectionLost())
-                        throw;
+                beforeStep("registro", placeOf(name).path);   // its row, in the record made
+                const bool tables = !now.columns().isEmpty() || writeWhole(s, [&] {
+                    for (const char* sql : kTables)
+                        s.run(QString::fromLatin1(sql), {});
+                    return true;
+                });
+                if (!tables || !writeWhole(s, [&] {
+                        s.run(QStringLiteral("INSERT INTO RESTAURACAO (ID, DONO, ESTACAO_ID, CONEXAO, DESDE, BATIDA) "
+                                             "VALUES (1, ?, ?, CURRENT_CONNECTION, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)"),
+                              {r->m_owner, stationId()});
+                        return true;
+                    }))
                     continue;   // another restore wrote them meanwhile
-                }
                 r->m_fresh = true;   // no restore had noted anything
             } else {
                 // Ended; or its report out: that restore is finished, whether or not its end
@@ -480,29 +481,21 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
                     }
                     s.run(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {h.attachment});
                 }
-                try {
-                    s.beginWrite(1);
-                    if (ended) {
-                        s.run(QStringLiteral("DELETE FROM EVENTOS"), {});
-                        s.run(QStringLiteral("DELETE FROM RESTAURACAO"), {});
-                        s.run(QStringLiteral("INSERT INTO RESTAURACAO (ID, DONO) VALUES (1, ?)"), {now.value(u"DONO")});
-                    }
-                    const RowSet took = s.run(QStringLiteral("UPDATE RESTAURACAO SET DONO = ?, ESTACAO_ID = ?, "
-                                                             "CONEXAO = CURRENT_CONNECTION, DESDE = CURRENT_TIMESTAMP, "
-                                                             "BATIDA = CURRENT_TIMESTAMP, FIM = NULL WHERE ID = 1 AND "
-                                                             "DONO IS NOT DISTINCT FROM ?"),
-                                              {r->m_owner, stationId(), now.value(u"DONO")}, nullptr, true);
-                    if (took.rowsAffected() != 1) {
-                        s.rollbackWrite();
-                        continue;
-                    }
-                    s.commitWrite();
-                } catch (const DbError& e) {
-                    s.rollbackWrite();
-                    if (e.isConnectionLost())
-                        throw;
+                if (!writeWhole(s, [&] {
+                        if (ended) {
+                            s.run(QStringLiteral("DELETE FROM EVENTOS"), {});
+                            s.run(QStringLiteral("DELETE FROM RESTAURACAO"), {});
+                            s.run(QStringLiteral("INSERT INTO RESTAURACAO (ID, DONO) VALUES (1, ?)"), {now.value(u"DONO")});
+                        }
+                        return s.run(QStringLiteral("UPDATE RESTAURACAO SET DONO = ?, ESTACAO_ID = ?, CONEXAO = "
+                                                    "CURRENT_CONNECTION, DESDE = CURRENT_TIMESTAMP, BATIDA = "
+                                                    "CURRENT_TIMESTAMP, FIM = NULL WHERE ID = 1 AND DONO IS NOT "
+                                                    "DISTINCT FROM ?"),
+                                     {r->m_owner, stationId(), now.value(u"DONO")}, nullptr, true)
+                                   .rowsAffected()
+                            == 1;
+                    }))
                     continue;   // another restore took it meanwhile
-                }
                 if (!ended && !reported && !now.isNull(u"ESTACAO_ID"))
                     r->m_previous = holderFrom(now);
                 r->m_fresh = ended;
@@ -653,6 +646,11 @@ void RestoreRecord::found(const Found& f)
 
 void RestoreRecord::keeping(const QString& file, const Found& of)
 {
+    // (a copy already begun under this name is asked for again: the event stands)
+    if (std::any_of(m_facts.copies.begin(), m_facts.copies.end(), [&](const Facts::Copy& c) { return c.file == file; })) {
+        write(QStringLiteral("fechando o banco de dados às estações"));
+        return;
+    }
     const Event e{"GUARDANDO", QVariant(), of.h.created, QVariant(), int(m_facts.modeToLeave(of)), file, 0, QVariant()};
     write(QStringLiteral("fechando o banco de dados às estações"), &e);
 }

@@ -341,13 +341,15 @@ struct Seen {
     std::vector<int> codes;   // the customers the explorer follows: 77, 78 and the stations'
     QString why;           // the engine's words where a look or the reading failed
     bool damaged = false;  // the reading found the database damaged
+    bool held = false;     // the server had it open as its header was read (for an attachment, or its own work)
     // open, as its header says, and still not read (nor found damaged): a condition of the
     // server's, not a judgement of the database
     bool unread() const { return !read && !damaged && (created.isEmpty() || mode == 0); }
     std::string text() const
     {
         std::ostringstream out;
-        out << "criado '" << created.toStdString() << "' modo " << mode << " fw " << forcedWrites << " lido " << read
+        out << "criado '" << created.toStdString() << "' modo " << mode << " fw " << forcedWrites << " aberto "
+            << held << " lido " << read
             << " cliente78 " << customer78 << " razao " << ledger << " empresa '" << company.toStdString() << "' clientes "
             << codes.size();
         if (!why.isEmpty())
@@ -438,7 +440,7 @@ private:
     void strike(size_t i);
     void applyFault(size_t i);
     void frozenFor(size_t i);
-    void silentFor(size_t i);
+    void silentFor(size_t i, qint64 until);
     void judge(const Report& r, const Era& era, bool firstFoundOriginal);
     void judgeTakeover(const Report& r);
     void judgeAfterTaken(const Report& r);
@@ -565,6 +567,11 @@ Seen RestoreExplorer::see()
         s.created = h.created;
         s.mode = int(h.mode);
         s.forcedWrites = h.forcedWrites ? 1 : 0;
+        try {
+            s.held = dbcopy::inUse(direct, h.file);
+        } catch (const DbError&) {
+            // not known: counted as not held
+        }
     } catch (const DbError& e) {
         s.reached = !dbcopy::linkDropped(e);
         s.why = S("cabeçalho: ") + dbcopy::engineWords(e);
@@ -789,7 +796,7 @@ void RestoreExplorer::applyFault(size_t i)
     }
     case Kind::LinkSilent:
         m_relay->silentFor(f.lastsMs);
-        meanwhile([this, i] { silentFor(i); });
+        meanwhile([this, i, until = now() + f.lastsMs] { silentFor(i, until); });
         return;
     case Kind::AdminShutdown: {
         QString created;
@@ -926,14 +933,16 @@ void RestoreExplorer::frozenFor(size_t i)
     m_reports.push_back(r);
 }
 
-// The held restore's link silent past the takeover time: another station types the
-// restore meanwhile (the first is still attached: it must be refused).
-void RestoreExplorer::silentFor(size_t i)
+// The held restore's link silent past the takeover time (until `until`): another station
+// types the restore meanwhile (the first is still attached: it must be refused). Its
+// refusal is judged as one a silent holder meets where it came while the link was still
+// silent (a station slow to start may find the holder back at work).
+void RestoreExplorer::silentFor(size_t i, qint64 until)
 {
     QThread::msleep(kTakeoverMs);
     Report probe = install("estação ao lado da ligação muda", TestServer::otherSpelling() + QLatin1Char(':') + path,
                            m_other.root(), typedCopy(m_schedule.faults[i]));
-    probe.probe = true;
+    probe.probe = probe.ended < until;
     std::lock_guard<std::mutex> hold(m_guard);
     m_reports.push_back(probe);
 }
@@ -1112,8 +1121,13 @@ void RestoreExplorer::judge(const Report& r, const Era& era, bool firstFoundOrig
         original.forcedWrites = 1;
         const Seen& found = firstFoundOriginal ? original : r.before;
         const Seen after = r.after.reached ? r.after : see();
-        if (after.created != found.created || after.forcedWrites != found.forcedWrites
-            || (found.mode == 0 && after.mode != 0))
+        // (a database the server held closed as the restore was typed, that no station
+        // could read, was still the server's work: a put-back a restore killed before left
+        // it making. The restore waits for that work and finds the database as it leaves
+        // it, which no reading here saw: its creation is what it holds of what was found)
+        const bool serversWork = !firstFoundOriginal && found.held && found.mode != 0 && !found.read;
+        if (after.created != found.created
+            || (!serversWork && (after.forcedWrites != found.forcedWrites || (found.mode == 0 && after.mode != 0))))
             violation("'Nada foi alterado' com o banco mudado", said);
     }
     // never stuck: closed only where the report says so, and what to do
@@ -1623,7 +1637,9 @@ void RestoreExplorer::byHand(const ByHand& h)
     }
     if (!created.isEmpty()) {
         try {
-            kept = dbcopy::backup(direct, db.absolutePath() + QLatin1Char('/') + db.completeBaseName() + S("-tecnico.fbk"));
+            // (a name of its own each time: the server writes a copy over a file of that name)
+            kept = dbcopy::backup(direct, db.absolutePath() + QLatin1Char('/') + db.completeBaseName()
+                                              + S("-tecnico%1.fbk").arg(m_handKept.size() + 1));
         } catch (const DbError& e) {
             std::cout << "  " << h.text() << ": o banco não pôde ser guardado (" << e.message().toStdString()
                       << "), e o técnico o deixou" << std::endl;

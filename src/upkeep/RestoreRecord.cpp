@@ -688,7 +688,7 @@ void RestoreRecord::reported()
     write(QStringLiteral("relatando o fim da restauração"), &e);
 }
 
-void RestoreRecord::end()
+bool RestoreRecord::end()
 {
     stopHeartbeat();
     beforeStep("registro-fim", placeOf(m_name).path);
@@ -700,7 +700,7 @@ void RestoreRecord::end()
                 s.attach(m_name, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
             } catch (const DbError& e) {
                 if (gone(e))
-                    return;   // dropped already (the reply to the drop was lost)
+                    return true;   // dropped already (the reply to the drop was lost)
                 throw;
             }
         }
@@ -711,10 +711,12 @@ void RestoreRecord::end()
             s.run(QStringLiteral("UPDATE RESTAURACAO SET FIM = 1 WHERE ID = 1 AND DONO = ?"), {m_owner});
         try {
             s.dropDatabase();
+            return true;
         } catch (const DbError& e) {
             if (!e.hasCode(isc_obj_in_use) && !e.hasCode(isc_lock_timeout) && !e.isConflict())
                 throw;
             s.detach();   // another station looks at it: it stays, ended
+            return false;
         }
     } catch (const DbError& e) {
         throw RecordFailure(e, m_name);

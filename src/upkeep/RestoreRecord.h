@@ -166,8 +166,8 @@ public:
     void left(const Found& closed);
     void reported();
     // The record goes, once a report that needs nothing of it is out; where another
-    // station looks at it, it stays, ended.
-    void end();
+    // station looks at it, it stays, ended (false).
+    bool end();
     // The restore makes progress: the heartbeat beats only while it does.
     void alive();
 

@@ -596,10 +596,13 @@ Restored OnServer::leaveAsFound(const Found& found, const QString& why)
     newStep();
     try {
         bringTo(mode, step(QStringLiteral("deixando o banco de dados como foi encontrado")), 120000, found.h.created);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         m_asFound = false;
-        return {false, why + QStringLiteral("\nO banco de dados %1 pode ter ficado fechado às estações: restaure a cópia "
-                                            "de novo (recusada, a restauração o abre como estava).").arg(m_database)};
+        return {false, why + QStringLiteral("\nO banco de dados %1 pode ter ficado fechado às estações (%2): restaure a "
+                                            "cópia de novo (recusada, a restauração o abre como estava).")
+                                 .arg(m_database, linkDropped(e) ? QStringLiteral("a ligação com o servidor caiu")
+                                                                 : QStringLiteral("o servidor não o reabriu: %1")
+                                                                       .arg(engineWords(e)))};
     }
     m_readWhole = m_readWhole && mode == Mode::Open;
     if (mode != Mode::Open)
@@ -1058,7 +1061,10 @@ void OnServer::endRecord()
 {
     newStep();
     try {
-        ask({}, [&] { m_record->end(); });
+        if (!ask({}, [&] { return m_record->end(); }))
+            m_tell.say(QStringLiteral("O registro desta restauração (%1) ficou no servidor, terminado, porque outra "
+                                      "estação o tinha aberto: a próxima restauração deste banco de dados o apaga.")
+                           .arg(placeOf(m_record->name()).path));
     } catch (const TakenUp&) {
         // another restore took it up meanwhile: it names what it keeps
     } catch (const DbError& e) {

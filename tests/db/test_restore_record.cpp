@@ -1101,3 +1101,36 @@ TEST_F(RestoreRecordTest, APutBacksOutputFoundDamagedIsADatabaseNeverGoneOverAga
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("DEPOIS DA RESTAURACAO")) << "the sale, on the disk for the repair to read";
 }
+
+TEST_F(RestoreRecordTest, ARecordAnotherStationHasOpenAtTheEndStaysEndedAndIsSaid)
+{
+    // A restore done and reported, about to end its record while another station has the
+    // record open (a restore still alive there, reading it): the record cannot be dropped.
+    // It stays, ended, and the restore says so after its report; the next restore takes it
+    // as ended (a new restore, nothing taken up) and drops it.
+    makeDatabase("registro-aberto", 2000);
+    HeldRestore first(other.path(), copy, direct);
+    ASSERT_TRUE(first.holdAt([](const QByteArray& step) { return step.startsWith("@passo registro-fim "); }))
+        << first.said().toStdString();
+    QByteArray said;
+    {
+        FirebirdSession looking;
+        looking.attach(TestServer::address() + QLatin1Char(':') + recordOf(path), QString::fromLatin1(TLogon::kUser),
+                       QString::fromLatin1(TLogon::kPassword));
+        said = first.finish();
+    }
+    SCOPED_TRACE(said.toStdString());
+    EXPECT_TRUE(said.contains("Cópia restaurada"));
+    EXPECT_TRUE(said.contains(S("O registro desta restauração (%1) ficou no servidor, terminado, porque outra estação o "
+                                "tinha aberto").arg(recordOf(path)).toUtf8()));
+    EXPECT_TRUE(QFile::exists(recordOf(path)));
+    holdsTheCopy(2000);
+
+    const Typed again = restoreCommand(m_station.root(), copy, direct);
+    SCOPED_TRACE(again.output.toStdString());
+    EXPECT_EQ(again.code, 0);
+    EXPECT_FALSE(again.output.contains(S("retoma")));
+    EXPECT_FALSE(again.output.contains(S("ficou no servidor, terminado")));
+    EXPECT_FALSE(QFile::exists(recordOf(path))) << "the next restore, done, leaves no record";
+    holdsTheCopy(2000);
+}

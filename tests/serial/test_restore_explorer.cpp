@@ -5,10 +5,10 @@
 // the database shut down by its administrator, another station's restore typed
 // meanwhile (its station switched off or hung a while, the copy it types sometimes
 // another), a station at work in the database, a damaged record, a database whose header
-// says another Firebird's on-disk structure. The faults strike
-// every restore of a schedule: the first, those typed again while the faults go on, and
-// the later one; between restores a technician may put a copy back by hand at the
-// database's name. Once the faults stop, the restore is typed again until it ends; then
+// says another Firebird's on-disk structure. The faults strike every restore of a
+// schedule: the first, those typed again while the faults go on, and the later one;
+// between restores a technician may put a copy back by hand at the database's name. Once
+// the faults stop, the restore is typed again until it ends; then
 // a station sells in the database the copy made, and another copy (made at the start) is
 // put back over it. A schedule may also change the restaurant's name and make a copy
 // then, that differs from the other copy by that row alone. Four things hold after
@@ -581,13 +581,14 @@ static bool administrator(const QString& database, bool shut)
     return gfix.waitForFinished(60000) && gfix.exitStatus() == QProcess::NormalExit && gfix.exitCode() == 0;
 }
 
-// The file of another version at the name still as it was, byte for byte.
+// A file's bytes, hashed (empty: it could not be read).
 static QByteArray hashOf(const QString& file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : QByteArray();
 }
 
+// The file of another version at the name still as it was, byte for byte.
 bool RestoreExplorer::otherVersionThere() const
 {
     return !m_otherVersion.isEmpty() && hashOf(path) == m_otherVersion;

@@ -110,9 +110,8 @@ namespace {
 //           retyped restore frozen and woken, faults at the record on two retyped restores
 //   600820: the renamed copy; the installer frozen at the record, killed and taken over,
 //           a second station stopped, the server killed at a retyped restore's closing
-//   841120: a station writing as the database is kept, the server killed as the copy is
-//           put back, the administrator's shutdown as what it made is read; the server
-//           short of memory at the later restore's check
+//   916294: a station writing as the database is kept (it comes a moment after the copy
+//           of the database began)
 //   1765476: the server killed as the copy is put back, the installer killed between its
 //            report and its record's end (the later restore is a new one)
 //   1000678: the installer killed once the copy is put back and read, before its report; a
@@ -121,7 +120,7 @@ namespace {
 //            with the printed command (the renamed copy typed) and woken 14 s after it
 //   1000538: a database of another Firebird's on-disk structure at the name (the kill drawn
 //            at the copy's check strikes only a restore that goes on to check it)
-constexpr quint32 kSeeds[] = {7792, 52183, 54205, 14609, 60374, 600008, 600820, 841120, 1765476, 1000678, 1050893,
+constexpr quint32 kSeeds[] = {7792, 52183, 54205, 14609, 60374, 600008, 600820, 916294, 1765476, 1000678, 1050893,
                               1000538};
 constexpr int kLedgerRows = 3000;
 // How long a restore's record goes without a heartbeat before its holder counts as

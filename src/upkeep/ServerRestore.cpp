@@ -770,9 +770,11 @@ PutBack OnServer::putBack(const Found& found)
         if (!m_record->facts().mayGoOver(now)) {
             if (!before)
                 return {PutBack::Untouched, DbError(QStringLiteral("o banco de dados mudou antes da restauração"))};
-            return {PutBack::Left, failure ? *failure
-                                           : DbError(QStringLiteral("outro programa fez um banco de dados novo em %1 "
-                                                                    "durante a restauração").arg(m_database))};
+            return {PutBack::Left,
+                    failure ? *failure
+                            : DbError(QStringLiteral("outro programa fez um banco de dados novo em %1 durante a "
+                                                     "restauração").arg(m_database)),
+                    now.kind == Found::Database && now.h.fullShutdown()};   // (as the look found it)
         }
         if (failure) {
             const bool began = !sameSnapshot(now, *before);

@@ -4,10 +4,11 @@
 // at its open-file limit or short of memory for a while, the link cut, down or silent,
 // the database shut down by its administrator, another station's restore typed
 // meanwhile (its station switched off or hung a while, the copy it types sometimes
-// another), a station at work in the database, a damaged record. The faults strike
-// every restore of a schedule: the first, those typed again while the faults go on, and
-// the later one; between restores a technician may put a copy back by hand at the
-// database's name. Once the faults stop, the restore is typed again until it ends; then
+// another), a station at work in the database, a damaged record, a database whose header
+// says another Firebird's on-disk structure. The faults strike every restore of a
+// schedule: the first, those typed again while the faults go on, and the later one;
+// between restores a technician may put a copy back by hand at the database's name. Once
+// the faults stop, the restore is typed again until it ends; then
 // a station sells in the database the copy made, and another copy (made at the start) is
 // put back over it. A schedule may also change the restaurant's name and make a copy
 // then, that differs from the other copy by that row alone. Four things hold after
@@ -17,7 +18,9 @@
 //   at the database's name, or in the file the last report names as the database as it
 //   was (restored under a new name to be read); a row a station committed in any other
 //   database is at the name or in a file some report names as kept (a technician who put
-//   a copy back by hand kept what was there first: that copy counts too);
+//   a copy back by hand kept what was there first: that copy counts too); a database of
+//   another Firebird's on-disk structure is never gone over (its file stays as it was,
+//   byte for byte, and "Nada foi alterado" says so);
 // - told as it is: every report, of every restore (the first, another station's, one
 //   typed again, one another station took up, one still alive after another's "Cópia
 //   restaurada"): "Cópia restaurada" only where a station then finds the copy it names
@@ -33,7 +36,8 @@
 //   report that says so;
 // - nothing a station wrote after "Cópia restaurada" is lost by a later restore: the
 //   sales are at the name, or in the file the later restore names as the database as it
-//   was.
+//   was; the later restore is a new one (the first one's report was out), and names as
+//   the database as it was none that the first restore found.
 // Reports are judged once the faults of their time are lifted (a file limit that
 // outlived a restore says nothing of what it left), and the database read once the server
 // answers (a reading that fails records why); a restore whose whole report was out is
@@ -60,6 +64,7 @@
 #include "ServerLimit.h"
 #include "TypedCommand.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -105,7 +110,18 @@ namespace {
 //           retyped restore frozen and woken, faults at the record on two retyped restores
 //   600820: the renamed copy; the installer frozen at the record, killed and taken over,
 //           a second station stopped, the server killed at a retyped restore's closing
-constexpr quint32 kSeeds[] = {7792, 52183, 54205, 14609, 60374, 600008, 600820};
+//   916294: a station writing as the database is kept (it comes a moment after the copy
+//           of the database began)
+//   1765476: the server killed as the copy is put back, the installer killed between its
+//            report and its record's end (the later restore is a new one)
+//   1000678: the installer killed once the copy is put back and read, before its report; a
+//            technician's restore of another copy before the restore is typed again
+//   1050893: the renamed copy; the installer frozen at the put-back's request, taken over
+//            with the printed command (the renamed copy typed) and woken 14 s after it
+//   1000538: a database of another Firebird's on-disk structure at the name (the kill drawn
+//            at the copy's check strikes only a restore that goes on to check it)
+constexpr quint32 kSeeds[] = {7792, 52183, 54205, 14609, 60374, 600008, 600820, 916294, 1765476, 1000678, 1050893,
+                              1000538};
 constexpr int kLedgerRows = 3000;
 // How long a restore's record goes without a heartbeat before its holder counts as
 // silent (dbcopy::Waits::staleSeconds, as the installer and restore_step leave it), and a
@@ -242,6 +258,7 @@ struct ByHand {
 struct Schedule {
     quint32 seed = 0;
     bool damaged = false;
+    bool otherVersion = false;   // the database's header says another on-disk structure
     bool update = false;   // a copy written after an update of the restaurant's name
     int retypedUnderFaults = 0;   // restores typed again while faults still strike
     std::vector<Fault> faults;
@@ -250,6 +267,7 @@ struct Schedule {
     {
         std::ostringstream out;
         out << "semente " << seed << (damaged ? ", registro danificado" : "")
+            << (otherVersion ? ", banco de outra versao" : "")
             << (update ? ", copia depois de mudar o nome" : "");
         if (retypedUnderFaults)
             out << ", " << retypedUnderFaults << " redigitada(s) sob faltas";
@@ -324,6 +342,8 @@ Schedule draw(quint32 seed, const std::vector<Instant>& requests)
     for (const int before : {1, 2, 9})
         if (pick(5) == 0)
             s.byHand.push_back({before, pick(3)});
+    // (drawn last: the seeds of kSeeds draw what they drew before)
+    s.otherVersion = !s.damaged && pick(12) == 0;
     return s;
 }
 
@@ -456,6 +476,7 @@ private:
     bool holds(const QString& database, const std::vector<int>& rows, bool withCustomer78, std::string* missing);
     QString readable(const QString& kept, std::string* why);
     void recordGone(const Report& last);
+    void laterNamesItsOwn(size_t from);
     void stationSells(const Era& era, int sales);
     const CopyFacts* copyNamed(const QString& text) const;
     QString typedCopy(const Fault& f) const;
@@ -472,7 +493,8 @@ private:
         m_applied[i] = true;
     }
     // Everything's attachments taken away at once (the server killed or started again),
-    // as of now.
+    // as of now: once the server is surely gone (a restore's word before that may still
+    // have gone through an attachment the kill then ended).
     void serverBroke()
     {
         std::lock_guard<std::mutex> hold(m_guard);
@@ -531,6 +553,8 @@ private:
     bool m_answered = true;
     TestStation m_other;   // another station, for a second installer
     bool m_damaged = false;
+    QByteArray m_otherVersion;   // the hash of the file of another version at the name (empty: none)
+    bool otherVersionThere() const;
 };
 
 // The test server's process, as its guard wrote it at its last start.
@@ -557,6 +581,19 @@ static bool administrator(const QString& database, bool shut)
     QProcess gfix;
     gfix.start(QStringLiteral("gfix"), args);
     return gfix.waitForFinished(60000) && gfix.exitStatus() == QProcess::NormalExit && gfix.exitCode() == 0;
+}
+
+// A file's bytes, hashed (empty: it could not be read).
+static QByteArray hashOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : QByteArray();
+}
+
+// The file of another version at the name still as it was, byte for byte.
+bool RestoreExplorer::otherVersionThere() const
+{
+    return !m_otherVersion.isEmpty() && hashOf(path) == m_otherVersion;
 }
 
 Seen RestoreExplorer::see()
@@ -605,7 +642,7 @@ Seen RestoreExplorer::seeOnceLifted()
     Seen s = see();
     QElapsedTimer reading;
     reading.start();
-    while (s.unread() && reading.elapsed() < 60000) {
+    while (s.unread() && !otherVersionThere() && reading.elapsed() < 60000) {
         QThread::msleep(1000);
         s = see();
     }
@@ -743,8 +780,8 @@ void RestoreExplorer::applyFault(size_t i)
         if (m_serverAway.exchange(true))
             return;
         ++m_conditions;
-        serverBroke();
         TestServer::command("kill");
+        serverBroke();
         applied(i);
         meanwhile([this, ms = f.lastsMs % 5000] {
             QThread::msleep(ulong(ms));
@@ -990,8 +1027,8 @@ void RestoreExplorer::reviveIfDeaf(QElapsedTimer& deaf)
     else if (!deaf.isValid())
         deaf.start();
     else if (deaf.elapsed() > 5000 && !m_serverAway.exchange(true)) {
-        serverBroke();
         TestServer::command("kill");
+        serverBroke();
         TestServer::command("start");
         m_serverAway = false;
         m_asked.invalidate();
@@ -1021,8 +1058,8 @@ void RestoreExplorer::liftEverything()
     m_files.reset();
     m_memory.reset();
     if (m_serverAway || !TestServer::answers()) {
-        serverBroke();
         TestServer::command("kill");
+        serverBroke();
         TestServer::command("start");
         m_serverAway = false;
     }
@@ -1095,6 +1132,8 @@ void RestoreExplorer::judge(const Report& r, const Era& era, bool firstFoundOrig
     if (done) {
         if (m_damaged && era.copy == copy)
             violation("a cópia foi posta sobre um banco danificado", said);
+        if (!m_otherVersion.isEmpty() && era.copy == copy)
+            violation("a cópia foi posta sobre um banco de outra versão do Firebird", said);
         // the copy it names is the one at the name: its customer 78 and the restaurant's
         // name, as that copy holds them
         // (as read the moment the report was whole, where no other restore could act
@@ -1126,8 +1165,11 @@ void RestoreExplorer::judge(const Report& r, const Era& era, bool firstFoundOrig
         // it making. The restore waits for that work and finds the database as it leaves
         // it, which no reading here saw: its creation is what it holds of what was found)
         const bool serversWork = !firstFoundOriginal && found.held && found.mode != 0 && !found.read;
-        if (after.created != found.created
-            || (!serversWork && (after.forcedWrites != found.forcedWrites || (found.mode == 0 && after.mode != 0))))
+        if (!m_otherVersion.isEmpty() && era.copy == copy
+                ? !otherVersionThere()
+                : after.created != found.created
+                      || (!serversWork
+                          && (after.forcedWrites != found.forcedWrites || (found.mode == 0 && after.mode != 0))))
             violation("'Nada foi alterado' com o banco mudado", said);
     }
     // never stuck: closed only where the report says so, and what to do
@@ -1334,6 +1376,8 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
         created = dbcopy::header(direct).created;
     } catch (const DbError&) {
     }
+    if (era.copy == copy && otherVersionThere())
+        return;   // the file of another version itself, as it was
     if (created == era.created) {
         if (m_damaged && era.copy == copy)
             return;   // the damaged database itself, left for repair
@@ -1435,6 +1479,30 @@ void RestoreExplorer::recordGone(const Report& last)
         && !last.afterReport.contains(S("registro da restauração")))
         violation("o registro da restauração ficou depois de ela terminar feita, sem que ela o dissesse",
                   record.toStdString() + " (" + last.who + ")");
+}
+
+// A restore whose whole report was out is finished, whether or not its record's end came:
+// a restore typed after the station sold in the copy put back is a new one, and what it
+// names as the database as it was is the one the station sold in, never the file an
+// earlier restore kept of the database the first restore found (which alone holds
+// customers 77 and 78). Unless a report said its record could not be marked finished:
+// the next restore then takes that one up, as the report says.
+void RestoreExplorer::laterNamesItsOwn(size_t from)
+{
+    for (size_t i = 0; i < from; ++i)
+        if (m_told[i].text.contains(S("não pôde ser marcado como terminado")))
+            return;
+    for (size_t i = from; i < m_told.size(); ++i) {
+        const Report& r = m_told[i];
+        if (!r.text.contains(kRetakes) || keptIn(r.text).isEmpty())
+            continue;
+        std::string why;
+        const QString read = readable(keptIn(r.text), &why);
+        if (!read.isEmpty() && holds(read, {}, true, &why))
+            violation("uma restauração posterior retomou uma que já tinha dado o relato, e nomeia como o banco como "
+                      "estava o que a primeira encontrou",
+                      r.who + " disse:\n" + r.text.toStdString());
+    }
 }
 
 // A station sells in the database at the name: `sales` rows committed.
@@ -1635,6 +1703,10 @@ void RestoreExplorer::byHand(const ByHand& h)
         created = dbcopy::header(direct).created;
     } catch (const DbError&) {
     }
+    if (otherVersionThere()) {
+        std::cout << "  " << h.text() << ": o banco é de outra versão do Firebird, e o técnico o deixou" << std::endl;
+        return;
+    }
     if (!created.isEmpty()) {
         try {
             // (a name of its own each time: the server writes a copy over a file of that name)
@@ -1692,6 +1764,21 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
     if (s.damaged && !m_damaged)
         std::cout << "(o registro não pôde ser danificado aqui)" << std::endl;
     m_era = {copy, 0, dbcopy::header(direct).created, see().stamp, "perdido"};
+    // another Firebird's on-disk structure in the header (bytes 18-19 of page 0), as an
+    // older or newer server leaves it: this engine reads nothing of it, and it holds the
+    // restaurant's data
+    m_otherVersion.clear();
+    if (s.otherVersion) {
+        QFile f(path);
+        QByteArray header;
+        if (f.open(QIODevice::ReadWrite) && (header = f.read(20)).size() == 20) {
+            const int other = ((uchar(header[18]) | (uchar(header[19]) << 8)) & 0x8000) | 11;
+            f.seek(18);
+            f.write(QByteArray(1, char(other & 0xff)) + QByteArray(1, char(other >> 8)));
+        }
+        f.close();
+        m_otherVersion = hashOf(path);
+    }
     m_serverPid = serverPid();
 
     const Report first = drive("primeira restauração", copy, 0);
@@ -1731,10 +1818,10 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         last = install(who, direct, m_station.root(), copy);
         m_told.push_back(last);
         judge(m_told.back(), m_era, false);
-        if (m_damaged && last.text.contains(S("Nada foi alterado")))
+        if ((m_damaged || !m_otherVersion.isEmpty()) && last.text.contains(S("Nada foi alterado")))
             break;
     }
-    if (!isDone(last) && !m_damaged)
+    if (!isDone(last) && !m_damaged && m_otherVersion.isEmpty())
         violation("a restauração digitada de novo não terminou", last.text.toStdString());
     nothingLost(m_era, last, true);
     // the last restore to end ended done: its record is gone (unless it was killed
@@ -1767,6 +1854,7 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         // A station sells in the copy put back; then the other copy is put back over it
         // (under the faults drawn for it, then typed again until it ends), and the sales
         // are kept.
+        const size_t laterFrom = m_told.size();
         const Seen atName = see();
         const Era later{m_copy2, 1, atName.created, atName.stamp, "vendas perdidas por uma restauração posterior"};
         m_later = later.stamp;
@@ -1792,21 +1880,23 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         else if (!faulted)
             recordGone(again);
         nothingLost(later, again, false);
+        laterNamesItsOwn(laterFrom);
     }
     nothingLostElsewhere();
 
-    if (m_damaged && !isDone(last)) {
+    if ((m_damaged || !m_otherVersion.isEmpty()) && !isDone(last)) {
         // the way out the report prints: the copy under a new name, typed as printed
+        const std::string what = m_damaged ? "danificado" : "de outra versão";
         QString command;
         for (const QString& line : last.text.split(QLatin1Char('\n')))
             if (line.contains(S("--restaurar-copia")) && line.contains(S("-da-copia-")))
                 command = line.trimmed();
         const Typed t = typed(m_station.root(), command);
         if (command.isEmpty() || t.code != 0)
-            violation("o caminho que o relato do banco danificado dá não restaurou a cópia",
+            violation("o caminho que o relato do banco " + what + " dá não restaurou a cópia",
                       last.text.toStdString() + "\n" + t.output.toStdString());
-        if (dbcopy::header(direct).created != m_era.created)
-            violation("o banco danificado não ficou no seu lugar", "");
+        if (m_damaged ? dbcopy::header(direct).created != m_era.created : !otherVersionThere())
+            violation("o banco " + what + " não ficou no seu lugar", "");
     }
     return m_violations;
 }

@@ -271,8 +271,14 @@ FirebirdSession::~FirebirdSession()
 void FirebirdSession::fail(const FbFailure& f, const QString& sql)
 {
     DbError error(f.codes, f.text, sql);
-    if (error.isConnectionLost())
+    if (error.isConnectionLost()) {
+        // An attachment the server ended (a person took it over, the database shut down)
+        // is closed on this side first: the server may never answer it again, and letting
+        // go of it then asks nothing that waits for an answer.
+        if (error.hasCode(isc_att_shutdown) || error.hasCode(isc_shutdown))
+            abortOperation();
         detach();
+    }
     throw error;
 }
 

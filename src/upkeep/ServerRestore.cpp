@@ -682,7 +682,8 @@ std::optional<Restored> OnServer::keep(const Found& found)
         }
         // refused before it began (a station turned away held the one attachment a
         // moment), or a condition of the server's: asked again within the step's time
-        if (!linkDropped(*failure) && !diskFull(*failure) && !damaged(*failure) && mayPass(*failure)
+        if (!linkDropped(*failure) && !diskFull(*failure) && !damaged(*failure)
+            && (mayPass(*failure) || cannotOpenCopy(*failure))
             && conditionPasses(*failure, QStringLiteral("O servidor %1 não guardou o banco de dados agora, tentando de "
                                                         "novo").arg(m_place.host))) {
             QThread::msleep(500);
@@ -782,7 +783,9 @@ PutBack OnServer::putBack(const Found& found)
             const bool again =
                 began ? ++over <= kPutBackTries
                       : !condition ? !knocked.hasExpired()
-                                   : mayPass(*failure)
+                                   // (the copy was read whole at its check: one the server
+                                   // cannot open now is its condition, like any other)
+                                   : (mayPass(*failure) || cannotOpenCopy(*failure))
                                          && conditionPasses(*failure, QStringLiteral("O servidor %1 recusou a "
                                                                                      "restauração, tentando de novo")
                                                                           .arg(m_place.host));

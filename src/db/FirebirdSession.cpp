@@ -285,11 +285,16 @@ void FirebirdSession::fail(const FbFailure& f, const QString& sql)
 namespace {
 
 // The attachment's parameters: the program's user, its connection's character set, and
-// for a database made now, its own.
-IXpbBuilder* connection(ThrowStatusWrapper& st, const QString& user, const QString& password, const char* charset,
-                        bool over, int connectTimeout)
+// for a database made now, its own. A database on a server ("host:path", "host/port:path")
+// is asked of the server only: the client library would otherwise hand a name the server
+// refused (a record that already exists) to the engine in this process, which may then
+// wait for good on a lock a program killed in it left in its shared memory.
+IXpbBuilder* connection(ThrowStatusWrapper& st, const QString& name, const QString& user, const QString& password,
+                        const char* charset, bool over, int connectTimeout)
 {
     IXpbBuilder* dpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    if (const qsizetype colon = name.indexOf(QLatin1Char(':')); colon > 1 && !name.startsWith(QLatin1Char('/')))
+        dpb->insertString(&st, isc_dpb_config, "Providers=Remote");
     dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
@@ -322,7 +327,7 @@ void FirebirdSession::open(const QString& databaseName, const QString& user, con
     ThrowStatusWrapper st(master()->getStatus());
     IXpbBuilder* dpb = nullptr;
     try {
-        dpb = connection(st, user, password, createWith, over, m_connectTimeout);
+        dpb = connection(st, databaseName, user, password, createWith, over, m_connectTimeout);
         IProvider* provider = master()->getDispatcher();
         const QByteArray name = databaseName.toUtf8();
         IAttachment* attachment =

@@ -311,7 +311,11 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
     if (!wholefile::swapNames(kept, path)) {
         QFile::remove(kept);
         record.kept.removeLast();
-        record.write(path);
+        try {
+            record.write(path);
+        } catch (const std::exception&) {
+            // (a name it keeps of a file no longer there is never read back)
+        }
         return {false, nothingChanged(QStringLiteral("A cópia restaurada não pôde tomar o lugar do banco de dados %1.")
                                           .arg(path))};
     }

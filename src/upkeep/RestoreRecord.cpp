@@ -633,26 +633,20 @@ void RestoreRecord::step(const QString& what)
 
 void RestoreRecord::found(const Found& f)
 {
-    if (m_facts.foundNoted) {
-        write(QStringLiteral("olhando o banco de dados"));
-        return;
-    }
     const bool database = f.kind == Found::Database;
     const Event e{"ACHADO", int(f.kind), database ? f.h.created : QString(),
                   database ? QVariant(f.h.nextTransaction) : QVariant(), int(database ? f.h.mode : Mode::Open),
                   QVariant(), QVariant(), f.kind == Found::NoDatabase ? f.words : QString()};
-    write(QStringLiteral("olhando o banco de dados"), &e);
+    write(QStringLiteral("olhando o banco de dados"), m_facts.foundNoted ? nullptr : &e);
 }
 
 void RestoreRecord::keeping(const QString& file, const Found& of)
 {
     // (a copy already begun under this name is asked for again: the event stands)
-    if (std::any_of(m_facts.copies.begin(), m_facts.copies.end(), [&](const Facts::Copy& c) { return c.file == file; })) {
-        write(QStringLiteral("fechando o banco de dados às estações"));
-        return;
-    }
+    const bool begun =
+        std::any_of(m_facts.copies.begin(), m_facts.copies.end(), [&](const Facts::Copy& c) { return c.file == file; });
     const Event e{"GUARDANDO", QVariant(), of.h.created, QVariant(), int(m_facts.modeToLeave(of)), file, 0, QVariant()};
-    write(QStringLiteral("fechando o banco de dados às estações"), &e);
+    write(QStringLiteral("fechando o banco de dados às estações"), begun ? nullptr : &e);
 }
 
 void RestoreRecord::kept(const QString& file, const Found& closed)
@@ -798,8 +792,8 @@ LocalRecord LocalRecord::read(const QString& databasePath)
     if (!f.open(QIODevice::ReadOnly))
         return r;
     for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (line.startsWith(QLatin1String("guardado ")))
-            r.kept << line.mid(9);
+        if (line.startsWith(QLatin1String("guardado ")) && QFileInfo::exists(line.mid(9)))
+            r.kept << line.mid(9);   // (one whose file is gone holds nothing to name)
         else if (line == QLatin1String("relatado")) {   // what came before is an earlier restore's
             r.earlier += r.kept;
             r.kept.clear();

@@ -54,6 +54,14 @@ bool stationOn(const DbError& e)
     return e.hasCode(isc_shutfail) || e.hasCode(isc_shutinprog) || e.hasCode(isc_shutdown) || passes(e);
 }
 
+// A refusal that says nothing of the copy nor of the database: a condition of the
+// server's, waited out within the step's time. The copy was read whole at its check, so
+// one the server cannot open now is its condition too.
+bool serversCondition(const DbError& e)
+{
+    return !linkDropped(e) && !damaged(e) && (mayPass(e) || cannotOpenCopy(e));
+}
+
 QString openedMeanwhileText(const QString& database)
 {
     return QStringLiteral("Uma estação abriu o banco de dados %1 durante a restauração: feche o programa em todas "
@@ -682,8 +690,7 @@ std::optional<Restored> OnServer::keep(const Found& found)
         }
         // refused before it began (a station turned away held the one attachment a
         // moment), or a condition of the server's: asked again within the step's time
-        if (!linkDropped(*failure) && !diskFull(*failure) && !damaged(*failure)
-            && (mayPass(*failure) || cannotOpenCopy(*failure))
+        if (serversCondition(*failure)
             && conditionPasses(*failure, QStringLiteral("O servidor %1 não guardou o banco de dados agora, tentando de "
                                                         "novo").arg(m_place.host))) {
             QThread::msleep(500);
@@ -783,9 +790,7 @@ PutBack OnServer::putBack(const Found& found)
             const bool again =
                 began ? ++over <= kPutBackTries
                       : !condition ? !knocked.hasExpired()
-                                   // (the copy was read whole at its check: one the server
-                                   // cannot open now is its condition, like any other)
-                                   : (mayPass(*failure) || cannotOpenCopy(*failure))
+                                   : serversCondition(*failure)
                                          && conditionPasses(*failure, QStringLiteral("O servidor %1 recusou a "
                                                                                      "restauração, tentando de novo")
                                                                           .arg(m_place.host));
@@ -1073,8 +1078,9 @@ void OnServer::endRecord()
     } catch (const TakenUp&) {
         // another restore took it up meanwhile: it names what it keeps
     } catch (const DbError& e) {
-        m_tell.say(QStringLiteral("O registro desta restauração (%1) não pôde ser apagado do servidor: %2. A próxima "
-                                  "restauração deste banco de dados o encontra, e o retoma.")
+        m_tell.say(QStringLiteral("O registro desta restauração (%1) não pôde ser apagado do servidor: %2. Esta "
+                                  "restauração terminou: a próxima deste banco de dados começa de novo e, ao "
+                                  "terminar, o apaga.")
                        .arg(placeOf(m_record->name()).path, engineWords(e)));
     }
 }

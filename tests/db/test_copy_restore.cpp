@@ -878,6 +878,34 @@ TEST(CopyRestore, AStationsFileCheckThatLastsIsToldEveryTenSecondsByTheInstaller
     EXPECT_TRUE(said.contains("Cópia restaurada")) << said.toStdString();
 }
 
+TEST(CopyRestore, AStationsRecordNamingAFileNoLongerThereNamesItNowhere)
+{
+    // A restore whose swap failed takes its restored file away and writes its record again
+    // without it; where that write failed, the record beside the file still names it. The
+    // next restore names as the database as it was the one it kept itself, and never the
+    // file that is gone.
+    TestStation st;
+    st.logon().close();
+    const QString db = st.databasePath();
+    const QString copy = dbcopy::backup(db, QFileInfo(db).absolutePath() + S("/copia.fbk"));
+    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (900, 'DEPOIS DA COPIA')"));
+    const QString gone = QFileInfo(db).absolutePath() + S("/sumido-substituido.fdb");
+    QFile record(QFileInfo(db).absolutePath() + QLatin1Char('/') + QFileInfo(db).completeBaseName()
+                 + S("-restauracao.txt"));
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write(S("guardado %1\n").arg(gone).toUtf8());
+    record.close();
+    const Typed again = restoreCommand(st.root(), copy);
+    SCOPED_TRACE(again.output.toStdString());
+    EXPECT_EQ(again.code, 0);
+    EXPECT_FALSE(again.output.contains(gone));
+    const QString kept = again.output.section(S("O banco como estava ficou guardado em "), 1)
+                             .section(QLatin1Char('\n'), 0, 0)
+                             .chopped(1);
+    ASSERT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(count(*attachStation(kept), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 900"), 1);
+}
+
 TEST(CopyRestore, AStationsRestoreThatReportedIsFinishedThoughItsRecordOutlivesIt)
 {
     // A restore of the station's own file done and reported, killed as it was about to

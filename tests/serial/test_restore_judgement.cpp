@@ -242,6 +242,7 @@ TEST_F(RestoreJudgement, ARecordThatCouldNotBeEndedIsToldAndTheNextRestoreEndsIt
     EXPECT_TRUE(steps.last().startsWith(S("O registro desta restauração (%1) não pôde ser apagado do servidor: ")
                                             .arg(QFileInfo(path).absolutePath() + QLatin1Char('/')
                                                  + QFileInfo(path).completeBaseName() + S("-restauracao.fdb"))));
+    EXPECT_TRUE(steps.last().endsWith(S("a próxima deste banco de dados começa de novo e, ao terminar, o apaga.")));
     holdsTheCopy(5000);
 
     dbcopy::setBeforeStep({});

@@ -62,6 +62,22 @@ bool serversCondition(const DbError& e)
     return !linkDropped(e) && !damaged(e) && (mayPass(e) || cannotOpenCopy(e));
 }
 
+// A link that dropped once its connection was made: the server was there (a server that
+// goes down and is started again), and is waited for as any link that drops.
+bool droppedOnceMade(const DbError& e)
+{
+    return e.hasCode(isc_net_read_err) || e.hasCode(isc_net_write_err) || e.hasCode(isc_lost_db_connection)
+        || e.hasCode(isc_conn_lost) || e.hasCode(isc_net_server_shutdown);
+}
+
+// The engine refuses every attachment to a database it met damage in ("can't attach
+// after bugcheck", the service's own included) until all that held it let go: a moment's
+// condition of the server's, waited out (the database closed for a copy is opened again).
+bool refusedAfterDamage(const DbError& e)
+{
+    return e.databaseText().contains(QLatin1String("can't attach after bugcheck"));
+}
+
 QString openedMeanwhileText(const QString& database)
 {
     return QStringLiteral("Uma estação abriu o banco de dados %1 durante a restauração: feche o programa em todas "
@@ -278,7 +294,9 @@ auto OnServer::ask(const std::function<void()>& word, const Request& request, in
                 throw;   // the program's user is not the server's: nothing passes
             if (linkDropped(e)) {
                 // The wait is for the link's whole absence, not for each request: a
-                // server that is gone fails every request at once once it has run out.
+                // server that is gone fails every request at once once it has run out. A
+                // server never reached (a wrong address, one not running) is told at once.
+                m_reached = m_reached || droppedOnceMade(e);
                 if (!m_reached)
                     throw;
                 const int limit = waits().linkSeconds;
@@ -292,7 +310,7 @@ auto OnServer::ask(const std::function<void()>& word, const Request& request, in
                 QThread::sleep(1);
                 continue;
             }
-            if (e.codes().empty() || damaged(e) || noDatabaseIn(e) || foreignDatabase(e))
+            if (e.codes().empty() || (damaged(e) && !refusedAfterDamage(e)) || noDatabaseIn(e) || foreignDatabase(e))
                 throw;   // not the server's condition: the file's own, or the program's
             if (stations && stationOn(e)) {
                 if (stations->hasExpired())
@@ -893,6 +911,12 @@ Restored OnServer::verdict(const QString& onto)
     const Found now = look(m_name);
     if (now.kind == Found::Database && now.h.created == m_made && now.open() && now.h.forcedWrites)
         return {true, doneText(m_copy, m_database)};
+    if (now.kind == Found::Database && now.h.created == m_made && now.h.shutDown())
+        return {false,
+                QStringLiteral("A cópia foi restaurada %1 e aberta às estações, mas o banco de dados foi fechado às "
+                               "estações logo depois, por outro programa ou pelo administrador do servidor: abra-o "
+                               "(gfix -online), ou restaure a cópia de novo.").arg(onto),
+                true};
     return {false,
             QStringLiteral("A cópia foi restaurada %1, mas o banco de dados que está no lugar não é mais o que esta "
                            "restauração fez e abriu às estações: outra restauração ou outro programa o mudou depois. "

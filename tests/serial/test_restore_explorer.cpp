@@ -420,7 +420,7 @@ struct Life {
     qint64 began = 0;
     qint64 gone = std::numeric_limits<qint64>::max();
     std::vector<std::pair<qint64, bool>> steps;   // each "@passo" as it came, and whether it was about the record
-    qint64 recordTaken = std::numeric_limits<qint64>::max();   // its first request about the record let go
+    qint64 recordTaken = std::numeric_limits<qint64>::max();   // its first request past its record's: the record held
     std::vector<qint64> cuts;       // the instants the link cut one of its connections
     std::vector<std::pair<qint64, qint64>> frozen;   // from when to when it was frozen
 };
@@ -1630,9 +1630,15 @@ Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, i
                 strike(i);
         m_held->write("\n");
         m_held->waitForBytesWritten();
-        if (at.about == "registro") {
+        // (the record is this restore's once it asked about anything else after asking
+        // about the record: its hold is written before it looks at the database; frozen
+        // before that, another may take up the record it was taking)
+        if (at.about != "registro") {
             std::lock_guard<std::mutex> hold(m_guard);
-            m_lives[life].recordTaken = std::min(m_lives[life].recordTaken, now());
+            Life& l = m_lives[life];
+            if (l.recordTaken == std::numeric_limits<qint64>::max()
+                && std::any_of(l.steps.begin(), l.steps.end(), [](const auto& st) { return st.second; }))
+                l.recordTaken = now();
         }
     }
     if (m_held->state() != QProcess::NotRunning) {

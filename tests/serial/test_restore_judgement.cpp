@@ -253,6 +253,70 @@ TEST_F(RestoreJudgement, ARecordThatCouldNotBeEndedIsToldAndTheNextRestoreEndsIt
                                    + S("-restauracao.fdb")));
 }
 
+TEST_F(RestoreJudgement, AServerThatGoesDownAtTheFirstRequestIsWaitedForAndTheRestoreIsDone)
+{
+    // The server killed as the restore makes its very first request, the connection made,
+    // and started again by its guard two seconds later: the server was there, and the
+    // restore waits for it as for any link that drops. It is not told never reached.
+    makeDatabase("primeiro-pedido", 2000);
+    dbcopy::Waits w = dbcopy::waits();
+    w.linkSeconds = 60;
+    const WaitsFor longer(w);
+    std::jthread back;
+    bool killed = false;
+    StepHookFor hook([&](const QString& step, const QString&) {
+        if (step == S("header") && !killed) {
+            killed = true;
+            EXPECT_TRUE(TestServer::command("kill"));
+            back = std::jthread([] {
+                QThread::sleep(2);
+                TestServer::command("start");
+            });
+        }
+    });
+    const RestoreSaid r = restoring(direct, copy);
+    if (back.joinable())
+        back.join();
+    EXPECT_TRUE(killed);
+    EXPECT_TRUE(r.done) << r.text.toStdString();
+    EXPECT_FALSE(r.text.contains(S("não pôde ser alcançado"))) << r.text.toStdString();
+    holdsTheCopy(2000);
+}
+
+TEST_F(RestoreJudgement, ADatabaseShutRightAfterTheRestoreOpenedItIsToldClosed)
+{
+    // The server's administrator shuts the database down the moment after the restore
+    // made it from the copy and opened it to the stations, as the restore comes to its
+    // verdict: it is not told done, and the report says the database is closed to the
+    // stations, and what to do.
+    makeDatabase("fechado-depois", 2000);
+    const auto gfix = [&](const QStringList& what) {
+        return QProcess::execute(S("gfix"), what + QStringList{S("-user"), S("SYSDBA"), S("-password"),
+                                                               S(TLogon::kPassword), direct});
+    };
+    bool putBack = false, read = false, shut = false;
+    StepHookFor hook([&](const QString& step, const QString& at) {
+        if (step == S("restore") && at == path)
+            putBack = true;
+        else if (putBack && step == S("check") && at == path)
+            read = true;
+        else if (read && !shut && step == S("registro")) {
+            shut = true;   // the verdict's word: the database made and opened, read whole
+            EXPECT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
+        }
+    });
+    const RestoreSaid r = restoring(direct, copy);
+    dbcopy::setBeforeStep({});
+    SCOPED_TRACE(r.text.toStdString());
+    ASSERT_TRUE(shut);
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.text.contains(S("foi fechado às estações logo depois")));
+    EXPECT_TRUE(r.text.contains(S("restaure a cópia de novo")));
+    EXPECT_TRUE(dbcopy::header(direct).fullShutdown());
+    ASSERT_EQ(gfix({S("-online")}), 0);
+    holdsTheCopy(2000);
+}
+
 TEST_F(RestoreJudgement, APasswordTheServerRefusesIsToldAtOnce)
 {
     // The server's SYSDBA password changed since the program was installed: the restore

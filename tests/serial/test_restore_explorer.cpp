@@ -123,8 +123,11 @@ namespace {
 //            with the printed command (the renamed copy typed) and woken 14 s after it
 //   1000538: a database of another Firebird's on-disk structure at the name (the kill drawn
 //            at the copy's check strikes only a restore that goes on to check it)
+//   1107494: the database the put-back made damaged on the disk once a station sold in it
+//            twice, before the restore reads it (the server short of memory at the record)
+//   1104557: the same, and the server killed after the reading, at a write to the record
 constexpr quint32 kSeeds[] = {7792, 52183, 54205, 14609, 60374, 600008, 600820, 916294, 1765476, 1000678, 1050893,
-                              1000538};
+                              1000538, 1107494, 1104557};
 constexpr int kLedgerRows = 3000;
 // How long a restore's record goes without a heartbeat before its holder counts as
 // silent (dbcopy::Waits::staleSeconds, as the installer and restore_step leave it), and a

@@ -5,14 +5,16 @@
 // the database shut down by its administrator, another station's restore typed
 // meanwhile (its station switched off or hung a while, the copy it types sometimes
 // another), a station at work in the database, a damaged record, a database whose header
-// says another Firebird's on-disk structure. The faults strike every restore of a
-// schedule: the first, those typed again while the faults go on, and the later one;
-// between restores a technician may put a copy back by hand at the database's name. Once
-// the faults stop, the restore is typed again until it ends; then
-// a station sells in the database the copy made, and another copy (made at the start) is
-// put back over it. A schedule may also change the restaurant's name and make a copy
-// then, that differs from the other copy by that row alone. Four things hold after
-// every schedule:
+// says another Firebird's on-disk structure, the database a put-back made damaged on the
+// disk before the restore reads it (a station may have sold in it first, the engine
+// having opened it to the stations as the put-back's reply was lost with its link). The
+// faults strike every restore of a schedule: the first, those typed again while the
+// faults go on, and the later one; between restores a technician may put a copy back by
+// hand at the database's name. Once the faults stop, the restore is typed again until it
+// ends (or says the database at the name is damaged); then a station sells in the
+// database the copy made, and another copy (made at the start) is put back over it. A
+// schedule may also change the restaurant's name and make a copy then, that differs from
+// the other copy by that row alone. Four things hold after every schedule:
 // - nothing lost: the restaurant's data as the first restore found it (customers 77 and
 //   78, written after the copies, and every row a station committed in that database) is
 //   at the database's name, or in the file the last report names as the database as it
@@ -71,6 +73,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -120,8 +123,11 @@ namespace {
 //            with the printed command (the renamed copy typed) and woken 14 s after it
 //   1000538: a database of another Firebird's on-disk structure at the name (the kill drawn
 //            at the copy's check strikes only a restore that goes on to check it)
+//   1107494: the database the put-back made damaged on the disk once a station sold in it
+//            twice, before the restore reads it (the server short of memory at the record)
+//   1104557: the same, and the server killed after the reading, at a write to the record
 constexpr quint32 kSeeds[] = {7792, 52183, 54205, 14609, 60374, 600008, 600820, 916294, 1765476, 1000678, 1050893,
-                              1000538};
+                              1000538, 1107494, 1104557};
 constexpr int kLedgerRows = 3000;
 // How long a restore's record goes without a heartbeat before its holder counts as
 // silent (dbcopy::Waits::staleSeconds, as the installer and restore_step leave it), and a
@@ -141,6 +147,7 @@ enum class Kind {
     SecondInstaller,
     Station,
     StationWriting,
+    OutputDamaged,
 };
 const char* kindName(Kind k)
 {
@@ -157,6 +164,7 @@ const char* kindName(Kind k)
     case Kind::SecondInstaller: return "segunda-estacao";
     case Kind::Station: return "estacao-aberta";
     case Kind::StationWriting: return "estacao-gravando";
+    case Kind::OutputDamaged: return "banco-feito-danificado";
     }
     return "?";
 }
@@ -210,12 +218,15 @@ struct Fault {
     int second = 0;        // a second station's restore: 0 left alone, 1 its station switched off, 2 frozen a while
     int secondMs = 0;      // that long after it was typed
     bool otherCopy = false;   // a second station (or one beside a silent one) types the copy made after the update
+    int sales = 0;   // what a put-back made, damaged: the rows a station sold in it first
     std::string text() const
     {
         std::ostringstream out;
         out << kindName(kind);
         if (stage)
             out << "[" << stage << "]";
+        if (kind == Kind::OutputDamaged)
+            return out.str() + "@a-leitura-do-que-a-restauracao-pos-no-lugar(vendas-" + std::to_string(sales) + ")";
         out << "@" << at.name();
         if (delayMs)
             out << "+" << delayMs << "ms";
@@ -344,6 +355,28 @@ Schedule draw(quint32 seed, const std::vector<Instant>& requests)
             s.byHand.push_back({before, pick(3)});
     // (drawn last: the seeds of kSeeds draw what they drew before)
     s.otherVersion = !s.damaged && pick(12) == 0;
+    // The database a put-back of a restore made, damaged on the disk before that restore
+    // reads it (a station may have sold in it first: the engine opened it to the
+    // stations), sometimes with the put-back's reply lost with its link; one schedule in
+    // nine. (drawn after the rest, and none of kSeeds draws it: they draw what they drew
+    // before)
+    if (!s.damaged && !s.otherVersion && pick(9) == 0) {
+        Fault f{};
+        f.kind = Kind::OutputDamaged;
+        f.stage = pick(1 + s.retypedUnderFaults);
+        f.at = {"check", "banco", -1};   // no request's name: drive() strikes it at the reading
+        f.sales = pick(3);
+        s.faults.push_back(f);
+        const auto putBack = std::find(requests.begin(), requests.end(), Instant{"restore", "banco", 0});
+        if (pick(2) == 0 && putBack != requests.end()) {
+            Fault cut{};
+            cut.kind = Kind::LinkDrop;
+            cut.stage = f.stage;
+            cut.at = *putBack;
+            cut.replyLost = true;
+            s.faults.push_back(cut);
+        }
+    }
     return s;
 }
 
@@ -460,6 +493,9 @@ private:
     void strike(size_t i);
     void applyFault(size_t i);
     void frozenFor(size_t i);
+    void damageOutput(size_t i);
+    bool damagedAtName();
+    QString readAtName();
     void silentFor(size_t i, qint64 until);
     void judge(const Report& r, const Era& era, bool firstFoundOriginal);
     void judgeTakeover(const Report& r);
@@ -554,6 +590,8 @@ private:
     TestStation m_other;   // another station, for a second installer
     bool m_damaged = false;
     QByteArray m_otherVersion;   // the hash of the file of another version at the name (empty: none)
+    QString m_outputDamaged;   // the creation of the database a put-back made that was damaged (empty: none)
+    std::vector<qint64> m_outputSpoiled;   // the offsets of the bytes spoiled in its file
     bool otherVersionThere() const;
 };
 
@@ -887,6 +925,8 @@ void RestoreExplorer::applyFault(size_t i)
         });
         return;
     }
+    case Kind::OutputDamaged:
+        return;   // struck by drive(), at the reading of what the put-back made
     case Kind::Station:
     case Kind::StationWriting:
         meanwhile([this, i, f] {
@@ -968,6 +1008,80 @@ void RestoreExplorer::frozenFor(size_t i)
                                     command);
     std::lock_guard<std::mutex> hold(m_guard);
     m_reports.push_back(r);
+}
+
+// The database the held restore's put-back made, as it is about to read it: a station
+// sells in it (where the schedule drew sales, and the engine opened it to the stations);
+// once nothing holds it open, a page of its system tables is damaged on the disk (the
+// records of RDB$INDICES for CLIENTES' FONE index), so the restore's reading fails. Not
+// applied where no database a put-back made is at the name, or something held it the
+// whole time.
+void RestoreExplorer::damageOutput(size_t i)
+{
+    const Fault f = m_schedule.faults[i];
+    dbcopy::Header h;
+    try {
+        h = dbcopy::header(direct);
+    } catch (const DbError&) {
+        return;
+    }
+    if (h.created == m_era.created || h.created == m_outputDamaged)
+        return;
+    for (int n = 0; n < f.sales; ++n)
+        try {
+            auto l = attachStation(direct);
+            const QString stamp = stampOf(*l);
+            const int code = m_nextCode++;
+            l->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (?, 'VENDA NO BANCO FEITO')"), {code});
+            std::lock_guard<std::mutex> hold(m_guard);
+            m_stationRows.push_back({code, stamp});
+        } catch (const DbError& e) {
+            std::cout << "  (a venda no banco feito não foi gravada: " << e.message().toStdString() << ")" << std::endl;
+        }
+    bool let = false;
+    for (QElapsedTimer waited; !let && (!waited.isValid() || waited.elapsed() < 20000); QThread::msleep(200)) {
+        if (!waited.isValid())
+            waited.start();
+        try {
+            let = !dbcopy::inUse(direct, h.file);
+        } catch (const DbError&) {
+        }
+    }
+    if (!let) {
+        std::cout << "  (o banco feito continuou aberto no servidor: não foi danificado)" << std::endl;
+        return;
+    }
+    const std::vector<qint64> spoiled = damageIndexRecords(path);
+    std::cout << "  (banco feito danificado: " << spoiled.size() << " registro(s) de RDB$INDICES)" << std::endl;
+    if (!spoiled.empty()) {
+        m_outputDamaged = h.created;
+        m_outputSpoiled = spoiled;
+        applied(i);
+    }
+}
+
+// Whether the database at the name is the one a put-back made that the explorer damaged.
+bool RestoreExplorer::damagedAtName()
+{
+    try {
+        return !m_outputDamaged.isEmpty() && dbcopy::header(direct).created == m_outputDamaged;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// The database at the name, to find rows in: where it is the one the explorer damaged, a
+// copy of its file mended of that damage alone (a station's reading fails there as the
+// restore's does: what it holds is there for a repair, which the explorer knows how to
+// make).
+QString RestoreExplorer::readAtName()
+{
+    if (!damagedAtName())
+        return direct;
+    const QString mended = TestServer::newPath(S("explorador-consertado"));
+    if (!mendedCopy(path, m_outputSpoiled, mended))
+        return direct;
+    return TestServer::address() + QLatin1Char(':') + mended;
 }
 
 // The held restore's link silent past the takeover time (until `until`): another station
@@ -1451,7 +1565,7 @@ void RestoreExplorer::nothingLostElsewhere()
         if (stamp == m_era.stamp || stamp == m_later)
             continue;   // judged with the sequences
         std::string missing;
-        bool somewhere = holds(direct, rows, false, &missing);
+        bool somewhere = holds(readAtName(), rows, false, &missing);
         for (const QString& file : named) {
             if (somewhere)
                 break;
@@ -1464,7 +1578,8 @@ void RestoreExplorer::nothingLostElsewhere()
         if (!somewhere)
             violation("perdido: o que uma estação gravou num banco que uma restauração fez não está no lugar nem em "
                       "arquivo algum que um relato nomeie",
-                      std::to_string(rows.size()) + " linhas no banco criado em " + stamp.toStdString());
+                      std::to_string(rows.size()) + " linhas no banco criado em " + stamp.toStdString() + " ("
+                          + missing + ")");
     }
 }
 
@@ -1587,6 +1702,8 @@ Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, i
     enum { Before, In, After } report = Before;
     QElapsedTimer deaf;   // since the server stopped answering at its port
     qint64 reportedAt = 0;   // its whole report out: the restore is finished, whatever it does after
+    bool putBackAsked = false;   // the restore asked for a put-back: a reading of the database after it reads its output
+    bool outputRead = false;     // and the first such reading came
     for (const QDeadlineTimer working(900000); !working.hasExpired();) {
         if (!m_held->canReadLine() && !m_held->waitForReadyRead(200)) {
             if (m_held->state() == QProcess::NotRunning && !m_held->canReadLine())
@@ -1628,6 +1745,14 @@ Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, i
         for (size_t i = 0; i < m_schedule.faults.size(); ++i)
             if (m_schedule.faults[i].stage == stage && m_schedule.faults[i].at == at)
                 strike(i);
+        if (at.step == "restore" && at.about == "banco")
+            putBackAsked = true;
+        else if (at.step == "check" && at.about == "banco" && putBackAsked && !outputRead) {
+            outputRead = true;
+            for (size_t i = 0; i < m_schedule.faults.size(); ++i)
+                if (m_schedule.faults[i].stage == stage && m_schedule.faults[i].kind == Kind::OutputDamaged)
+                    damageOutput(i);
+        }
         m_held->write("\n");
         m_held->waitForBytesWritten();
         // (the record is this restore's once it asked about anything else after asking
@@ -1748,6 +1873,8 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
     m_armings.assign(s.faults.size(), 0);
     m_stopStations = false;
     m_later.clear();
+    m_outputDamaged.clear();
+    m_outputSpoiled.clear();
     m_clock.start();
     m_clockSteady =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -1824,10 +1951,13 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         last = install(who, direct, m_station.root(), copy);
         m_told.push_back(last);
         judge(m_told.back(), m_era, false);
-        if ((m_damaged || !m_otherVersion.isEmpty()) && last.text.contains(S("Nada foi alterado")))
+        if ((m_damaged || !m_otherVersion.isEmpty() || damagedAtName()) && last.text.contains(S("Nada foi alterado")))
             break;
     }
-    if (!isDone(last) && !m_damaged && m_otherVersion.isEmpty())
+    // (a database damaged at the name is a reason a person can act on, where the report
+    // says it)
+    if (!isDone(last) && !m_damaged && m_otherVersion.isEmpty()
+        && !(damagedAtName() && last.text.contains(S("danificado"))))
         violation("a restauração digitada de novo não terminou", last.text.toStdString());
     nothingLost(m_era, last, true);
     // the last restore to end ended done: its record is gone (unless it was killed
@@ -1880,7 +2010,7 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
             m_told.push_back(again);
             judge(m_told.back(), later, false);
         }
-        if (!isDone(again))
+        if (!isDone(again) && !(damagedAtName() && again.text.contains(S("danificado"))))
             violation("a restauração de outra cópia, depois de 'Cópia restaurada', não terminou",
                       again.text.toStdString());
         else if (!faulted)

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <vector>
 
 // Writes customer `code`, lets go of the database (no attachment left, so the server
 // closes its file) and damages that record on the disk. False where the record's bytes
@@ -41,5 +42,52 @@ inline bool damageCustomer(const QString& database, const QString& path, int cod
     f.seek(at - 1);
     f.write(QByteArray(1, char(0x7f)));
     f.close();
+    return true;
+}
+
+// The records of RDB$INDICES that name CLIENTES' FONE index spoiled on the disk of a
+// database no attachment holds (so the server reads its pages from the disk again), as a
+// disk or a power cut leaves a page of the system tables: the count before the relation's
+// name made to take in far more than the name. A station still attaches; a reading over
+// the system tables (a copy of the database, a restore's reading of what it put back)
+// fails with the engine's consistency check, and a station's statements about CLIENTES
+// may fail so too. The offsets of the bytes spoiled (none: none found as expected,
+// nothing changed), for mendedCopy.
+inline std::vector<qint64> damageIndexRecords(const QString& path)
+{
+    std::vector<qint64> spoiled;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return spoiled;
+    const QByteArray bytes = f.readAll();
+    // the index's name, the run of spaces that pads it, then the relation's name as a
+    // stretch of its own: its count (8) and "CLIENTES"
+    for (qsizetype at = 0; (at = bytes.indexOf("S_FONE", at)) >= 0; ++at)
+        if (at + 17 < bytes.size() && uchar(bytes[at + 6]) >= 0x80 && bytes[at + 7] == ' ' && bytes[at + 8] == 8
+            && bytes.mid(at + 9, 8) == "CLIENTES") {
+            f.seek(at + 8);
+            f.write(QByteArray(1, char(0x7f)));
+            spoiled.push_back(at + 8);
+        }
+    f.close();
+    return spoiled;
+}
+
+// A copy of the database file `path` at `copy` with the bytes damageIndexRecords spoiled
+// set back where they are still so: what the database holds, as a repair that knows the
+// damage reads it. False where the copy could not be made.
+inline bool mendedCopy(const QString& path, const std::vector<qint64>& spoiled, const QString& copy)
+{
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy))
+        return false;
+    QFile f(copy);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    for (const qint64 at : spoiled) {
+        char now = 0;
+        if (f.seek(at) && f.getChar(&now) && now == char(0x7f) && f.seek(at))
+            f.write(QByteArray(1, char(8)));
+    }
     return true;
 }

@@ -640,12 +640,13 @@ void RestoreRecord::found(const Found& f)
     write(QStringLiteral("olhando o banco de dados"), m_facts.foundNoted ? nullptr : &e);
 }
 
-void RestoreRecord::keeping(const QString& file, const Found& of)
+void RestoreRecord::keeping(const QString& file, const Found& of, Mode was)
 {
     // (a copy already begun under this name is asked for again: the event stands)
     const bool begun =
         std::any_of(m_facts.copies.begin(), m_facts.copies.end(), [&](const Facts::Copy& c) { return c.file == file; });
-    const Event e{"GUARDANDO", QVariant(), of.h.created, QVariant(), int(m_facts.modeToLeave(of)), file, 0, QVariant()};
+    const Event e{"GUARDANDO", QVariant(), of.h.created, QVariant(), int(m_facts.modeBefore(of).value_or(was)), file, 0,
+                  QVariant()};
     write(QStringLiteral("fechando o banco de dados às estações"), begun ? nullptr : &e);
 }
 
@@ -754,12 +755,12 @@ bool Facts::madeByThisPutBack(const Found& now) const
     return madeByAPutBack(now) && thisPutBack.isValid() && now.h.createdAt() >= toTheSecond(thisPutBack);
 }
 
-Mode Facts::modeToLeave(const Found& now) const
+std::optional<Mode> Facts::modeBefore(const Found& now) const
 {
     for (const Copy& c : copies)
         if (now.kind == Found::Database && c.created == now.h.created)
             return c.mode;
-    return now.h.mode;
+    return std::nullopt;
 }
 
 QString Facts::asItWas() const

@@ -50,6 +50,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -125,9 +126,9 @@ struct Facts {
     {
         return foundNoted && now.kind == found.kind && (now.kind != Found::Database || now.h.created == found.h.created);
     }
-    // The mode a database is left in where a restore changes nothing: the one it was in
-    // before a restore first closed it, else as it is.
-    Mode modeToLeave(const Found& now) const;
+    // The mode a database was in right before a restore first closed it (to keep it), where
+    // one did: the mode it is left in where a restore changes nothing.
+    std::optional<Mode> modeBefore(const Found& now) const;
     // The latest whole copy of the database as this restore first found it (an earlier
     // restore's only where nothing was written since it was closed): the database as it
     // was. Empty where none.
@@ -160,7 +161,8 @@ public:
     // this restore's, RecordFailure where it cannot be written.
     void step(const QString& what);
     void found(const Found& f);                          // FOUND, where this restore noted none yet
-    void keeping(const QString& file, const Found& of);  // KEPT, begun (the database then closed)
+    // KEPT, begun (the database then closed; `was`, its mode right before)
+    void keeping(const QString& file, const Found& of, Mode was);
     void kept(const QString& file, const Found& closed); // KEPT whole; closed: its snapshot, or kind Nothing
     void puttingBack(const QString& copy, const QString& noDatabase);
     void left(const Found& closed);

@@ -171,7 +171,8 @@ private:
     std::optional<Made> readAt(const QString& name, const Found& now);
     void makeSo(const std::function<void()>& word, const std::function<void(const Header&)>& change,
                 const std::function<bool(const Header&)>& isSo, int stationPatienceMs);
-    void bringTo(Mode mode, const std::function<void()>& word, int stationPatienceMs, const QString& created = QString());
+    void bringTo(Mode mode, const std::function<void()>& word, int stationPatienceMs, const QString& created = QString(),
+                 Mode* was = nullptr);
     bool closeToAll();
     void noteLeft(const Found& made, bool unreadable);
 
@@ -426,9 +427,16 @@ void OnServer::makeSo(const std::function<void()>& word, const std::function<voi
     }, stationPatienceMs);
 }
 
-void OnServer::bringTo(Mode mode, const std::function<void()>& word, int stationPatienceMs, const QString& created)
+// `was`: the mode it was in right before a change asked (its word then given).
+void OnServer::bringTo(Mode mode, const std::function<void()>& word, int stationPatienceMs, const QString& created,
+                       Mode* was)
 {
-    makeSo(word, [&](const Header& h) { setMode(m_name, h.mode, mode); },
+    makeSo(word,
+           [&](const Header& h) {
+               if (was)
+                   *was = h.mode;
+               setMode(m_name, h.mode, mode);
+           },
            [&](const Header& h) { return h.mode == mode && (created.isEmpty() || h.created == created); },
            stationPatienceMs);
 }
@@ -611,17 +619,22 @@ void OnServer::check()
 }
 
 // The database left as the restore found it, and why the copy did not go over it: in
-// the mode the first restore found it in (open where it was open, writing to the disk as
-// it did; an administrator's maintenance or shutdown as it was).
+// the mode it was in right before a restore first closed it (open where it was open,
+// writing to the disk as it did; an administrator's maintenance or shutdown as it was);
+// one no restore closed, as it is.
 Restored OnServer::leaveAsFound(const Found& found, const QString& why)
 {
     m_asFound = m_record->facts().asFirstFound(found);
     if (found.kind != Found::Database)
         return {false, nothingChanged(why)};
-    const Mode mode = m_record->facts().modeToLeave(found);
+    std::optional<Mode> mode = m_record->facts().modeBefore(found);
     newStep();
     try {
-        bringTo(mode, step(QStringLiteral("deixando o banco de dados como foi encontrado")), 120000, found.h.created);
+        if (mode)
+            bringTo(*mode, step(QStringLiteral("deixando o banco de dados como foi encontrado")), 120000,
+                    found.h.created);
+        else
+            mode = look(m_name).h.mode;
     } catch (const DbError& e) {
         m_asFound = false;
         return {false, why + QStringLiteral("\nO banco de dados %1 pode ter ficado fechado às estações (%2): restaure a "
@@ -630,8 +643,8 @@ Restored OnServer::leaveAsFound(const Found& found, const QString& why)
                                                                  : QStringLiteral("o servidor não o reabriu: %1")
                                                                        .arg(engineWords(e)))};
     }
-    m_readWhole = m_readWhole && mode == Mode::Open;
-    if (mode != Mode::Open)
+    m_readWhole = m_readWhole && *mode == Mode::Open;
+    if (*mode != Mode::Open)
         return {false, nothingChanged(why + QStringLiteral("\nO banco de dados %1 continua fechado às estações, como "
                                                            "foi encontrado: se uma restauração que não terminou o "
                                                            "deixou assim, restaure nele uma cópia inteira.")
@@ -673,10 +686,13 @@ std::optional<Restored> OnServer::keep(const Found& found)
                       QStringLiteral("fbk"), true);
     };
     QString kept = keptName();
+    // (the mode it was in right before this restore closed it; closed to all but one
+    // already, by whoever did)
+    Mode was = Mode::Single;
     newStep();
     try {
-        bringTo(Mode::Single, [&] { m_record->keeping(kept, found); }, found.h.mode == Mode::Full ? 10000 : 0,
-                found.h.created);
+        bringTo(Mode::Single, [&] { m_record->keeping(kept, found, was); }, found.h.mode == Mode::Full ? 10000 : 0,
+                found.h.created, &was);
     } catch (const DbError& e) {
         return leaveAsFound(found, why(e, "fechado para a restauração"));
     }
@@ -685,7 +701,7 @@ std::optional<Restored> OnServer::keep(const Found& found)
         std::optional<DbError> failure;
         bool record = false;   // the failure is the record's
         try {
-            ask([&] { m_record->keeping(kept, found); }, [&] {
+            ask([&] { m_record->keeping(kept, found, was); }, [&] {
                 backup(m_name, kept, work(QStringLiteral("Guardando o banco de dados como estava em %1").arg(kept)));
             }, -1, false);
         } catch (const DbError& e) {
@@ -731,8 +747,8 @@ std::optional<Restored> OnServer::keep(const Found& found)
         bringTo(Mode::Full, step(QStringLiteral("fechando a todos o banco de dados guardado")), 10000,
                 before.h.created);
         const Found closed = look(m_name);
-        const Mode was = m_record->facts().modeToLeave(found);
-        if ((was == Mode::Open || was == Mode::Multi) && closed.h.nextTransaction != before.h.nextTransaction)
+        const Mode open = m_record->facts().modeBefore(found).value_or(was);
+        if ((open == Mode::Open || open == Mode::Multi) && closed.h.nextTransaction != before.h.nextTransaction)
             return leaveAsFound(found, openedMeanwhileText(m_database));
         ask({}, [&] { m_record->kept(kept, closed); });
     } catch (const DbError& e) {
@@ -946,8 +962,18 @@ Restored OnServer::told(const PutBack& put, const Found& found)
     case PutBack::Left:
         break;
     }
-    if (damaged(*put.failure))
-        return {false, damagedText(*put.failure, true), true};
+    if (damaged(*put.failure)) {
+        // (closed as the put-back left it, or by its reading, which opens one closed to
+        // every attachment to that one)
+        QString text = damagedText(*put.failure, true);
+        try {
+            if (const Found now = look(m_name); now.kind == Found::Database && now.h.shutDown())
+                text += QStringLiteral("\nO banco de dados %1 ficou fechado às estações.").arg(m_database);
+        } catch (const DbError&) {
+            text += QStringLiteral("\nO banco de dados %1 pode ter ficado fechado às estações.").arg(m_database);
+        }
+        return {false, text, true};
+    }
     return {false,
             QStringLiteral("A cópia não pôde ser restaurada %1: %2.\nO banco de dados %3 pode ter ficado incompleto%4: "
                            "restaure nele uma cópia inteira.")

@@ -317,6 +317,44 @@ TEST_F(RestoreJudgement, ADatabaseShutRightAfterTheRestoreOpenedItIsToldClosed)
     holdsTheCopy(2000);
 }
 
+TEST_F(RestoreJudgement, ADatabaseAnAdministratorOpenedAgainAfterTheFirstLookIsLeftOpen)
+{
+    // The server's administrator has the database shut down as the restore first looks at
+    // it, and opens it again while the copy is checked; a station then works in it. The
+    // restore, refused as it closes it, leaves it open, as it was right before: never shut
+    // down again as the first look found it.
+    makeDatabase("reaberto", 2000);
+    const QString before = dbcopy::header(direct).created;
+    const auto gfix = [&](const QStringList& what) {
+        return QProcess::execute(S("gfix"), what + QStringList{S("-user"), S("SYSDBA"), S("-password"),
+                                                               S(TLogon::kPassword), direct});
+    };
+    std::unique_ptr<TLogon> station;
+    bool shut = false, opened = false;
+    StepHookFor hook([&](const QString& step, const QString& at) {
+        if (!shut && step == S("header") && at == path) {
+            shut = true;
+            EXPECT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
+        } else if (shut && !opened && step == S("check") && at == path + S(".restaurando")) {
+            opened = true;
+            EXPECT_EQ(gfix({S("-online")}), 0);
+            station = attachStation(direct);
+        }
+    });
+    const RestoreSaid r = restoring(direct, copy);
+    dbcopy::setBeforeStep({});
+    SCOPED_TRACE(r.text.toStdString());
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.text.endsWith(S("Nada foi alterado.")));
+    const dbcopy::Header now = dbcopy::header(direct);
+    EXPECT_EQ(now.mode, dbcopy::Mode::Open);
+    EXPECT_EQ(now.created, before);
+    station->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (901, 'DEPOIS')"));
+    station.reset();
+    EXPECT_EQ(count(*attachStation(direct), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 901"), 1);
+}
+
 TEST_F(RestoreJudgement, APasswordTheServerRefusesIsToldAtOnce)
 {
     // The server's SYSDBA password changed since the program was installed: the restore

@@ -91,7 +91,15 @@ answers)
   # met its open-file limit may close its port, or keep it and answer nothing more.
   said=$(echo 'SELECT 1 FROM RDB$DATABASE;' | timeout -k 5 60 isql-fb -q -user SYSDBA -password plumbgate \
     127.0.0.1:/nenhuma-pasta/ouvindo.fdb 2>&1)
-  case "$said" in *"I/O error"*|*"No such file"*) exit 0 ;; *) exit 1 ;; esac
+  case "$said" in
+    *"I/O error"*|*"No such file"*) exit 0 ;;
+    *) # what it got instead, and the server's state, for whoever asked
+       s=$(cat "$SERVERPID" 2>/dev/null)
+       state=$(awk '{print $3}' "/proc/$s/stat" 2>/dev/null)
+       echo "${said:-(nada, em 60 s)}" | head -n 3 | paste -sd' ' - >&2
+       echo "servidor: ${s:-sem pid} ${state:-não está rodando}; porta 3050: $(ss -ltn 2>/dev/null | grep -q ':3050' && echo ouvindo || echo fechada)" >&2
+       exit 1 ;;
+  esac
   ;;
 stop)
   if [ -f "$PIDFILE" ]; then

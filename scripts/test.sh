@@ -56,13 +56,18 @@ if dir=$(bash scripts/firebird-test-server.sh start); then
     unanswered=0
     while :; do
       sleep 15 </dev/null >/dev/null 2>&1 & wait $!
-      if bash "$top/scripts/firebird-test-server.sh" answers </dev/null >/dev/null 2>&1; then
-        unanswered=0
-      elif [ $((unanswered += 1)) -ge 4 ]; then
-        restarted "O servidor Firebird dos testes não respondeu a nenhuma estação por mais de um minuto: iniciado de novo"
+      if bash "$top/scripts/firebird-test-server.sh" answers </dev/null >/dev/null 2>"$run/resposta"; then
+        unanswered=0; : > "$run/sem-resposta"
+      else
+        echo "  $(date +%T): $(paste -sd' ' "$run/resposta")" >> "$run/sem-resposta"
+        if [ $((unanswered += 1)) -ge 4 ]; then
+          restarted "O servidor Firebird dos testes não respondeu a nenhuma estação por mais de um minuto: iniciado de novo"
+          cat "$run/sem-resposta" >&2; : > "$run/sem-resposta"
+          tail -n 8 /var/log/firebird/firebird3.0.log 2>/dev/null | sed 's/^/  log: /' >&2
         ( bash "$top/scripts/firebird-test-server.sh" kill
           bash "$top/scripts/firebird-test-server.sh" start ) </dev/null >/dev/null 2>&1 || true
-        unanswered=0
+          unanswered=0
+        fi
       fi
     done
   ) &
@@ -92,11 +97,18 @@ fi
 
 # The explorer of faults last, alone, with the databases the server holds open read before
 # and after it: one more after (once its attachments had time to go) is one it left open.
+# (SABREL22_TESTES: only the tests whose names it matches, as ctest -R reads it, under the
+# same watch)
 cd build
 ran=0
-tests -E Explor || ran=$?
-before=$(server_files)
-limit=900 tests -R Explor || ran=$?
+if [ -n "${SABREL22_TESTES:-}" ]; then
+  limit=900 tests -R "$SABREL22_TESTES" || ran=$?
+  before=$(server_files)
+else
+  tests -E Explor || ran=$?
+  before=$(server_files)
+  limit=900 tests -R Explor || ran=$?
+fi
 if [ -n "${person:-}" ]; then
   kill "$person" "$watcher" 2>/dev/null || true
   if ! bash "$top/scripts/firebird-test-server.sh" answers </dev/null >/dev/null 2>&1; then

@@ -181,7 +181,7 @@ private:
     std::optional<Restored> refuseWhileAttached(const Found& found);
     void check();
     void clearAside(const QString& asideName, int seconds);
-    Restored leaveAsFound(const Found& found, const QString& why);
+    Restored leaveAsFound(const Found& found, const QString& why, std::optional<Mode> reopened = std::nullopt);
     std::optional<Restored> keep(const Found& found);
     Restored putOver(const Found& found);
     PutBack putBack(const Found& found);
@@ -621,13 +621,14 @@ void OnServer::check()
 // The database left as the restore found it, and why the copy did not go over it: in
 // the mode it was in right before a restore first closed it (open where it was open,
 // writing to the disk as it did; an administrator's maintenance or shutdown as it was);
-// one no restore closed, as it is.
-Restored OnServer::leaveAsFound(const Found& found, const QString& why)
+// one no restore closed, as it is; one opened to the stations again since, in the mode
+// they were given (`reopened`).
+Restored OnServer::leaveAsFound(const Found& found, const QString& why, std::optional<Mode> reopened)
 {
     m_asFound = m_record->facts().asFirstFound(found);
     if (found.kind != Found::Database)
         return {false, nothingChanged(why)};
-    std::optional<Mode> mode = m_record->facts().modeBefore(found);
+    std::optional<Mode> mode = reopened ? reopened : m_record->facts().modeBefore(found);
     newStep();
     try {
         if (mode)
@@ -738,17 +739,33 @@ std::optional<Restored> OnServer::keep(const Found& found)
     // stations worked in it: one that got in and wrote meanwhile would be missing from
     // the copy. (A station's program lets go at once of a database it finds closed, after
     // one reading: a station knocking at it then makes the restore refuse, as one that
-    // wrote would.)
+    // wrote would.) And closed to the stations all through the copy: one opened to them
+    // meanwhile (by the server's administrator, or another program) may hold what a
+    // station wrote after the copy began; it is left in the mode they gave it.
     newStep();
     try {
         ask({}, [&] { m_record->kept(kept, Found{}); });
         m_readWhole = true;
+        const auto open = [](Mode m) { return m == Mode::Open || m == Mode::Multi; };
+        const auto reopened = [&](Mode m) {
+            return leaveAsFound(found,
+                                QStringLiteral("O banco de dados %1 foi aberto às estações enquanto era guardado, por "
+                                               "outro programa ou pelo administrador do servidor: o que se gravou nele "
+                                               "desde então pode faltar à cópia. Restaure a cópia de novo.")
+                                    .arg(m_database),
+                                m);
+        };
         const Found before = look(m_name);
+        if (open(before.h.mode))
+            return reopened(before.h.mode);
+        Mode closing = before.h.mode;
         bringTo(Mode::Full, step(QStringLiteral("fechando a todos o banco de dados guardado")), 10000,
-                before.h.created);
+                before.h.created, &closing);
+        if (open(closing))
+            return reopened(closing);
         const Found closed = look(m_name);
-        const Mode open = m_record->facts().modeBefore(found).value_or(was);
-        if ((open == Mode::Open || open == Mode::Multi) && closed.h.nextTransaction != before.h.nextTransaction)
+        if (open(m_record->facts().modeBefore(found).value_or(was))
+            && closed.h.nextTransaction != before.h.nextTransaction)
             return leaveAsFound(found, openedMeanwhileText(m_database));
         ask({}, [&] { m_record->kept(kept, closed); });
     } catch (const DbError& e) {

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -26,12 +27,6 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <thread>
-
-namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
-
-} // namespace
 
 class RestoreJudgement : public RestoreOnServer {};
 
@@ -177,9 +172,6 @@ TEST_F(RestoreJudgement, ADatabaseAnAdministratorShutDownIsLeftAsFoundWhenItCann
     ASSERT_TRUE(QFile::copy(st.databasePath(), path));
     QFile(path).setPermissions(QFile(path).permissions() | QFileDevice::ReadOther | QFileDevice::WriteOther);
     attachStation(direct)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (78, 'DEPOIS')"));
-    const auto gfix = [&](const QStringList& what) {
-        return QProcess::execute(S("gfix"), what + QStringList{S("-user"), S("SYSDBA"), S("-password"), S(TLogon::kPassword), direct});
-    };
     ASSERT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
     const QString before = dbcopy::header(direct).created;
     const QString filler = disk.path() + S("/enchimento");
@@ -222,13 +214,8 @@ TEST_F(RestoreJudgement, ARecordThatCouldNotBeEndedIsToldAndTheNextRestoreEndsIt
     const WaitsFor shorter(w);
     std::jthread back;
     StepHookFor hook([&](const QString& step, const QString&) {
-        if (step == S("registro-fim") && !back.joinable()) {
-            EXPECT_TRUE(TestServer::command("kill"));
-            back = std::jthread([] {
-                QThread::sleep(6);
-                TestServer::command("start");
-            });
-        }
+        if (step == S("registro-fim") && !back.joinable())
+            back = killAndStartAgain(6);
     });
     QStringList steps;
     QString told;
@@ -267,11 +254,7 @@ TEST_F(RestoreJudgement, AServerThatGoesDownAtTheFirstRequestIsWaitedForAndTheRe
     StepHookFor hook([&](const QString& step, const QString&) {
         if (step == S("header") && !killed) {
             killed = true;
-            EXPECT_TRUE(TestServer::command("kill"));
-            back = std::jthread([] {
-                QThread::sleep(2);
-                TestServer::command("start");
-            });
+            back = killAndStartAgain(2);
         }
     });
     const RestoreSaid r = restoring(direct, copy);
@@ -290,10 +273,6 @@ TEST_F(RestoreJudgement, ADatabaseShutRightAfterTheRestoreOpenedItIsToldClosed)
     // verdict: it is not told done, and the report says the database is closed to the
     // stations, and what to do.
     makeDatabase("fechado-depois", 2000);
-    const auto gfix = [&](const QStringList& what) {
-        return QProcess::execute(S("gfix"), what + QStringList{S("-user"), S("SYSDBA"), S("-password"),
-                                                               S(TLogon::kPassword), direct});
-    };
     bool putBack = false, read = false, shut = false;
     StepHookFor hook([&](const QString& step, const QString& at) {
         if (step == S("restore") && at == path)
@@ -325,10 +304,6 @@ TEST_F(RestoreJudgement, ADatabaseAnAdministratorOpenedAgainAfterTheFirstLookIsL
     // down again as the first look found it.
     makeDatabase("reaberto", 2000);
     const QString before = dbcopy::header(direct).created;
-    const auto gfix = [&](const QStringList& what) {
-        return QProcess::execute(S("gfix"), what + QStringList{S("-user"), S("SYSDBA"), S("-password"),
-                                                               S(TLogon::kPassword), direct});
-    };
     std::unique_ptr<TLogon> station;
     bool shut = false, opened = false;
     StepHookFor hook([&](const QString& step, const QString& at) {
@@ -353,6 +328,51 @@ TEST_F(RestoreJudgement, ADatabaseAnAdministratorOpenedAgainAfterTheFirstLookIsL
     station->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (901, 'DEPOIS')"));
     station.reset();
     EXPECT_EQ(count(*attachStation(direct), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 901"), 1);
+}
+
+TEST_F(RestoreJudgement, ADatabaseOpenedToTheStationsAsItIsKeptIsLeftAsTheyMadeIt)
+{
+    // The database found shut down by the server's administrator, who opens it again as
+    // the restore copies it; a station sells in it all through the copy. What the station
+    // wrote after the copy began is in no copy: the restore changes nothing, and leaves
+    // the database open, with every sale.
+    makeDatabase("aberto-ao-guardar", 2000);
+    const QString before = dbcopy::header(direct).created;
+    ASSERT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
+    std::atomic<int> written{0};
+    std::jthread selling;
+    StepHookFor hook([&](const QString& step, const QString& at) {
+        if (step != S("backup") || at != path || selling.joinable())
+            return;
+        EXPECT_EQ(gfix({S("-online")}), 0);
+        selling = std::jthread([&] {
+            try {
+                const auto station = attachStation(direct);
+                QElapsedTimer t;
+                t.start();
+                while (t.elapsed() < 3000) {
+                    station->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (%1, 'DURANTE')").arg(9000 + written));
+                    ++written;
+                    QThread::msleep(50);
+                }
+            } catch (const DbError&) {
+                // turned away once the restore closed the database: what it wrote stands
+            }
+        });
+    });
+    const RestoreSaid r = restoring(direct, copy);
+    if (selling.joinable())
+        selling.join();
+    dbcopy::setBeforeStep({});
+    SCOPED_TRACE(r.text.toStdString());
+    ASSERT_GT(written, 0);
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.text.contains(S("foi aberto às estações enquanto era guardado")));
+    EXPECT_TRUE(r.text.contains(S("\nNada foi alterado.")));
+    const dbcopy::Header now = dbcopy::header(direct);
+    EXPECT_EQ(now.created, before);
+    EXPECT_EQ(now.mode, dbcopy::Mode::Open);
+    EXPECT_EQ(count(*attachStation(direct), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO >= 9000"), written);
 }
 
 TEST_F(RestoreJudgement, APasswordTheServerRefusesIsToldAtOnce)

@@ -230,11 +230,7 @@ TEST_F(RestoreLinkDrops, ACheckWhoseServerIsAwayAMomentIsDoneAgainOnceItIsBack)
         // the first look at the name aside
         if (step == S("header") && at == path + S(".restaurando") && !killed) {
             killed = true;
-            EXPECT_TRUE(TestServer::command("kill"));
-            back = std::jthread([] {
-                QThread::sleep(3);
-                TestServer::command("start");
-            });
+            back = killAndStartAgain(3);
         }
     });
     const dbcopy::Restored r = dbcopy::restoreCopy(direct, copy);

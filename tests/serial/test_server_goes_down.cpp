@@ -37,17 +37,6 @@ struct OnDisk {
     bool madeAnew(const OnDisk& before) const { return number != 0 && (number != before.number || size < before.size / 2); }
 };
 
-// The server killed at once, and started again `seconds` later, as its guard does after
-// a crash.
-std::jthread killAndStartAgain(int seconds)
-{
-    EXPECT_TRUE(TestServer::command("kill"));
-    return std::jthread([seconds] {
-        QThread::sleep(seconds);
-        EXPECT_TRUE(TestServer::command("start"));
-    });
-}
-
 const char kWaiting[] = "Aguardando o servidor terminar";
 
 } // namespace

@@ -64,8 +64,8 @@ if dir=$(bash scripts/firebird-test-server.sh start); then
           restarted "O servidor Firebird dos testes não respondeu a nenhuma estação por mais de um minuto: iniciado de novo"
           cat "$run/sem-resposta" >&2; : > "$run/sem-resposta"
           tail -n 8 /var/log/firebird/firebird3.0.log 2>/dev/null | sed 's/^/  log: /' >&2
-        ( bash "$top/scripts/firebird-test-server.sh" kill
-          bash "$top/scripts/firebird-test-server.sh" start ) </dev/null >/dev/null 2>&1 || true
+          ( bash "$top/scripts/firebird-test-server.sh" kill
+            bash "$top/scripts/firebird-test-server.sh" start ) </dev/null >/dev/null 2>&1 || true
           unanswered=0
         fi
       fi

@@ -1501,11 +1501,13 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
     }
     // (a restore that reported ends its restore: the next one is a new one, and names as
     // the database as it was what it found. The way back to this database is then the
-    // file an earlier report named so, where the last report still names it kept)
+    // file another report named so, where the last report still names it kept; that
+    // report may have come out after the last one, its restore held between its word and
+    // its words)
     const bool something = withCustomer78 || !rows.empty();   // (nothing to find: the named file is still read)
     for (const Report& o : m_told) {
         const QString earlier = keptIn(o.text);
-        if (!something || &o == &last || o.ended > last.ended || earlier.isEmpty() || earlier == keptIn(last.text)
+        if (!something || &o == &last || earlier.isEmpty() || earlier == keptIn(last.text)
             || !last.text.contains(earlier))
             continue;
         std::string earlierMissing;
@@ -1583,17 +1585,24 @@ void RestoreExplorer::nothingLostElsewhere()
     }
 }
 
-// After a restore that ended done, its record is gone from beside the database (or the
-// restore said it stayed).
+// After a restore that ended done, its record is gone from beside the database, or the
+// restore said it stayed, or a restore that began after it did (one that took the record
+// from it, held, and found it still open as it ended).
 void RestoreExplorer::recordGone(const Report& last)
 {
     const QFileInfo db(path);
     const QString record = db.absolutePath() + QLatin1Char('/') + db.completeBaseName() + S("-restauracao.fdb");
-    if (QFileInfo::exists(record) && !last.text.contains(S("-restauracao.fdb"))
-        && !last.afterReport.contains(S("-restauracao.fdb")) && !last.text.contains(S("registro da restauração"))
-        && !last.afterReport.contains(S("registro da restauração")))
-        violation("o registro da restauração ficou depois de ela terminar feita, sem que ela o dissesse",
-                  record.toStdString() + " (" + last.who + ")");
+    const auto says = [](const Report& r) {
+        return r.text.contains(S("-restauracao.fdb")) || r.afterReport.contains(S("-restauracao.fdb"))
+            || r.text.contains(S("registro da restauração")) || r.afterReport.contains(S("registro da restauração"));
+    };
+    if (!QFileInfo::exists(record) || says(last))
+        return;
+    for (const Report& o : m_told)
+        if (o.began > last.began && says(o))
+            return;
+    violation("o registro da restauração ficou depois de ela terminar feita, sem que ela o dissesse",
+              record.toStdString() + " (" + last.who + ")");
 }
 
 // A restore whose whole report was out is finished, whether or not its record's end came:

@@ -1121,15 +1121,18 @@ Restored OnServer::finish(Restored r)
 
 // The record goes once the report is out: the copy restored, or the database at the name
 // as the first restore found it, where no copy an earlier restore kept is left that the
-// database at the name does not hold (this restore read it whole).
+// database at the name does not hold: this restore read it whole, and it is the database
+// that copy holds (one an earlier restore's put-back then went over is another database,
+// and its copy stays named).
 bool OnServer::mayEnd(const Restored& r) const
 {
     if (r.done)
         return true;
     if (!m_asFound)
         return false;
-    for (const Facts::Copy& c : m_record->facts().copies)
-        if (c.whole && !c.mine && !m_readWhole)
+    const Facts& facts = m_record->facts();
+    for (const Facts::Copy& c : facts.copies)
+        if (c.whole && !c.mine && !(m_readWhole && c.created == facts.found.h.created))
             return false;
     return true;
 }

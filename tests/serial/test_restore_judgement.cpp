@@ -375,6 +375,55 @@ TEST_F(RestoreJudgement, ADatabaseOpenedToTheStationsAsItIsKeptIsLeftAsTheyMadeI
     EXPECT_EQ(count(*attachStation(direct), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO >= 9000"), written);
 }
 
+TEST_F(RestoreJudgement, ACopyAnEarlierRestoreKeptOfTheDatabaseItWentOverStaysNamed)
+{
+    // A restore puts the copy back, and the database it made is shut down by the
+    // administrator right after: the database as it was (customer 78) is kept, and named.
+    // A restore typed again is refused once it has copied what is there (the
+    // administrator opens it to the stations as it is copied), and one typed after puts
+    // the copy back: its report still names the first restore's copy, the only file with
+    // customer 78, as an earlier restore's.
+    makeDatabase("anterior-nomeada", 2000);
+    bool putBack = false, read = false, shut = false;
+    {
+        StepHookFor hook([&](const QString& step, const QString& at) {
+            if (step == S("restore") && at == path)
+                putBack = true;
+            else if (putBack && step == S("check") && at == path)
+                read = true;
+            else if (read && !shut && step == S("registro")) {
+                shut = true;
+                EXPECT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
+            }
+        });
+        const RestoreSaid first = restoring(direct, copy);
+        ASSERT_TRUE(shut);
+        ASSERT_FALSE(first.done) << first.text.toStdString();
+        const QString kept = keptIn(first.text);
+        ASSERT_FALSE(kept.isEmpty()) << first.text.toStdString();
+        keptHoldsTheDatabaseAsItWas(kept);
+        ASSERT_EQ(gfix({S("-online")}), 0);
+
+        bool opened = false;
+        dbcopy::setBeforeStep([&](const QString& step, const QString& at) {
+            if (!opened && step == S("backup") && at == path) {
+                opened = true;
+                EXPECT_EQ(gfix({S("-online")}), 0);
+            }
+        });
+        const RestoreSaid refused = restoring(direct, copy);
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(refused.text.contains(S("\nNada foi alterado."))) << refused.text.toStdString();
+        EXPECT_TRUE(refused.text.contains(kept)) << refused.text.toStdString();
+
+        dbcopy::setBeforeStep({});
+        const RestoreSaid last = restoring(direct, copy);
+        SCOPED_TRACE(last.text.toStdString());
+        EXPECT_TRUE(last.done);
+        EXPECT_TRUE(last.text.contains(S("Uma cópia feita por uma restauração anterior ficou guardada em %1.").arg(kept)));
+    }
+}
+
 TEST_F(RestoreJudgement, APasswordTheServerRefusesIsToldAtOnce)
 {
     // The server's SYSDBA password changed since the program was installed: the restore

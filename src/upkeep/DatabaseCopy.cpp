@@ -23,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <time.h>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -197,14 +198,29 @@ Gate::~Gate()
     t_gate = m_outer;
 }
 
+// The word holds as the record stood when it was written: given again where giving it
+// took half the time a holder may give no sign before another restore may take its
+// record over (the station stopped, or suspended, as it gave it; the time it slept
+// counts), so that the act never follows a word another restore may have outdated.
 void Gate::pass()
 {
     Gate* gate = t_gate;
     if (!gate || gate->m_tried)
         return;
     gate->m_tried = true;   // once, even where the word throws: the request does not go then
-    if (gate->m_word)
+    const auto sinceBoot = [] {
+        timespec t{};
+        clock_gettime(CLOCK_BOOTTIME, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    for (int given = 0; gate->m_word; ++given) {
+        if (given == 5)
+            throw DbError(QStringLiteral("o servidor levou tempo demais para gravar o registro da restauração"));
+        const qint64 from = sinceBoot();
         gate->m_word();
+        if (sinceBoot() - from < qint64(waits().staleSeconds) * 500)
+            break;
+    }
     gate->m_passed = true;
 }
 

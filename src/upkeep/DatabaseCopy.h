@@ -190,8 +190,10 @@ bool diskFull(const DbError& e);
 // The word a restore gives right before each request of a step acts (its record written,
 // and still its own): a request made while a Gate stands on this thread passes it once,
 // after its connection to the engine is made and just before it acts (every service
-// action but the look at a header, and the drop of a database). A request whose
-// connection could not be made has not passed it; the word's failure stops the request.
+// action but the look at a header, and the drop of a database), given again where giving
+// it took so long that another restore may have taken the record meanwhile. A request
+// whose connection could not be made has not passed it; the word's failure stops the
+// request.
 class Gate {
 public:
     explicit Gate(std::function<void()> word);

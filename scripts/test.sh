@@ -22,6 +22,10 @@ running() {
 # it may answer nothing more, or abort): a restart while one runs is theirs. Any other
 # restart fails the run, naming the tests that were running.
 limit_tests='Limites/ServerAtItsFileLimit\.|RestoreExplorer\.'
+# The tests that make the server deaf on purpose and have a person of their own at it, who
+# starts it again as they need: the person below stands back while one runs (its restart
+# would lift the condition the test holds, and the test would judge what it did not make).
+own_person_tests='Limites/ServerAtItsFileLimit\.|RestoreExplorer\.|ServerRestart\.'
 restarted() {
   local at tests; at=$(date +%T); tests=$(running)
   echo "$1 às $at; testes rodando: ${tests:-nenhum}." >&2
@@ -56,6 +60,9 @@ if dir=$(bash scripts/firebird-test-server.sh start); then
     unanswered=0
     while :; do
       sleep 15 </dev/null >/dev/null 2>&1 & wait $!
+      if grep -qE "$own_person_tests" <<<"$(running)"; then
+        unanswered=0; : > "$run/sem-resposta"; continue
+      fi
       if bash "$top/scripts/firebird-test-server.sh" answers </dev/null >/dev/null 2>"$run/resposta"; then
         unanswered=0; : > "$run/sem-resposta"
       else

@@ -92,8 +92,10 @@ TEST_P(ServerAtItsFileLimit, NeverLosesTheDatabaseAndTellsWhatIsSo)
         lifting.join();
     limit.lift();
     person.stop();
+    // started again by this test's person, or by any other (the test command's own)
+    const bool startedAgain = person.startedAgain() || !limit.sameServer();
     SCOPED_TRACE((steps.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.text).toStdString()
-                 + (person.startedAgain() ? "\n(o servidor foi iniciado de novo)" : ""));
+                 + (startedAgain ? "\n(o servidor foi iniciado de novo)" : ""));
     EXPECT_FALSE(r.text.contains(S("Cópia restaurada")) && !r.done);
 
     const std::string name = at.name;
@@ -126,7 +128,7 @@ TEST_P(ServerAtItsFileLimit, NeverLosesTheDatabaseAndTellsWhatIsSo)
         EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 20000);
     }
     // What the restore is expected to come to where the server kept answering.
-    if (person.startedAgain())
+    if (startedAgain)
         return;
     if (at.liftAfterMs >= 0)
         EXPECT_TRUE(r.done) << "a moment's limit is waited out";
@@ -273,17 +275,8 @@ TEST_F(RestoreJudgement, ADatabaseShutRightAfterTheRestoreOpenedItIsToldClosed)
     // verdict: it is not told done, and the report says the database is closed to the
     // stations, and what to do.
     makeDatabase("fechado-depois", 2000);
-    bool putBack = false, read = false, shut = false;
-    StepHookFor hook([&](const QString& step, const QString& at) {
-        if (step == S("restore") && at == path)
-            putBack = true;
-        else if (putBack && step == S("check") && at == path)
-            read = true;
-        else if (read && !shut && step == S("registro")) {
-            shut = true;   // the verdict's word: the database made and opened, read whole
-            EXPECT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
-        }
-    });
+    bool shut = false;
+    StepHookFor hook(shutAtTheVerdict(shut));
     const RestoreSaid r = restoring(direct, copy);
     dbcopy::setBeforeStep({});
     SCOPED_TRACE(r.text.toStdString());
@@ -384,44 +377,33 @@ TEST_F(RestoreJudgement, ACopyAnEarlierRestoreKeptOfTheDatabaseItWentOverStaysNa
     // the copy back: its report still names the first restore's copy, the only file with
     // customer 78, as an earlier restore's.
     makeDatabase("anterior-nomeada", 2000);
-    bool putBack = false, read = false, shut = false;
-    {
-        StepHookFor hook([&](const QString& step, const QString& at) {
-            if (step == S("restore") && at == path)
-                putBack = true;
-            else if (putBack && step == S("check") && at == path)
-                read = true;
-            else if (read && !shut && step == S("registro")) {
-                shut = true;
-                EXPECT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
-            }
-        });
-        const RestoreSaid first = restoring(direct, copy);
-        ASSERT_TRUE(shut);
-        ASSERT_FALSE(first.done) << first.text.toStdString();
-        const QString kept = keptIn(first.text);
-        ASSERT_FALSE(kept.isEmpty()) << first.text.toStdString();
-        keptHoldsTheDatabaseAsItWas(kept);
-        ASSERT_EQ(gfix({S("-online")}), 0);
+    bool shut = false;
+    StepHookFor hook(shutAtTheVerdict(shut));
+    const RestoreSaid first = restoring(direct, copy);
+    ASSERT_TRUE(shut);
+    ASSERT_FALSE(first.done) << first.text.toStdString();
+    const QString kept = keptIn(first.text);
+    ASSERT_FALSE(kept.isEmpty()) << first.text.toStdString();
+    keptHoldsTheDatabaseAsItWas(kept);
+    ASSERT_EQ(gfix({S("-online")}), 0);
 
-        bool opened = false;
-        dbcopy::setBeforeStep([&](const QString& step, const QString& at) {
-            if (!opened && step == S("backup") && at == path) {
-                opened = true;
-                EXPECT_EQ(gfix({S("-online")}), 0);
-            }
-        });
-        const RestoreSaid refused = restoring(direct, copy);
-        ASSERT_TRUE(opened);
-        EXPECT_TRUE(refused.text.contains(S("\nNada foi alterado."))) << refused.text.toStdString();
-        EXPECT_TRUE(refused.text.contains(kept)) << refused.text.toStdString();
+    bool opened = false;
+    dbcopy::setBeforeStep([&](const QString& step, const QString& at) {
+        if (!opened && step == S("backup") && at == path) {
+            opened = true;
+            EXPECT_EQ(gfix({S("-online")}), 0);
+        }
+    });
+    const RestoreSaid refused = restoring(direct, copy);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(refused.text.contains(S("\nNada foi alterado."))) << refused.text.toStdString();
+    EXPECT_TRUE(refused.text.contains(kept)) << refused.text.toStdString();
 
-        dbcopy::setBeforeStep({});
-        const RestoreSaid last = restoring(direct, copy);
-        SCOPED_TRACE(last.text.toStdString());
-        EXPECT_TRUE(last.done);
-        EXPECT_TRUE(last.text.contains(S("Uma cópia feita por uma restauração anterior ficou guardada em %1.").arg(kept)));
-    }
+    dbcopy::setBeforeStep({});
+    const RestoreSaid last = restoring(direct, copy);
+    SCOPED_TRACE(last.text.toStdString());
+    EXPECT_TRUE(last.done);
+    EXPECT_TRUE(last.text.contains(S("Uma cópia feita por uma restauração anterior ficou guardada em %1.").arg(kept)));
 }
 
 TEST_F(RestoreJudgement, APasswordTheServerRefusesIsToldAtOnce)

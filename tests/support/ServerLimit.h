@@ -16,9 +16,7 @@ public:
     explicit ServerLimit(int resource)
         : m_resource(resource)
     {
-        QFile pid(QStringLiteral("/tmp/sabrel22-firebird-server.pid"));   // written by the test server's guard
-        if (pid.open(QIODevice::ReadOnly))
-            m_pid = pid.readAll().trimmed().toInt();
+        m_pid = serverPid();
         if (m_pid > 0 && ::prlimit(m_pid, __rlimit_resource(m_resource), nullptr, &m_was) != 0)
             m_pid = 0;
     }
@@ -27,6 +25,9 @@ public:
     ServerLimit& operator=(const ServerLimit&) = delete;
 
     bool known() const { return m_pid > 0; }
+    // Whether the server running now is the process whose limit this holds (one started
+    // again, by whoever, is another).
+    bool sameServer() const { return known() && serverPid() == m_pid; }
     // Room for `room` more files, or `room` more megabytes.
     void tighten(int room)
     {
@@ -45,6 +46,11 @@ public:
     }
 
 private:
+    static pid_t serverPid()
+    {
+        QFile pid(QStringLiteral("/tmp/sabrel22-firebird-server.pid"));   // written by the test server's guard
+        return pid.open(QIODevice::ReadOnly) ? pid_t(pid.readAll().trimmed().toInt()) : 0;
+    }
     qint64 used() const
     {
         if (m_resource != RLIMIT_AS)

@@ -10,7 +10,7 @@ PACKAGES=(
   firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils firebird3.0-server
   libqrencode-dev libzint-dev
   cups cups-daemon cups-client cups-bsd libcups2-dev
-  socat xvfb poppler-utils zbar-tools
+  socat xvfb poppler-utils zbar-tools iproute2
   openbox x11-utils
   oxygen-icon-theme qt6-translations-l10n
 )

@@ -631,6 +631,14 @@ Restored OnServer::leaveAsFound(const Found& found, const QString& why, std::opt
     std::optional<Mode> mode = reopened ? reopened : m_record->facts().modeBefore(found);
     newStep();
     try {
+        // (one open to the stations now was opened by whoever did since the mode before was
+        // seen: a restore never opens it while it keeps it; it stays as they made it)
+        if (mode && !reopened) {
+            const Found now = look(m_name);
+            if (now.kind == Found::Database && now.h.created == found.h.created
+                && (now.h.mode == Mode::Open || now.h.mode == Mode::Multi))
+                mode = now.h.mode;
+        }
         if (mode)
             bringTo(*mode, step(QStringLiteral("deixando o banco de dados como foi encontrado")), 120000,
                     found.h.created);

@@ -438,7 +438,7 @@ struct Report {
     bool killed = false;        // by the explorer (as a person or a power cut would)
     bool probe = false;         // typed at a holder silent past the takeover time
     qint64 began = 0, ended = 0, seenAt = 0;   // ms into the schedule
-    qint64 retookAt = 0;   // the installer: when it said it takes up another restore (0: never, or not known)
+    qint64 retookAt = 0;   // when it said it takes up another restore (0: never, or not known)
     bool byCommand = false;   // typed with the command that takes a silent restore over
     int life = -1;            // the restore held at its requests this is (m_lives), where it is one
     Seen before, after;
@@ -591,8 +591,17 @@ private:
     bool m_damaged = false;
     QByteArray m_otherVersion;   // the hash of the file of another version at the name (empty: none)
     QString m_outputDamaged;   // the creation of the database a put-back made that was damaged (empty: none)
+    // the creation of a database its administrator shut down and did not open again: it was
+    // not as they left it when they came to (a restore held it closed its own way), or the
+    // server did not answer them (empty: none)
+    QString m_adminLeftShut;
     std::vector<qint64> m_outputSpoiled;   // the offsets of the bytes spoiled in its file
     bool otherVersionThere() const;
+    QString adminLeftShut()
+    {
+        std::lock_guard<std::mutex> hold(m_guard);
+        return m_adminLeftShut;
+    }
 };
 
 // The test server's process, as its guard wrote it at its last start.
@@ -889,12 +898,22 @@ void RestoreExplorer::applyFault(size_t i)
         meanwhile([this, created, ms = f.lastsMs] {
             QThread::msleep(ulong(ms));
             // the administrator opens again the database they closed, where it is still
-            // theirs and closed
+            // theirs and closed; otherwise it stays as it is, and they say so
+            bool opened = false;
+            QString why;
             try {
                 const dbcopy::Header h = dbcopy::header(direct);
-                if (h.created == created && h.fullShutdown())
-                    administrator(direct, false);
-            } catch (const DbError&) {
+                if (h.created != created || !h.fullShutdown())
+                    why = S("ele não estava mais como o deixaram (modo %1)").arg(int(h.mode));
+                else if (!(opened = administrator(direct, false)))
+                    why = S("o gfix -online falhou");
+            } catch (const DbError& e) {
+                why = e.message();
+            }
+            if (!opened) {
+                std::cout << "  o administrador não reabriu o banco que fechou: " << why.toStdString() << std::endl;
+                std::lock_guard<std::mutex> hold(m_guard);
+                m_adminLeftShut = created;
             }
             --m_conditions;
         });
@@ -1279,11 +1298,16 @@ void RestoreExplorer::judge(const Report& r, const Era& era, bool firstFoundOrig
         // it making. The restore waits for that work and finds the database as it leaves
         // it, which no reading here saw: its creation is what it holds of what was found)
         const bool serversWork = !firstFoundOriginal && found.held && found.mode != 0 && !found.read;
+        // (a database its administrator shut down and did not open again is closed by them:
+        // a restore that left it so, shut down as they left it, changed nothing)
+        const bool administrators = after.created == found.created && after.mode == int(dbcopy::Mode::Full)
+                                    && adminLeftShut() == found.created;
         if (!m_otherVersion.isEmpty() && era.copy == copy
                 ? !otherVersionThere()
                 : after.created != found.created
                       || (!serversWork
-                          && (after.forcedWrites != found.forcedWrites || (found.mode == 0 && after.mode != 0))))
+                          && (after.forcedWrites != found.forcedWrites
+                              || (found.mode == 0 && after.mode != 0 && !administrators))))
             violation("'Nada foi alterado' com o banco mudado", said);
     }
     // never stuck: closed only where the report says so, and what to do
@@ -1343,7 +1367,7 @@ void RestoreExplorer::judgeAfterTaken(const Report& r)
 // fell.
 void RestoreExplorer::judgeTakeover(const Report& r)
 {
-    if (!r.text.contains(kRetakes) || r.byCommand)
+    if (!(r.retookAt > 0 || r.text.contains(kRetakes)) || r.byCommand)
         return;
     // (a restore takes up a record as it says so; one typed as a command, as it began)
     const qint64 took = r.retookAt > 0 ? r.retookAt : r.began;
@@ -1519,7 +1543,7 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
     // that restore found; a database made at the name after it began (a technician's, a
     // station at work in it) is the one it names as found later)
     static const QRegularExpression later(QStringLiteral("encontrado depois ficou guardado em (/[^\\s,'()]+\\.fbk)"));
-    if (something && last.text.contains(kRetakes))
+    if (something && (last.retookAt > 0 || last.text.contains(kRetakes)))
         for (auto it = later.globalMatch(last.text); it.hasNext();) {
             std::string laterMissing;
             const QString read = readable(it.next().captured(1), &laterMissing);
@@ -1739,6 +1763,8 @@ Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, i
                 out += line;
             else if (report == After)
                 afterReport += line;
+            else if (r.retookAt == 0 && QString::fromUtf8(line).contains(kRetakes))
+                r.retookAt = now();   // said as it goes, before its report
             continue;
         }
         const QString text = QString::fromUtf8(line).trimmed();
@@ -1883,6 +1909,7 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
     m_stopStations = false;
     m_later.clear();
     m_outputDamaged.clear();
+    m_adminLeftShut.clear();
     m_outputSpoiled.clear();
     m_clock.start();
     m_clockSteady =

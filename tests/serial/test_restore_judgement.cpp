@@ -323,6 +323,39 @@ TEST_F(RestoreJudgement, ADatabaseAnAdministratorOpenedAgainAfterTheFirstLookIsL
     EXPECT_EQ(count(*attachStation(direct), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 901"), 1);
 }
 
+TEST_F(RestoreJudgement, ADatabaseAnAdministratorOpensAsTheRestoreClosesItIsLeftOpen)
+{
+    // The database shut down by the server's administrator as the restore finds it; the
+    // moment the restore asks to close it its own way, the administrator opens it again,
+    // and a station works in it. The restore, refused, leaves it open as they made it:
+    // never shut down again as it saw it right before it asked.
+    makeDatabase("reaberto-ao-fechar", 2000);
+    const QString before = dbcopy::header(direct).created;
+    ASSERT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
+    std::unique_ptr<TLogon> station;
+    bool opened = false;
+    StepHookFor hook([&](const QString& step, const QString& at) {
+        if (!opened && (step == S("online") || step == S("shutdown")) && at == path) {
+            opened = true;
+            EXPECT_EQ(gfix({S("-online")}), 0);
+            station = attachStation(direct);
+        }
+    });
+    const RestoreSaid r = restoring(direct, copy);
+    dbcopy::setBeforeStep({});
+    SCOPED_TRACE(r.text.toStdString());
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.text.endsWith(S("Nada foi alterado.")));
+    EXPECT_FALSE(r.text.contains(S("fechado às estações")));
+    const dbcopy::Header now = dbcopy::header(direct);
+    EXPECT_EQ(now.mode, dbcopy::Mode::Open);
+    EXPECT_EQ(now.created, before);
+    station->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (902, 'DEPOIS')"));
+    station.reset();
+    EXPECT_EQ(count(*attachStation(direct), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 902"), 1);
+}
+
 TEST_F(RestoreJudgement, ADatabaseOpenedToTheStationsAsItIsKeptIsLeftAsTheyMadeIt)
 {
     // The database found shut down by the server's administrator, who opens it again as

@@ -95,7 +95,7 @@ answers)
     *"I/O error"*|*"No such file"*) exit 0 ;;
     *) # what it got instead, and the server's state, for whoever asked
        s=$(cat "$SERVERPID" 2>/dev/null)
-       state=$(awk '{print $3}' "/proc/$s/stat" 2>/dev/null)
+       state=$([ -n "$s" ] && awk '{print $3}' "/proc/$s/stat" 2>/dev/null)
        echo "${said:-(nada, em 60 s)}" | head -n 3 | paste -sd' ' - >&2
        echo "servidor: ${s:-sem pid} ${state:-não está rodando}; porta 3050: $(ss -ltn 2>/dev/null | grep -q ':3050' && echo ouvindo || echo fechada)" >&2
        exit 1 ;;

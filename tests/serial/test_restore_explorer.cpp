@@ -569,7 +569,9 @@ private:
     // the instants anything took every attachment away: the server killed or started
     // again (the links the relay cut are each restore's own: Life and the relay's times)
     std::vector<qint64> m_breaks;
-    QString m_serverPid;
+    // The server's process, watched for the whole schedule: one that aborts on its own
+    // (its guard starts it again at once) takes every attachment away as a kill does.
+    std::jthread m_serverWatch;
     std::mutex m_guard;
     std::mutex m_violationsGuard;
     std::vector<std::pair<std::string, std::string>> m_violations;
@@ -1895,6 +1897,7 @@ void RestoreExplorer::byHand(const ByHand& h)
 
 std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Schedule& s)
 {
+    m_serverWatch = std::jthread();
     m_schedule = s;
     m_violations.clear();
     m_stationRows.clear();
@@ -1948,7 +1951,23 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         f.close();
         m_otherVersion = hashOf(path);
     }
-    m_serverPid = serverPid();
+    m_serverWatch = std::jthread([this](std::stop_token stop) {
+        QString pid = serverPid();
+        bool gone = false;
+        while (!stop.stop_requested()) {
+            QThread::msleep(100);
+            const QString latest = serverPid();
+            const bool alive = !latest.isEmpty() && QFileInfo::exists(QStringLiteral("/proc/") + latest);
+            if (latest != pid || (!alive && !gone)) {
+                serverBroke();
+                if (!m_serverAway && alive)
+                    std::cout << "  o servidor recomeçou sem que o explorador o parasse (processo " << pid.toStdString()
+                              << " -> " << latest.toStdString() << ")" << std::endl;
+            }
+            pid = latest;
+            gone = !alive;
+        }
+    });
 
     const Report first = drive("primeira restauração", copy, 0);
     stageOver(first, m_era, true);
@@ -2070,6 +2089,7 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         if (m_damaged ? dbcopy::header(direct).created != m_era.created : !otherVersionThere())
             violation("o banco " + what + " não ficou no seu lugar", "");
     }
+    m_serverWatch = std::jthread();
     return m_violations;
 }
 

@@ -289,71 +289,62 @@ TEST_F(RestoreJudgement, ADatabaseShutRightAfterTheRestoreOpenedItIsToldClosed)
     holdsTheCopy(2000);
 }
 
-TEST_F(RestoreJudgement, ADatabaseAnAdministratorOpenedAgainAfterTheFirstLookIsLeftOpen)
+TEST_F(RestoreJudgement, ADatabaseAnAdministratorOpensAgainIsLeftOpenAsTheyMadeIt)
 {
-    // The server's administrator has the database shut down as the restore first looks at
-    // it, and opens it again while the copy is checked; a station then works in it. The
-    // restore, refused as it closes it, leaves it open, as it was right before: never shut
-    // down again as the first look found it.
-    makeDatabase("reaberto", 2000);
-    const QString before = dbcopy::header(direct).created;
-    std::unique_ptr<TLogon> station;
-    bool shut = false, opened = false;
-    StepHookFor hook([&](const QString& step, const QString& at) {
-        if (!shut && step == S("header") && at == path) {
-            shut = true;
-            EXPECT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
-        } else if (shut && !opened && step == S("check") && at == path + S(".restaurando")) {
-            opened = true;
-            EXPECT_EQ(gfix({S("-online")}), 0);
-            station = attachStation(direct);
+    // The database is shut down by the server's administrator as the restore finds it; at
+    // a later step the administrator opens it again, and a station works in it. The
+    // restore, refused as it closes it, leaves it open as they made it: never shut down
+    // again as it saw it earlier.
+    struct Case {
+        const char* name;
+        bool shutAtFirstLook;   // shut as the restore first looks (else before it begins)
+        const char* openedAt;   // the step the administrator opens it again at
+        bool aside;             // that step's request is about the copy checked aside
+        int customer;
+    };
+    const Case cases[] = {
+        // opened again while the copy is checked aside
+        {"reaberto", true, "check", true, 901},
+        // opened again the moment the restore asks to close it its own way
+        {"reaberto-ao-fechar", false, "online|shutdown", false, 902},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeDatabase(c.name, 2000);
+        const QString before = dbcopy::header(direct).created;
+        if (!c.shutAtFirstLook) {
+            ASSERT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
         }
-    });
-    const RestoreSaid r = restoring(direct, copy);
-    dbcopy::setBeforeStep({});
-    SCOPED_TRACE(r.text.toStdString());
-    ASSERT_TRUE(opened);
-    EXPECT_FALSE(r.done);
-    EXPECT_TRUE(r.text.endsWith(S("Nada foi alterado.")));
-    const dbcopy::Header now = dbcopy::header(direct);
-    EXPECT_EQ(now.mode, dbcopy::Mode::Open);
-    EXPECT_EQ(now.created, before);
-    station->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (901, 'DEPOIS')"));
-    station.reset();
-    EXPECT_EQ(count(*attachStation(direct), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 901"), 1);
-}
-
-TEST_F(RestoreJudgement, ADatabaseAnAdministratorOpensAsTheRestoreClosesItIsLeftOpen)
-{
-    // The database shut down by the server's administrator as the restore finds it; the
-    // moment the restore asks to close it its own way, the administrator opens it again,
-    // and a station works in it. The restore, refused, leaves it open as they made it:
-    // never shut down again as it saw it right before it asked.
-    makeDatabase("reaberto-ao-fechar", 2000);
-    const QString before = dbcopy::header(direct).created;
-    ASSERT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
-    std::unique_ptr<TLogon> station;
-    bool opened = false;
-    StepHookFor hook([&](const QString& step, const QString& at) {
-        if (!opened && (step == S("online") || step == S("shutdown")) && at == path) {
-            opened = true;
-            EXPECT_EQ(gfix({S("-online")}), 0);
-            station = attachStation(direct);
-        }
-    });
-    const RestoreSaid r = restoring(direct, copy);
-    dbcopy::setBeforeStep({});
-    SCOPED_TRACE(r.text.toStdString());
-    ASSERT_TRUE(opened);
-    EXPECT_FALSE(r.done);
-    EXPECT_TRUE(r.text.endsWith(S("Nada foi alterado.")));
-    EXPECT_FALSE(r.text.contains(S("fechado às estações")));
-    const dbcopy::Header now = dbcopy::header(direct);
-    EXPECT_EQ(now.mode, dbcopy::Mode::Open);
-    EXPECT_EQ(now.created, before);
-    station->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (902, 'DEPOIS')"));
-    station.reset();
-    EXPECT_EQ(count(*attachStation(direct), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 902"), 1);
+        const QStringList openedAt = S(c.openedAt).split(QLatin1Char('|'));
+        std::unique_ptr<TLogon> station;
+        bool shut = !c.shutAtFirstLook, opened = false;
+        StepHookFor hook([&](const QString& step, const QString& at) {
+            if (!shut && step == S("header") && at == path) {
+                shut = true;
+                EXPECT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
+            } else if (shut && !opened && openedAt.contains(step)
+                       && at == (c.aside ? path + S(".restaurando") : path)) {
+                opened = true;
+                EXPECT_EQ(gfix({S("-online")}), 0);
+                station = attachStation(direct);
+            }
+        });
+        const RestoreSaid r = restoring(direct, copy);
+        dbcopy::setBeforeStep({});
+        SCOPED_TRACE(r.text.toStdString());
+        ASSERT_TRUE(opened);
+        EXPECT_FALSE(r.done);
+        EXPECT_TRUE(r.text.endsWith(S("Nada foi alterado.")));
+        EXPECT_FALSE(r.text.contains(S("fechado às estações")));
+        const dbcopy::Header now = dbcopy::header(direct);
+        EXPECT_EQ(now.mode, dbcopy::Mode::Open);
+        EXPECT_EQ(now.created, before);
+        station->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (%1, 'DEPOIS')").arg(c.customer));
+        station.reset();
+        EXPECT_EQ(count(*attachStation(direct),
+                        QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = %1").arg(c.customer).toUtf8().constData()),
+                  1);
+    }
 }
 
 TEST_F(RestoreJudgement, ADatabaseOpenedToTheStationsAsItIsKeptIsLeftAsTheyMadeIt)

@@ -433,6 +433,7 @@ TEST_F(RestoreRecordTest, ASilentRestoreIsTakenOverOnlyByAPersonsCommandAndStops
     // request goes, and stops: nothing the station wrote is lost.
     makeDatabase("tomada", 20000);
     const QString before = dbcopy::header(direct).created;
+    const QString server = TestServer::process();
     HeldRestore first(other.path(), copy, direct);
     ASSERT_TRUE(first.holdAtPutBack(path))
         << first.said().toStdString();
@@ -441,6 +442,12 @@ TEST_F(RestoreRecordTest, ASilentRestoreIsTakenOverOnlyByAPersonsCommandAndStops
 
     const Typed refused = restoreCommand(m_station.root(), copy, direct);
     SCOPED_TRACE(refused.output.toStdString());
+    // (a server that aborted on its own and was started again by its guard listed the
+    // frozen restore no more: a record taken up then is no fault of the restore's)
+    SCOPED_TRACE(TestServer::process() == server ? "o servidor não recomeçou"
+                                                 : "o servidor recomeçou durante o teste (processo "
+                                                       + server.toStdString() + " -> "
+                                                       + TestServer::process().toStdString() + ")");
     EXPECT_EQ(refused.code, 1);
     EXPECT_TRUE(refused.output.contains(S("A restauração do banco de dados %1 que a estação %2 (pasta %3) começou em ")
                                             .arg(direct, QSysInfo::machineHostName(), other.path())));

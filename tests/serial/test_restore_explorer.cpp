@@ -606,13 +606,6 @@ private:
     }
 };
 
-// The test server's process, as its guard wrote it at its last start.
-static QString serverPid()
-{
-    QFile pid(QStringLiteral("/tmp/sabrel22-firebird-server.pid"));
-    return pid.open(QIODevice::ReadOnly) ? QString::fromLatin1(pid.readAll().trimmed()) : QString();
-}
-
 static QString stampOf(TLogon& l)
 {
     return l.scalar(QStringLiteral("SELECT CAST(MON$CREATION_DATE AS VARCHAR(30)) FROM MON$DATABASE")).toString();
@@ -1293,23 +1286,53 @@ void RestoreExplorer::judge(const Report& r, const Era& era, bool firstFoundOrig
         original.created = era.created;
         original.mode = 0;
         original.forcedWrites = 1;
-        const Seen& found = firstFoundOriginal ? original : r.before;
+        Seen found = firstFoundOriginal ? original : r.before;
+        // (a restore that said 'Cópia restaurada' while this one lived, before this one's
+        // report, changed what this one found, whatever this one did: this one found the
+        // database as read the moment that report was whole; not read then, it is not known)
+        qint64 doneBefore = -1;
+        bool known = true;
+        const auto doneMeanwhile = [&](const Report& o) {
+            if (&o != &r && o.began < r.ended && o.ended > r.began && o.ended < r.ended && o.ended > doneBefore
+                && o.text.contains(S("Cópia restaurada"))) {
+                doneBefore = o.ended;
+                known = o.atReport.read;
+                found = o.atReport;
+            }
+        };
+        for (const Report& o : m_told)
+            doneMeanwhile(o);
+        {
+            std::lock_guard<std::mutex> hold(m_guard);
+            for (const Report& o : m_reports)
+                doneMeanwhile(o);
+        }
+        if (!known)
+            std::cout << "  'Nada foi alterado' de " << r.who
+                      << " não julgado: o banco que outra restauração fez enquanto ela agia não foi lido" << std::endl;
         const Seen after = r.after.reached ? r.after : see();
         // (a database the server held closed as the restore was typed, that no station
         // could read, was still the server's work: a put-back a restore killed before left
         // it making. The restore waits for that work and finds the database as it leaves
         // it, which no reading here saw: its creation is what it holds of what was found)
-        const bool serversWork = !firstFoundOriginal && found.held && found.mode != 0 && !found.read;
+        // (So is one closed, writing nothing through to the disk, that no station could
+        // read, and that was then whole and open, as the engine's restore leaves it in its
+        // last step: it makes a database so until that step, and a look may find it unheld
+        // meanwhile.)
+        const bool serversWork =
+            !firstFoundOriginal && found.mode != 0 && !found.read
+            && (found.held || (found.forcedWrites == 0 && after.read && after.ledger == kLedgerRows));
         // (a database its administrator shut down and did not open again is closed by them:
         // a restore that left it so, shut down as they left it, changed nothing)
         const bool administrators = after.created == found.created && after.mode == int(dbcopy::Mode::Full)
                                     && adminLeftShut() == found.created;
-        if (!m_otherVersion.isEmpty() && era.copy == copy
-                ? !otherVersionThere()
-                : after.created != found.created
-                      || (!serversWork
-                          && (after.forcedWrites != found.forcedWrites
-                              || (found.mode == 0 && after.mode != 0 && !administrators))))
+        const bool changed = !m_otherVersion.isEmpty() && era.copy == copy
+                                 ? !otherVersionThere()
+                                 : after.created != found.created
+                                       || (!serversWork
+                                           && (after.forcedWrites != found.forcedWrites
+                                               || (found.mode == 0 && after.mode != 0 && !administrators)));
+        if (known && changed)
             violation("'Nada foi alterado' com o banco mudado", said);
     }
     // never stuck: closed only where the report says so, and what to do
@@ -1952,11 +1975,11 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         m_otherVersion = hashOf(path);
     }
     m_serverWatch = std::jthread([this](std::stop_token stop) {
-        QString pid = serverPid();
+        QString pid = TestServer::process();
         bool gone = false;
         while (!stop.stop_requested()) {
             QThread::msleep(100);
-            const QString latest = serverPid();
+            const QString latest = TestServer::process();
             const bool alive = !latest.isEmpty() && QFileInfo::exists(QStringLiteral("/proc/") + latest);
             if (latest != pid || (!alive && !gone)) {
                 serverBroke();

@@ -4,6 +4,8 @@
 // put back as it was once let go of: its open files (a Firebird 3 server at that limit
 // turns away what it cannot open), or its memory (it then cannot allocate). Only the soft
 // limit moves: a hard limit lowered could not be raised again.
+#include "TestStation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -46,11 +48,7 @@ public:
     }
 
 private:
-    static pid_t serverPid()
-    {
-        QFile pid(QStringLiteral("/tmp/sabrel22-firebird-server.pid"));   // written by the test server's guard
-        return pid.open(QIODevice::ReadOnly) ? pid_t(pid.readAll().trimmed().toInt()) : 0;
-    }
+    static pid_t serverPid() { return pid_t(TestServer::process().toInt()); }
     qint64 used() const
     {
         if (m_resource != RLIMIT_AS)

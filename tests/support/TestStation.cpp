@@ -211,6 +211,12 @@ bool TestServer::answers(int seconds)
     }
 }
 
+QString TestServer::process()
+{
+    QFile pid(QStringLiteral("/tmp/sabrel22-firebird-server.pid"));   // scripts/firebird-test-server.sh
+    return pid.open(QIODevice::ReadOnly) ? QString::fromLatin1(pid.readAll().trimmed()) : QString();
+}
+
 bool TestServer::startAgainIfDeaf()
 {
     if (answers())

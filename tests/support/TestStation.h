@@ -94,6 +94,10 @@ struct TestServer {
     // it does not answer, it is started again. Only a test that runs alone may use it.
     // True where it had to be started again.
     static bool startAgainIfDeaf();
+    // The server's process, as its guard wrote it at its last start (empty where none): a
+    // server that aborts on its own is started again by its guard as another process, and
+    // every attachment it listed is gone.
+    static QString process();
 };
 
 // Rows enough in the ledger (ESTFIC) that putting a copy of the database back takes a

@@ -14,6 +14,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUuid>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <ibase.h>
@@ -194,21 +199,37 @@ bool TestServer::answers(int seconds)
 {
     if (!listening())
         return false;
-    // a file that is not there: a server that answers says so at once
-    FirebirdSession probe;
-    probe.setConnectTimeout(seconds);
-    try {
-        probe.attach(address() + QStringLiteral(":/nenhuma-pasta/ouvindo.fdb"), QStringLiteral("SYSDBA"),
-                   QString::fromLatin1(TLogon::kPassword));
-        probe.detach();
-        return true;
-    } catch (const DbError& e) {
-        for (const long code : {isc_connect_reject, isc_network_error, isc_net_read_err, isc_net_write_err,
-                                isc_net_connect_err, isc_net_connect_listen_err, isc_conn_lost})
-            if (e.hasCode(code))
-                return false;
-        return true;
-    }
+    // A file that is not there: a server that answers says so at once. The attachment's
+    // time-out covers its connection only, and a server that took it and then answers
+    // nothing (one whose accept met its open-file limit) would hold the probe for good: it
+    // runs on a thread of its own, left behind once the time is out (the server started
+    // again ends it).
+    struct Probe {
+        std::mutex guard;
+        std::condition_variable done;
+        std::optional<bool> heard;
+    };
+    const auto probe = std::make_shared<Probe>();
+    std::thread([probe, seconds] {
+        bool heard = true;
+        FirebirdSession s;
+        s.setConnectTimeout(seconds);
+        try {
+            s.attach(address() + QStringLiteral(":/nenhuma-pasta/ouvindo.fdb"), QStringLiteral("SYSDBA"),
+                     QString::fromLatin1(TLogon::kPassword));
+            s.detach();
+        } catch (const DbError& e) {
+            for (const long code : {isc_connect_reject, isc_network_error, isc_net_read_err, isc_net_write_err,
+                                    isc_net_connect_err, isc_net_connect_listen_err, isc_conn_lost})
+                heard = heard && !e.hasCode(code);
+        }
+        std::lock_guard<std::mutex> hold(probe->guard);
+        probe->heard = heard;
+        probe->done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> hold(probe->guard);
+    return probe->done.wait_for(hold, std::chrono::seconds(seconds + 5), [&] { return probe->heard.has_value(); })
+        && *probe->heard;
 }
 
 QString TestServer::process()

@@ -746,6 +746,11 @@ bool damaged(const DbError& e)
     return e.hasCode(isc_bug_check) || e.hasCode(isc_db_corrupt) || e.hasCode(isc_badpage);
 }
 
+bool unfinished(const DbError& e)
+{
+    return e.hasCode(isc_charset_not_found);
+}
+
 bool inUse(const QString& databaseName, const QString& file)
 {
     const Place place = placeOf(databaseName);

@@ -160,6 +160,10 @@ bool foreignDatabase(const DbError& e);
 // corrupt page): a database still, that holds the day's work and that the engine's
 // repair can often read back.
 bool damaged(const DbError& e);
+// Whether an attachment found the database without the character sets the engine makes
+// in every database it creates: one whose restore the server died making, that no
+// station (each attaches with its character set) ever opened.
+bool unfinished(const DbError& e);
 // Open to the stations and writing each commit through to the disk, as a whole
 // restore's last step leaves a database: what its header `now` lacks of that is asked
 // of the server. Throws DbError.

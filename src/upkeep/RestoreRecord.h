@@ -11,7 +11,10 @@
 //   and next transaction: any transaction since changes the next one) is one the record
 //   lists as kept whole (KEPT), or as left by a put-back that a restore saw closed and read
 //   without damage right after it (LEFT); or it is one a put-back began and the server
-//   died making before any transaction began in it (next transaction 0).
+//   died making before any transaction began in it (next transaction 0). One the server
+//   died making later, closed, that an attachment finds without the character sets every
+//   attachment needs, no station ever opened: it is noted LEFT by the restore that reads
+//   it so.
 // Anything else is kept first, or the restore changes nothing. A failed look is no
 // judgement: it is looked at again for a while, and where it goes on the restore ends
 // with nothing changed. "Cópia restaurada" is said only by one verdict: the record's word

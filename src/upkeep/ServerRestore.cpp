@@ -56,10 +56,11 @@ bool stationOn(const DbError& e)
 
 // A refusal that says nothing of the copy nor of the database: a condition of the
 // server's, waited out within the step's time. The copy was read whole at its check, so
-// one the server cannot open now is its condition too.
+// one the server cannot open now is its condition too. (A database found damaged, or
+// unfinished, is what it is.)
 bool serversCondition(const DbError& e)
 {
-    return !linkDropped(e) && !damaged(e) && (mayPass(e) || cannotOpenCopy(e));
+    return !linkDropped(e) && !damaged(e) && !unfinished(e) && (mayPass(e) || cannotOpenCopy(e));
 }
 
 // A link that dropped once its connection was made: the server was there (a server that
@@ -175,6 +176,7 @@ private:
                  Mode* was = nullptr);
     bool closeToAll();
     void noteLeft(const Found& made, bool unreadable);
+    bool leftUnfinished(const Found& found);
 
     std::optional<Restored> takeRecord();
     Restored steps();
@@ -311,7 +313,8 @@ auto OnServer::ask(const std::function<void()>& word, const Request& request, in
                 QThread::sleep(1);
                 continue;
             }
-            if (e.codes().empty() || (damaged(e) && !refusedAfterDamage(e)) || noDatabaseIn(e) || foreignDatabase(e))
+            if (e.codes().empty() || (damaged(e) && !refusedAfterDamage(e)) || unfinished(e) || noDatabaseIn(e)
+                || foreignDatabase(e))
                 throw;   // not the server's condition: the file's own, or the program's
             if (stations && stationOn(e)) {
                 if (stations->hasExpired())
@@ -461,6 +464,29 @@ void OnServer::noteLeft(const Found& made, bool unreadable)
     const Found now = look(m_name);
     if (now.kind == Found::Database && now.h.created == made.h.created && (now.h.shutDown() || unreadable) && !now.held)
         ask({}, [&] { m_record->left(now); });
+}
+
+// A database a put-back made, found closed and unheld, that an attachment finds without
+// its character sets: a put-back the server died making (found so by a restore typed
+// again after it, or by this one where the server was gone longer than its patience),
+// that no station ever opened. Noted as a put-back's untouched output: whether the copy
+// may now go over it. Whatever it reads is left in the mode it was found in (one closed
+// to every attachment is opened to the reading's), and any other is kept like any
+// database.
+bool OnServer::leftUnfinished(const Found& found)
+{
+    if (!m_record->facts().madeByAPutBack(found) || !found.h.shutDown() || found.held)
+        return false;
+    bool unread = false;
+    try {
+        readAt(m_name, found);
+    } catch (const DbError& e) {
+        unread = unfinished(e);
+    }
+    if ((found.h.fullShutdown() && !closeToAll()) || !unread)
+        return false;
+    noteLeft(found, true);
+    return m_record->facts().mayGoOver(look(m_name));
 }
 
 QString OnServer::notReadText(const DbError& e) const
@@ -786,7 +812,7 @@ std::optional<Restored> OnServer::keep(const Found& found)
 // first, unless the rule already lets the copy go over it.
 Restored OnServer::putOver(const Found& found)
 {
-    if (found.kind == Found::Database && !m_record->facts().mayGoOver(found))
+    if (found.kind == Found::Database && !m_record->facts().mayGoOver(found) && !leftUnfinished(found))
         if (std::optional<Restored> refused = keep(found))
             return *refused;
     PutBack put;
@@ -899,10 +925,11 @@ PutBack OnServer::putBack(const Found& found)
 // The database at the name, read right after this restore's put-back: only one that
 // put-back made, as whole as the copy's check, opened to the stations and writing each
 // commit through to the disk, may be told done (verdict). What it left not whole, seen
-// closed, or that no attachment opens as a database (a put-back the server died making),
-// and read without damage, is closed to every attachment and noted as its untouched
-// output; one open is a database like any other (a station may work in it), and so is a
-// damaged one: the engine could not read all it holds.
+// closed, or that no attachment opens as a database or finds without its character sets
+// (a put-back the server died making), and read without damage, is closed to every
+// attachment and noted as its untouched output; one open is a database like any other (a
+// station may work in it), and so is a damaged one: the engine could not read all it
+// holds.
 PutBack OnServer::theCopy(const std::optional<DbError>& failure)
 {
     const Found now = look(m_name);
@@ -915,9 +942,10 @@ PutBack OnServer::theCopy(const std::optional<DbError>& failure)
     try {
         made = readAt(m_name, now);
     } catch (const DbError& e) {
-        if (!damaged(e))
-            throw;
-        return {PutBack::Left, e};
+        if (damaged(e))
+            return {PutBack::Left, e};
+        if (!unfinished(e) || now.open())
+            throw;   // (unfinished: read as a file no attachment opens)
     }
     if (!made || !made->asWholeAs(m_trial.whole)) {
         PutBack notWhole = left(made && !made->wrong.isEmpty() ? made->wrong

@@ -4,12 +4,15 @@
 // what the server then says is there: it waits only for the server's own work, puts
 // the copy back over what a restore that did not finish left, and tells the copy
 // restored only where it is whole, open, and writing each commit through to the disk.
+#include "DamagedRecord.h"
+#include "HeldRestore.h"
 #include "KillNow.h"
 #include "KnockingStation.h"
 #include "RestoreOnServer.h"
 #include "upkeep/CopyRestore.h"
 
 #include <QFile>
+#include <ibase.h>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -72,6 +75,87 @@ TEST_F(ServerGoesDown, AsTheRestoreMakesTheDatabaseTheCopyIsPutBackOnceItIsBack)
     const QString kept = QString::fromUtf8(said).section(S("guardado em "), 1).section(QLatin1Char('\n'), 0, 0).chopped(1);
     EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
 }
+
+namespace {
+
+// Where the restore that put the copy back stands when the server dies and leaves the
+// database unfinished at the name.
+struct Unfinished {
+    const char* name;
+    bool readsIt;   // it goes on and reads what it made (else: killed there with the server)
+};
+
+} // namespace
+
+class UnfinishedByADeadServer : public RestoreOnServer, public ::testing::WithParamInterface<Unfinished> {
+protected:
+    // The database at the name as a server that died making it leaves it when it had not
+    // yet written the character sets every attachment needs (seen where it died early in
+    // the engine's restore, its pages then written in no order): closed to the stations
+    // (single-user, as the engine's restore holds it), and found by an attachment without
+    // them. Made here from a whole put-back's output: the server killed, the records of
+    // RDB$CHARACTER_SETS taken off their pages on the disk, and the server started again.
+    void leaveUnfinished()
+    {
+        const qint64 relation = count(*attachStation(direct), "SELECT RDB$RELATION_ID FROM RDB$RELATIONS "
+                                                              "WHERE RDB$RELATION_NAME = 'RDB$CHARACTER_SETS'");
+        ASSERT_EQ(gfix({S("-shut"), S("single"), S("-force"), S("0")}), 0);
+        {
+            std::jthread back = killAndStartAgain(1);
+            ASSERT_GT(emptyRelationPages(path, int(relation)), 0) << "no page of RDB$CHARACTER_SETS found";
+        }
+        try {
+            dbcopy::madeFrom(direct);
+            FAIL() << "the database still reads";
+        } catch (const DbError& e) {
+            ASSERT_TRUE(e.hasCode(isc_charset_not_found)) << e.message().toStdString();
+        }
+    }
+};
+
+TEST_P(UnfinishedByADeadServer, HasTheCopyPutBackOverItAndTheDatabaseAsItWasStaysKept)
+{
+    // A database the server died making, that no station ever opened, holds nothing but
+    // part of the copy: the restore that reads it so, the one that made it or the one
+    // typed again after it, notes it as a put-back's output, and the copy goes over it
+    // at once, never refused for want of keeping it (the engine cannot copy it) nor
+    // waited out as a moment's condition. The database as it was stays in the copy the
+    // first restore kept, which the report names.
+    const Unfinished unfinished = GetParam();
+    makeDatabase("inacabado", 20000);
+    QByteArray said;
+    {
+        HeldRestore first(m_station.root(), copy, direct);
+        ASSERT_TRUE(first.holdAtPutBack(path) && first.letThePutBackGo()) << first.said().toStdString();
+        const QByteArray reading = "@passo check " + path.toUtf8();
+        ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == reading; })) << first.said().toStdString();
+        leaveUnfinished();
+        if (HasFatalFailure())
+            return;
+        if (unfinished.readsIt) {
+            said = first.finish();
+            EXPECT_TRUE(said.contains(S("a cópia é restaurada de novo sobre o que ela deixou").toUtf8()));
+        } else {
+            first.kill();
+        }
+    }
+    if (!unfinished.readsIt) {
+        QProcess installer;
+        startInstaller(installer, direct);
+        said = finish(installer);
+        EXPECT_EQ(installer.exitCode(), 0);
+    }
+    SCOPED_TRACE(said.toStdString());
+    EXPECT_TRUE(said.contains(S("Cópia restaurada: %1 voltou a ser o banco de dados %2.").arg(copy, direct).toUtf8()));
+    EXPECT_FALSE(said.contains("recusou um pedido"));
+    holdsTheCopy(20000);
+    keptHoldsTheDatabaseAsItWas(keptIn(QString::fromUtf8(said)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inacabado, UnfinishedByADeadServer,
+                         ::testing::Values(Unfinished{"LidoPelaRestauracao", true},
+                                           Unfinished{"DeixadoComEla", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServerGoesDown, AsTheCopyIsCheckedItIsCheckedAgainWithoutWaitingForIt)
 {

@@ -45,6 +45,30 @@ inline bool damageCustomer(const QString& database, const QString& path, int cod
     return true;
 }
 
+// Every data page of relation `relation` on the disk of a database no server holds made
+// to count no record, as pages a server never wrote before it died leave a relation: its
+// records are gone, and nothing else. The pages so changed.
+inline int emptyRelationPages(const QString& path, int relation)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return 0;
+    const QByteArray bytes = f.readAll();
+    const auto u16 = [&](qsizetype at) { return int(uchar(bytes[at])) | int(uchar(bytes[at + 1])) << 8; };
+    // the header's page size; each page's type (5: data) and, on a data page, the
+    // relation it holds and its count of records
+    const qsizetype pageSize = bytes.size() > 18 ? u16(16) : 0;
+    int emptied = 0;
+    for (qsizetype page = pageSize; pageSize > 0 && page + pageSize <= bytes.size(); page += pageSize)
+        if (bytes[page] == 5 && u16(page + 20) == relation && u16(page + 22) > 0) {
+            f.seek(page + 22);
+            f.write(QByteArray(2, '\0'));
+            ++emptied;
+        }
+    f.close();
+    return emptied;
+}
+
 // The records of RDB$INDICES that name CLIENTES' FONE index spoiled on the disk of a
 // database no attachment holds (so the server reads its pages from the disk again), as a
 // disk or a power cut leaves a page of the system tables: the count before the relation's

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <algorithm>
 #include <optional>
 #include <type_traits>
 #include <ibase.h>
@@ -1058,7 +1059,18 @@ Restored OnServer::steps()
         found = settled(m_name, true);
         ask({}, [&] { m_record->found(found); });
     } catch (const DbError& e) {
-        return {false, nothingChanged(notReadText(e))};
+        // (the restore this one takes up may have closed it to keep it, or put a copy back)
+        const Facts& facts = m_record->facts();
+        const bool touched = m_record->takenUp()
+                             && (facts.firstPutBack.isValid()
+                                 || std::any_of(facts.copies.begin(), facts.copies.end(),
+                                                [](const Facts::Copy& c) { return !c.earlier; }));
+        return {false, nothingChanged(notReadText(e)
+                                      + (touched ? QStringLiteral("\nO banco de dados %1 pode ter ficado fechado às "
+                                                                 "estações pela restauração que esta retoma: restaure "
+                                                                 "a cópia de novo quando o servidor responder.")
+                                                       .arg(m_database)
+                                                 : QString()))};
     }
     if (m_record->fresh() && found.kind == Found::Database)
         m_tell.say(QStringLiteral("Não há no servidor registro de uma restauração anterior deste banco de dados (%1): o "

@@ -157,6 +157,47 @@ INSTANTIATE_TEST_SUITE_P(Inacabado, UnfinishedByADeadServer,
                                            Unfinished{"DeixadoComEla", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ServerGoesDown, ARestoreTypedAgainThatCannotLookSaysTheOneItTakesUpMayHaveLeftTheDatabaseClosed)
+{
+    // A restore killed as it kept the database leaves it closed to the stations; the one
+    // typed again takes its record up, and the server goes down at its first look at the
+    // database and stays down: it changed nothing, and says that the database may have
+    // been left closed and what to do, which then works.
+    makeDatabase("fechado-sem-servidor", 5000);
+    {
+        HeldRestore first(m_station.root(), copy, direct);
+        const QByteArray keeping = "@passo backup " + path.toUtf8();
+        ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == keeping; })) << first.said().toStdString();
+        first.kill();
+    }
+    ASSERT_TRUE(dbcopy::header(direct).shutDown());
+    bool taken = false, killed = false;
+    RestoreSaid said;
+    {
+        dbcopy::Waits w = WaitsFor::conditions(3);
+        w.linkSeconds = 3;
+        const WaitsFor waits(w);
+        const StepHookFor hook([&](const QString& step, const QString& at) {
+            taken = taken || step == S("registro");
+            if (taken && !killed && step == S("header") && at == path)
+                killed = TestServer::command("kill");
+        });
+        said = restoring(direct, copy);
+    }
+    ASSERT_TRUE(TestServer::command("start"));
+    SCOPED_TRACE(said.text.toStdString());
+    ASSERT_TRUE(killed);
+    EXPECT_FALSE(said.done);
+    EXPECT_TRUE(said.text.contains(S("Nada foi alterado")));
+    EXPECT_TRUE(said.text.contains(S("pode ter ficado fechado às estações")));
+    EXPECT_TRUE(said.text.contains(S("restaure a cópia de novo")));
+    const RestoreSaid again = restoring(direct, copy);
+    SCOPED_TRACE(again.text.toStdString());
+    EXPECT_TRUE(again.done);
+    holdsTheCopy(5000);
+    keptHoldsTheDatabaseAsItWas(keptIn(again.text));
+}
+
 TEST_F(ServerGoesDown, AsTheCopyIsCheckedItIsCheckedAgainWithoutWaitingForIt)
 {
     // The server dies as it makes the copy's check aside, and is started again: the file

@@ -284,22 +284,35 @@ TEST_F(Desktop, ThePreviewStandsAboveTheSalesScreenAboveTheMainWindow)
 TEST_F(Desktop, TheDeliveryDeskShowsAndItsClosedCashMessageStandsAboveIt)
 {
     Watcher w;
+    // the sales screen says the same as it opens: the desk's message is one seen after
+    // the desk was opened
+    size_t opened = 0;
+    const auto find = [&](const QString& window, const QString& text = QString()) -> const Seen* {
+        for (size_t i = w.seen.size(); i > opened; --i)
+            if (w.seen[i - 1].window == window && (text.isEmpty() || w.seen[i - 1].text == text))
+                return &w.seen[i - 1];
+        return nullptr;
+    };
+    const auto deskMessage = [&] { return find(QStringLiteral("TFormMensagem"), deliverytext::desk::cashClosed); };
     w.actions[QStringLiteral("TFormBalcao")] = [&](QDialog& d) {
         QToolButton* desk = ribbonButton(static_cast<TFormBalcao&>(d).ribbon(), QStringLiteral("Pedido Delivery"));
         ASSERT_TRUE(desk);
+        opened = w.seen.size();
         desk->click();
+    };
+    // The desk says it once it is on screen, from the event loop: on a busy machine that
+    // may come after the window manager has settled the desk. The desk stays open until
+    // it has said it (or 10 s): closed sooner, it would never say it.
+    w.actions[QStringLiteral("TFormPedDelivery")] = [&](QDialog&) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!deskMessage() && clock.elapsed() < 10000)
+            QTest::qWait(50);
     };
     click("Vendas Comandas");
 
-    // the last of its kind: the sales screen says the same as it opens
-    const auto find = [&](const QString& window, const QString& text = QString()) -> const Seen* {
-        for (auto s = w.seen.rbegin(); s != w.seen.rend(); ++s)
-            if (s->window == window && (text.isEmpty() || s->text == text))
-                return &*s;
-        return nullptr;
-    };
     const Seen* desk = find(QStringLiteral("TFormPedDelivery"));
-    const Seen* message = find(QStringLiteral("TFormMensagem"), deliverytext::desk::cashClosed);
+    const Seen* message = deskMessage();
     ASSERT_TRUE(desk) << "the desk never showed";
     ASSERT_TRUE(message) << "the desk said nothing of the closed cash";
     EXPECT_EQ(desk->active, desk->id) << "the window manager gave the focus elsewhere";

@@ -12,10 +12,10 @@
 #include "upkeep/CopyRestore.h"
 
 #include <QFile>
-#include <ibase.h>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <ibase.h>
 #include <memory>
 #include <sys/stat.h>
 #include <thread>

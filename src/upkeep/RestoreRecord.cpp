@@ -759,7 +759,7 @@ std::optional<Mode> Facts::modeBefore(const Found& now) const
 {
     for (const Copy& c : copies)
         if (now.kind == Found::Database && c.created == now.h.created)
-            return c.mode;
+            return now.open() ? now.h.mode : c.mode;
     return std::nullopt;
 }
 

@@ -130,7 +130,9 @@ struct Facts {
         return foundNoted && now.kind == found.kind && (now.kind != Found::Database || now.h.created == found.h.created);
     }
     // The mode a database was in right before a restore first closed it (to keep it), where
-    // one did: the mode it is left in where a restore changes nothing.
+    // one did: the mode it is left in where a restore changes nothing. One this restore
+    // found open was opened since by whoever did (a restore never opens one it keeps): it
+    // is left open, whatever mode an earlier look saw.
     std::optional<Mode> modeBefore(const Found& now) const;
     // The latest whole copy of the database as this restore first found it (an earlier
     // restore's only where nothing was written since it was closed): the database as it

@@ -692,6 +692,40 @@ TEST_F(RestoreRecordTest, ACopyAnEarlierRestoreKeptIsNeverCalledUnnecessaryOfADa
     keptHoldsTheDatabaseAsItWas(kept);
 }
 
+TEST_F(RestoreRecordTest, ADatabaseOpenedAgainSinceARestoreClosedItIsLeftOpenByTheNextThatChangesNothing)
+{
+    // The database shut down by its administrator; a restore kept it so and was killed at
+    // its put-back request. The administrator opened it again, and a record was damaged.
+    // Typed again, the restore finds it open, cannot keep it, and changes nothing: it
+    // leaves the database open, as it found it, not shut down as the first restore found
+    // it.
+    makeDatabase("reaberto", 5000);
+    const auto gfix = [&](QStringList args) {
+        return QProcess::execute(S("gfix"), args << S("-user") << S("SYSDBA") << S("-password")
+                                                 << S(TLogon::kPassword) << direct);
+    };
+    ASSERT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
+    {
+        HeldRestore first(other.path(), copy, direct);
+        ASSERT_TRUE(first.holdAtPutBack(path));
+        first.kill();
+    }
+    ASSERT_EQ(dbcopy::header(direct).mode, dbcopy::Mode::Full);
+    ASSERT_EQ(gfix({S("-online")}), 0);
+    int code = 79;
+    while (!damageCustomer(direct, path, code) && code < 99)
+        ++code;
+    ASSERT_LT(code, 99) << "no customer's record was found on the disk to damage";
+    const Typed r = restoreCommand(m_station.root(), copy, direct);
+    SCOPED_TRACE(r.output.toStdString());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.output.contains(S("está danificado")));
+    EXPECT_TRUE(r.output.contains(S("\nNada foi alterado.")));
+    EXPECT_FALSE(r.output.contains(S("fechado às estações")));
+    EXPECT_EQ(dbcopy::header(direct).mode, dbcopy::Mode::Open);
+    EXPECT_EQ(count(*attachStation(direct), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 78"), 1);
+}
+
 TEST_F(RestoreRecordTest, ARestoreStandingStillInsideARequestIsShownSilent)
 {
     // A restore whose request never comes back (a server that stopped answering it) makes

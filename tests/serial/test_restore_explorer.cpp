@@ -893,17 +893,26 @@ void RestoreExplorer::applyFault(size_t i)
         meanwhile([this, created, ms = f.lastsMs] {
             QThread::msleep(ulong(ms));
             // the administrator opens again the database they closed, where it is still
-            // theirs and closed; otherwise it stays as it is, and they say so
+            // theirs and closed; otherwise it stays as it is, and they say so. A look or a
+            // gfix that fails (the server away, the link) is tried again for a minute: it
+            // is no decision of theirs.
             bool opened = false;
             QString why;
-            try {
-                const dbcopy::Header h = dbcopy::header(direct);
-                if (h.created != created || !h.fullShutdown())
-                    why = S("ele não estava mais como o deixaram (modo %1)").arg(int(h.mode));
-                else if (!(opened = administrator(direct, false)))
-                    why = S("o gfix -online falhou");
-            } catch (const DbError& e) {
-                why = e.message();
+            for (QElapsedTimer trying; !opened && (!trying.isValid() || trying.elapsed() < 60000);
+                 QThread::msleep(1000)) {
+                if (!trying.isValid())
+                    trying.start();
+                try {
+                    const dbcopy::Header h = dbcopy::header(direct);
+                    if (h.created != created || !h.fullShutdown()) {
+                        why = S("ele não estava mais como o deixaram (modo %1)").arg(int(h.mode));
+                        break;
+                    }
+                    if (!(opened = administrator(direct, false)))
+                        why = S("o gfix -online falhou");
+                } catch (const DbError& e) {
+                    why = e.message();
+                }
             }
             if (!opened) {
                 std::cout << "  o administrador não reabriu o banco que fechou: " << why.toStdString() << std::endl;
@@ -1095,7 +1104,16 @@ QString RestoreExplorer::readAtName()
     const QString mended = TestServer::newPath(S("explorador-consertado"));
     if (!mendedCopy(path, m_outputSpoiled, mended))
         return direct;
-    return TestServer::address() + QLatin1Char(':') + mended;
+    // (one a restore left closed to the stations, as its report says, is opened as its
+    // repair would be)
+    const QString at = TestServer::address() + QLatin1Char(':') + mended;
+    try {
+        if (dbcopy::header(at).shutDown())
+            administrator(at, false);
+    } catch (const DbError&) {
+        // read as it is: the reading says why it fails
+    }
+    return at;
 }
 
 // The held restore's link silent past the takeover time (until `until`): another station

@@ -101,6 +101,39 @@ protected:
         ASSERT_TRUE(first.holdAt([](const QByteArray&) { return true; }));
         first.kill();
     }
+    // A restore at the other station kept the database (shut down by its administrator
+    // first, where `shutFirst`) and was killed at its put-back request; the database was
+    // opened again and a customer's record damaged; the restore is typed again here. The
+    // copy the first restore kept, in `kept`.
+    Typed keptThenOpenedAndDamaged(bool shutFirst, QString* kept)
+    {
+        const auto gfix = [&](QStringList args) {
+            return QProcess::execute(S("gfix"), args << S("-user") << S("SYSDBA") << S("-password")
+                                                     << S(TLogon::kPassword) << direct);
+        };
+        if (shutFirst) {
+            EXPECT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
+        }
+        {
+            HeldRestore first(other.path(), copy, direct);
+            EXPECT_TRUE(first.holdAtPutBack(path));
+            const QByteArray said = first.kill();
+            *kept = QString::fromUtf8(said).section(S("Guardando o banco de dados como estava em "), 1).section(S("..."), 0, 0);
+        }
+        EXPECT_FALSE(kept->isEmpty());
+        if (shutFirst) {
+            EXPECT_EQ(dbcopy::header(direct).mode, dbcopy::Mode::Full);
+        }
+        EXPECT_EQ(gfix({S("-online")}), 0);
+        // (a record's bytes lie as the values beside them let the engine pack them)
+        int code = 79;
+        while (!damageCustomer(direct, path, code) && code < 99)
+            ++code;
+        EXPECT_LT(code, 99) << "no customer's record was found on the disk to damage";
+        if (HasFailure())
+            return {};
+        return restoreCommand(m_station.root(), copy, direct);
+    }
 };
 
 TEST_F(RestoreRecordTest, ADamagedDatabaseIsNeverPutOverAndTheWayOutItPrintsWorks)
@@ -665,22 +698,9 @@ TEST_F(RestoreRecordTest, ACopyAnEarlierRestoreKeptIsNeverCalledUnnecessaryOfADa
     // record.
     makeDatabase("so-uma-legivel", 5000);
     QString kept;
-    {
-        HeldRestore first(other.path(), copy, direct);
-        ASSERT_TRUE(first.holdAtPutBack(path));
-        const QByteArray said = first.kill();
-        kept = QString::fromUtf8(said).section(S("Guardando o banco de dados como estava em "), 1).section(S("..."), 0, 0);
-    }
-    ASSERT_FALSE(kept.isEmpty());
-    ASSERT_EQ(QProcess::execute(S("gfix"), {S("-online"), S("-user"), S("SYSDBA"), S("-password"), S(TLogon::kPassword),
-                                            direct}),
-              0);
-    // (a record's bytes lie as the values beside them let the engine pack them)
-    int code = 79;
-    while (!damageCustomer(direct, path, code) && code < 99)
-        ++code;
-    ASSERT_LT(code, 99) << "no customer's record was found on the disk to damage";
-    const Typed r = restoreCommand(m_station.root(), copy, direct);
+    const Typed r = keptThenOpenedAndDamaged(false, &kept);
+    if (HasFailure())
+        return;
     SCOPED_TRACE(r.output.toStdString());
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.output.contains(S("está danificado")));
@@ -700,23 +720,10 @@ TEST_F(RestoreRecordTest, ADatabaseOpenedAgainSinceARestoreClosedItIsLeftOpenByT
     // leaves the database open, as it found it, not shut down as the first restore found
     // it.
     makeDatabase("reaberto", 5000);
-    const auto gfix = [&](QStringList args) {
-        return QProcess::execute(S("gfix"), args << S("-user") << S("SYSDBA") << S("-password")
-                                                 << S(TLogon::kPassword) << direct);
-    };
-    ASSERT_EQ(gfix({S("-shut"), S("full"), S("-force"), S("0")}), 0);
-    {
-        HeldRestore first(other.path(), copy, direct);
-        ASSERT_TRUE(first.holdAtPutBack(path));
-        first.kill();
-    }
-    ASSERT_EQ(dbcopy::header(direct).mode, dbcopy::Mode::Full);
-    ASSERT_EQ(gfix({S("-online")}), 0);
-    int code = 79;
-    while (!damageCustomer(direct, path, code) && code < 99)
-        ++code;
-    ASSERT_LT(code, 99) << "no customer's record was found on the disk to damage";
-    const Typed r = restoreCommand(m_station.root(), copy, direct);
+    QString kept;
+    const Typed r = keptThenOpenedAndDamaged(true, &kept);
+    if (HasFailure())
+        return;
     SCOPED_TRACE(r.output.toStdString());
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.output.contains(S("está danificado")));

@@ -898,10 +898,9 @@ void RestoreExplorer::applyFault(size_t i)
             // is no decision of theirs.
             bool opened = false;
             QString why;
-            for (QElapsedTimer trying; !opened && (!trying.isValid() || trying.elapsed() < 60000);
-                 QThread::msleep(1000)) {
-                if (!trying.isValid())
-                    trying.start();
+            QElapsedTimer trying;
+            trying.start();
+            for (; !opened && trying.elapsed() < 60000; QThread::msleep(1000)) {
                 try {
                     const dbcopy::Header h = dbcopy::header(direct);
                     if (h.created != created || !h.fullShutdown()) {

@@ -13,6 +13,7 @@ PACKAGES=(
   socat xvfb poppler-utils zbar-tools iproute2
   openbox x11-utils
   oxygen-icon-theme qt6-translations-l10n
+  gdb  # where a test near its limit stands, printed by the test command
 )
 
 # One question to dpkg for the whole list (it fails when it knows none by a name:

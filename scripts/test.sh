@@ -1,141 +1,66 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the servers the tests use and runs
-# every test. The Firebird server is stopped again at the end.
+# Installs what is missing, builds, and runs every test, with the Firebird servers the
+# tests use started for them and stopped again at the end.
+#
+# The tests that take the server away for a moment (the serial ones, label "sozinho") run
+# alone on theirs. Where this machine lets the run make namespaces of its own (as root,
+# through unshare), they run beside the others, each group on a server of its own in
+# namespaces of its own (scripts/test-part.sh --privado): the serial tests on one, the
+# explorer of faults, its seeds in two halves, on two more; the other tests once the
+# explorer is done. A part's lines are printed once it ends. Elsewhere everything runs on
+# one server, the serial tests alone, the explorer last.
+# SABREL22_TESTES=REGEX runs only the tests whose names match (as ctest -R reads it), on
+# one server, under the same watch.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-top=$(pwd)
 bash scripts/deps.sh
 bash scripts/build.sh
 
-# What the run keeps of itself: ctest's lines (the tests running at an instant are those
-# it started and has not yet said ended), the server's restarts, and what fails the run
-# besides the tests.
-run=$(mktemp -d)
-touch "$run/ctest" "$run/reinicios" "$run/falhas"
-trap 'rm -rf "$run"' EXIT
-running() {
-  awk '$1 == "Start" && $2 ~ /^[0-9]+:$/ { r[$3] = 1 }
-       $2 == "Test" && $3 ~ /^#[0-9]+:$/ { delete r[$4] }
-       END { for (t in r) printf "%s%s", (n++ ? ", " : ""), t }' "$run/ctest"
-}
-# The tests that bring the server's open-file limit about on purpose (a server that meets
-# it may answer nothing more, or abort): a restart while one runs is theirs. Any other
-# restart fails the run, naming the tests that were running.
-limit_tests='Limites/ServerAtItsFileLimit\.|RestoreExplorer\.'
-# The tests that make the server deaf on purpose and have a person of their own at it, who
-# starts it again as they need: the person below stands back while one runs (its restart
-# would lift the condition the test holds, and the test would judge what it did not make).
-own_person_tests='Limites/ServerAtItsFileLimit\.|RestoreExplorer\.|ServerRestart\.'
-restarted() {
-  local at tests; at=$(date +%T); tests=$(running)
-  echo "$1 às $at; testes rodando: ${tests:-nenhum}." >&2
-  echo "$at $1" >> "$run/reinicios"
-  grep -qE "$limit_tests" <<<"$tests" ||
-    echo "O servidor Firebird dos testes foi iniciado de novo às $at sem um teste que o leve ao limite de arquivos abertos; testes rodando: ${tests:-nenhum}." >> "$run/falhas"
-}
-# The databases the server holds open (its own security database aside): one the explorer
-# left open is a database it still holds after the explorer's attachments went. (The
-# server's other files, its lock and trace files among them, differ from one start of the
-# server to the next, and the explorer starts it again.)
-server_files() {
-  readlink "/proc/$(cat /tmp/sabrel22-firebird-server.pid 2>/dev/null)/fd/"* 2>/dev/null |
-    grep -iE '\.(fdb|fbk)$' | grep -v '/security3\.fdb$' | sort -u || true
-}
-# ctest, its lines kept as they come
-# (each test 300 s at most; the explorer, which runs several schedules of faults in one
-# test, 900 s)
-tests() { ctest --output-on-failure -j"$(nproc)" --timeout "${limit:-300}" "$@" | tee -a "$run/ctest"; }
-
-if dir=$(bash scripts/firebird-test-server.sh start); then
-  export SABREL22_TEST_SERVER=127.0.0.1 SABREL22_TEST_SERVER_DIR="$dir"
-  export SABREL22_TEST_SERVER_SCRIPT="$top/scripts/firebird-test-server.sh"
-  # A person at the server while the tests run: one that answers no station for over a
-  # minute (a Firebird 3 server that met its open-file limit can stay so for good) is
-  # started again, and said so here; the tests that were waiting on it fail as they would.
-  # (what it runs writes nowhere: nothing of it holds this script's output once it ends)
-  # Told to end (TERM), it ends once what it does is done, never between the kill and the
-  # start; a pause ends at once.
-  (
-    trap 'exit 0' TERM
-    unanswered=0
-    while :; do
-      sleep 15 </dev/null >/dev/null 2>&1 & wait $!
-      if grep -qE "$own_person_tests" <<<"$(running)"; then
-        unanswered=0; : > "$run/sem-resposta"; continue
-      fi
-      if bash "$top/scripts/firebird-test-server.sh" answers </dev/null >/dev/null 2>"$run/resposta"; then
-        unanswered=0; : > "$run/sem-resposta"
-      else
-        echo "  $(date +%T): $(paste -sd' ' "$run/resposta")" >> "$run/sem-resposta"
-        if [ $((unanswered += 1)) -ge 4 ]; then
-          restarted "O servidor Firebird dos testes não respondeu a nenhuma estação por mais de um minuto: iniciado de novo"
-          cat "$run/sem-resposta" >&2; : > "$run/sem-resposta"
-          tail -n 8 /var/log/firebird/firebird3.0.log 2>/dev/null | sed 's/^/  log: /' >&2
-          ( bash "$top/scripts/firebird-test-server.sh" kill
-            bash "$top/scripts/firebird-test-server.sh" start ) </dev/null >/dev/null 2>&1 || true
-          unanswered=0
-        fi
-      fi
-    done
-  ) &
-  person=$!
-  # The server's guard starts it again at once when it ends (fbguard -forever) and writes
-  # its new pid: the same guard with another server is a restart. A new guard is the
-  # server started again by its script (by a test, or by the person above).
-  (
-    guard=; server=
-    while :; do
-      g=$(cat /tmp/sabrel22-firebird.pid 2>/dev/null || true)
-      s=$(cat /tmp/sabrel22-firebird-server.pid 2>/dev/null || true)
-      if [ -n "$g" ] && [ -n "$s" ]; then
-        if [ "$g" = "$guard" ] && [ "$s" != "$server" ]; then
-          restarted "O servidor Firebird dos testes terminou e seu guarda o iniciou de novo"
-        fi
-        guard=$g; server=$s
-      fi
-      sleep 1 </dev/null >/dev/null 2>&1
-    done
-  ) &
-  watcher=$!
-  trap 'kill $person $watcher 2>/dev/null || true; bash "$top/scripts/firebird-test-server.sh" stop; rm -rf "$run"' EXIT
-else
-  echo "Sem servidor Firebird: os testes de servidor serão pulados, com o motivo." >&2
-fi
-
-# The explorer of faults last, alone, with the databases the server holds open read before
-# and after it: one more after (once its attachments had time to go) is one it left open.
-# (SABREL22_TESTES: only the tests whose names it matches, as ctest -R reads it, under the
-# same watch)
-cd build
-ran=0
 if [ -n "${SABREL22_TESTES:-}" ]; then
-  limit=900 tests -R "$SABREL22_TESTES" || ran=$?
-  before=$(server_files)
-else
-  tests -E Explor || ran=$?
-  before=$(server_files)
-  limit=900 tests -R Explor || ran=$?
+  rc=0
+  limit=900 bash scripts/test-part.sh -R "$SABREL22_TESTES" || rc=$?
+  exit $rc
 fi
-if [ -n "${person:-}" ]; then
-  kill "$person" "$watcher" 2>/dev/null || true
-  if ! bash "$top/scripts/firebird-test-server.sh" answers </dev/null >/dev/null 2>&1; then
-    echo "O servidor Firebird dos testes não respondia ao fim dos testes." >> "$run/falhas"
-  else
-    left=
-    for _ in $(seq 30); do
-      left=$(comm -13 <(echo "$before") <(server_files) | paste -sd' ' -)
-      [ -z "$left" ] && break
-      sleep 1
-    done
-    [ -z "$left" ] ||
-      echo "O servidor Firebird dos testes continuava com bancos abertos depois do explorador de falhas: $left." >> "$run/falhas"
-  fi
-  n=$(wc -l < "$run/reinicios")
-  [ "$n" -eq 0 ] || echo "O servidor Firebird dos testes foi iniciado de novo $n vez(es) durante os testes." >&2
+
+# A new installation's database, made once for every part.
+(cd build && ctest --output-on-failure -R '^MakeTestTemplate$')
+rest=(-FS TestTemplate)
+
+if [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null && unshare -m -n --propagation private true 2>/dev/null; then
+  apart=$(mktemp -d)
+  pids=()
+  trap 'for p in "${pids[@]}"; do kill -TERM -- -"$p" 2>/dev/null || true; done; wait; rm -rf "$apart"' EXIT
+  part() {
+    local name=$1; shift
+    # (in a session of its own: a stop of this run ends the whole part, whose own exit
+    # stops its server)
+    setsid bash scripts/test-part.sh --privado "$@" >"$apart/$name" 2>&1 &
+    pids+=($!)
+  }
+  rc=0
+  told() {   # a part's end and its lines
+    local name=$1 pid=$2 prc=0
+    wait "$pid" || prc=$?
+    echo
+    echo "=== ${name}, num servidor só seu: $([ $prc -eq 0 ] && echo passou || echo "falhou ($prc)") ==="
+    cat "$apart/$name"
+    [ $prc -eq 0 ] || rc=$prc
+  }
+  # The explorer first, beside the serial tests only: it holds the server to conditions a
+  # Firebird 3 server meets worst on a machine busy with the other tests (short of memory,
+  # it may leave a request unanswered for good, while it answers every other).
+  part "testes-seriais" -L sozinho -E Explor "${rest[@]}"
+  SABREL22_EXPLORAR_PARTE=1/2 part "explorador-1" --explorador
+  SABREL22_EXPLORAR_PARTE=2/2 part "explorador-2" --explorador
+  told "explorador-1" "${pids[1]}"
+  told "explorador-2" "${pids[2]}"
+  echo
+  bash scripts/test-part.sh -LE sozinho -E '^MakeTestTemplate$' "${rest[@]}" || rc=$?
+  told "testes-seriais" "${pids[0]}"
+  pids=()
+  exit $rc
 fi
-if [ -s "$run/falhas" ]; then
-  echo "Os testes falham:" >&2
-  cat "$run/falhas" >&2
-  exit 1
-fi
-exit "$ran"
+
+rc=0
+bash scripts/test-part.sh --explorador -E 'Explor|^MakeTestTemplate$' "${rest[@]}" || rc=$?
+exit $rc

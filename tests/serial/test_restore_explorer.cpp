@@ -709,9 +709,16 @@ Report RestoreExplorer::install(const std::string& who, const QString& database,
     // read as it says it: a restore typed before the first one was cut may take it up
     // only after, and says so as it does
     QByteArray said;
+    QElapsedTimer atWork, told;   // (one at work over two minutes is told where it stands, every two)
+    atWork.start();
+    told.start();
     for (const QDeadlineTimer working(900000); installer.state() != QProcess::NotRunning;) {
         installer.waitForReadyRead(200);
         said += installer.readAll();
+        if (told.elapsed() > 120000) {
+            std::cout << "  (" << who << " trabalha há " << atWork.elapsed() / 1000 << " s; últimas palavras: " << said.trimmed().split('\n').last().toStdString() << ")" << std::endl;
+            told.restart();
+        }
         if (r.retookAt == 0 && QString::fromUtf8(said).contains(kRetakes))
             r.retookAt = now();
         if (working.hasExpired()) {
@@ -1779,14 +1786,27 @@ Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, i
     qint64 reportedAt = 0;   // its whole report out: the restore is finished, whatever it does after
     bool putBackAsked = false;   // the restore asked for a put-back: a reading of the database after it reads its output
     bool outputRead = false;     // and the first such reading came
+    // (a restore that says nothing for two minutes is told where it stands, every two
+    // minutes: its last request and its last words)
+    QByteArray lastStep, lastSaid;
+    QElapsedTimer silent;
+    silent.start();
     for (const QDeadlineTimer working(900000); !working.hasExpired();) {
         if (!m_held->canReadLine() && !m_held->waitForReadyRead(200)) {
             if (m_held->state() == QProcess::NotRunning && !m_held->canReadLine())
                 break;
             reviveIfDeaf(deaf);
+            if (silent.elapsed() > 120000) {
+                std::cout << "  (" << who << " não diz nada há " << silent.elapsed() / 1000 << " s; último pedido: "
+                          << lastStep.trimmed().toStdString() << "; últimas palavras: " << lastSaid.trimmed().toStdString()
+                          << ")" << std::endl;
+                silent.restart();
+            }
             continue;
         }
         const QByteArray line = m_held->readLine();
+        silent.restart();
+        (line.startsWith("@passo ") ? lastStep : lastSaid) = line;
         if (line.startsWith("@relato ")) {
             report = In;
             r.reported = true;
@@ -2144,8 +2164,17 @@ std::vector<quint32> seedsToRun()
         return seeds;
     }
     const int many = qEnvironmentVariableIntValue("SABREL22_EXPLORAR");
-    if (many <= 0)
-        return {std::begin(kSeeds), std::end(kSeeds)};
+    if (many <= 0) {
+        // (SABREL22_EXPLORAR_PARTE=k/n: every n-th seed of kSeeds from the k-th, for the
+        // test command's runs of the explorer side by side, each on a server of its own)
+        const QString part = qEnvironmentVariable("SABREL22_EXPLORAR_PARTE");
+        const int k = part.section(QLatin1Char('/'), 0, 0).toInt(), n = part.section(QLatin1Char('/'), 1).toInt();
+        std::vector<quint32> seeds;
+        for (size_t i = 0; i < std::size(kSeeds); ++i)
+            if (n < 1 || k < 1 || k > n || int(i % size_t(n)) == k - 1)
+                seeds.push_back(kSeeds[i]);
+        return seeds;
+    }
     const quint32 from = quint32(qEnvironmentVariableIntValue("SABREL22_EXPLORAR_DESDE"));
     std::vector<quint32> seeds;
     for (int i = 0; i < many; ++i)

@@ -716,7 +716,8 @@ Report RestoreExplorer::install(const std::string& who, const QString& database,
         installer.waitForReadyRead(200);
         said += installer.readAll();
         if (told.elapsed() > 120000) {
-            std::cout << "  (" << who << " trabalha há " << atWork.elapsed() / 1000 << " s; últimas palavras: " << said.trimmed().split('\n').last().toStdString() << ")" << std::endl;
+            std::cout << "  (" << who << " trabalha há " << atWork.elapsed() / 1000
+                      << " s; últimas palavras: " << said.trimmed().split('\n').last().toStdString() << ")" << std::endl;
             told.restart();
         }
         if (r.retookAt == 0 && QString::fromUtf8(said).contains(kRetakes))
@@ -1786,10 +1787,10 @@ Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, i
     qint64 reportedAt = 0;   // its whole report out: the restore is finished, whatever it does after
     bool putBackAsked = false;   // the restore asked for a put-back: a reading of the database after it reads its output
     bool outputRead = false;     // and the first such reading came
-    // (a restore that says nothing for two minutes is told where it stands, every two
-    // minutes: its last request and its last words)
+    // (a restore that asks nothing new for two minutes is told where it stands, every two
+    // minutes: its last request and its last words, such as a wait it tells as it goes)
     QByteArray lastStep, lastSaid;
-    QElapsedTimer silent;
+    QElapsedTimer silent;   // since its last request, or since it was last told
     silent.start();
     for (const QDeadlineTimer working(900000); !working.hasExpired();) {
         if (!m_held->canReadLine() && !m_held->waitForReadyRead(200)) {
@@ -1797,15 +1798,16 @@ Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, i
                 break;
             reviveIfDeaf(deaf);
             if (silent.elapsed() > 120000) {
-                std::cout << "  (" << who << " não diz nada há " << silent.elapsed() / 1000 << " s; último pedido: "
-                          << lastStep.trimmed().toStdString() << "; últimas palavras: " << lastSaid.trimmed().toStdString()
-                          << ")" << std::endl;
+                std::cout << "  (" << who << " sem pedido novo há mais de " << silent.elapsed() / 1000
+                          << " s; último pedido: " << lastStep.trimmed().toStdString()
+                          << "; últimas palavras: " << lastSaid.trimmed().toStdString() << ")" << std::endl;
                 silent.restart();
             }
             continue;
         }
         const QByteArray line = m_held->readLine();
-        silent.restart();
+        if (line.startsWith("@passo "))
+            silent.restart();
         (line.startsWith("@passo ") ? lastStep : lastSaid) = line;
         if (line.startsWith("@relato ")) {
             report = In;

@@ -70,9 +70,8 @@ server_files() {
   readlink "/proc/$(cat /tmp/sabrel22-firebird-server.pid 2>/dev/null)/fd/"* 2>/dev/null |
     grep -iE '\.(fdb|fbk)$' | grep -v '/security3\.fdb$' | sort -u || true
 }
-# ctest, its lines kept as they come
-# (each test 300 s at most; the explorer, which runs several schedules of faults in one
-# test, 900 s)
+# ctest, its lines kept as they come (each test `limit` seconds at most, 300 unless given)
+explorer_limit=900   # the explorer runs several schedules of faults in one test
 tests() {
   ctest --output-on-failure -j"$(nproc)" --timeout "${limit:-300}" "$@" | tee -a "$run/ctest"
 }
@@ -87,7 +86,7 @@ stacks() {
       for t in $(pgrep -P "$c"); do
         [[ $told == *" $t "* ]] && continue
         at=${limit:-300}
-        grep -qa Explor "/proc/$t/cmdline" 2>/dev/null && at=900
+        grep -qa Explor "/proc/$t/cmdline" 2>/dev/null && at=$explorer_limit
         [ "$(ps -o etimes= -p "$t" 2>/dev/null || echo 0)" -ge $((at - 60)) ] || continue
         told+="$t "
         echo "=== Um teste perto do seu limite, aos $(date +%T): $(tr '\0' ' ' < "/proc/$t/cmdline" 2>/dev/null | cut -c1-300)"
@@ -170,7 +169,7 @@ if [ ${#args[@]} -gt 0 ]; then
 fi
 before=$(server_files)
 if [ -n "$explorer" ]; then
-  limit=900 tests -R Explor -FS TestTemplate || ran=$?
+  limit=$explorer_limit tests -R Explor -FS TestTemplate || ran=$?
 fi
 kill "$watchdog" 2>/dev/null || true
 if [ -n "${person:-}" ]; then

@@ -17,9 +17,7 @@ bash scripts/deps.sh
 bash scripts/build.sh
 
 if [ -n "${SABREL22_TESTES:-}" ]; then
-  rc=0
-  limit=900 bash scripts/test-part.sh -R "$SABREL22_TESTES" || rc=$?
-  exit $rc
+  limit=900 exec bash scripts/test-part.sh -R "$SABREL22_TESTES"
 fi
 
 # A new installation's database, made once for every part.
@@ -61,6 +59,4 @@ if [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null && unshare -m -n --propagati
   exit $rc
 fi
 
-rc=0
-bash scripts/test-part.sh --explorador -E 'Explor|^MakeTestTemplate$' "${rest[@]}" || rc=$?
-exit $rc
+exec bash scripts/test-part.sh --explorador -E 'Explor|^MakeTestTemplate$' "${rest[@]}"

@@ -1806,9 +1806,12 @@ Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, i
             continue;
         }
         const QByteArray line = m_held->readLine();
-        if (line.startsWith("@passo "))
+        if (line.startsWith("@passo ")) {
+            lastStep = line;
             silent.restart();
-        (line.startsWith("@passo ") ? lastStep : lastSaid) = line;
+        } else {
+            lastSaid = line;
+        }
         if (line.startsWith("@relato ")) {
             report = In;
             r.reported = true;

@@ -135,7 +135,21 @@ void Telling::say(const QString& text)
 Lines Telling::lines(const QString& what)
 {
     step(what);
-    return [](const QString&) {};
+    return [this](const QString&) { sign(); };
+}
+
+void Telling::whenUnanswered(int seconds, std::function<void(const QString&)> deaf)
+{
+    const std::lock_guard<std::mutex> hold(m_guard);
+    m_deafSeconds = seconds;
+    m_deaf = std::move(deaf);
+}
+
+void Telling::sign()
+{
+    const std::lock_guard<std::mutex> hold(m_guard);
+    if (m_requests > 0)
+        m_asked.restart();
 }
 
 void Telling::tick()
@@ -145,6 +159,16 @@ void Telling::tick()
         Told& now = m_waitOn ? m_wait : m_step;
         if (!now.what.isEmpty() && now.clock.elapsed() / 1000 - now.toldAt >= kTellEverySeconds)
             tell(now, true);
+        if (m_deaf && m_requests > 0 && m_asked.elapsed() >= qint64(m_deafSeconds) * 1000) {
+            // (the request's thread is held in the client library, for good: this one
+            // reports, and ends the process)
+            const auto deaf = std::move(m_deaf);
+            m_deaf = nullptr;
+            const QString step = m_step.what;
+            hold.unlock();
+            deaf(step);
+            hold.lock();
+        }
     }
 }
 
@@ -152,6 +176,8 @@ Telling::Request::Request(Telling& t)
     : m_t(t)
 {
     const std::lock_guard<std::mutex> hold(t.m_guard);
+    if (t.m_requests++ == 0)
+        t.m_asked.start();
     m_own = !t.m_waitOn && t.m_step.what.isEmpty() && !t.m_waiting.isEmpty();
     if (m_own) {
         // told only where it lasts
@@ -164,6 +190,7 @@ Telling::Request::Request(Telling& t)
 Telling::Request::~Request()
 {
     const std::lock_guard<std::mutex> hold(m_t.m_guard);
+    --m_t.m_requests;
     if (m_own && m_t.m_wait.what == m_t.m_waiting) {
         m_t.m_wait.what.clear();
         m_t.m_waitOn = false;

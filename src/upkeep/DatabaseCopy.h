@@ -225,6 +225,9 @@ struct Waits {
     // a connection to a server answered (one that takes it and never answers counts as a
     // link that dropped)
     int connectSeconds = 30;
+    // a request the server leaves without a word (no reply, no line of its work): the
+    // restore then stops, says what it leaves, and its process ends
+    int unansweredSeconds = 120;
 };
 Waits waits();
 void setWaits(const Waits& w);

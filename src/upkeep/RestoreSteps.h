@@ -62,6 +62,12 @@ public:
     };
     // Says a line of its own (a step's first words, a report's), between the ticks.
     void say(const QString& text);
+    // A request the server leaves without a word for `seconds`: `deaf` is called once,
+    // from the telling's own thread (the request's is held in it), with the step it stood
+    // at. It does not return: it reports, and ends the process.
+    void whenUnanswered(int seconds, std::function<void(const QString& step)> deaf);
+    // The server said something of the request under way (a line of its work).
+    void sign();
 
 private:
     struct Told {
@@ -80,6 +86,10 @@ private:
     Told m_step, m_wait;
     bool m_waitOn = false;
     bool m_stop = false;
+    int m_requests = 0;        // requests under way
+    QElapsedTimer m_asked;     // since the request under way was asked, or the server last said something of it
+    int m_deafSeconds = 0;
+    std::function<void(const QString&)> m_deaf;
     std::thread m_thread;
 };
 

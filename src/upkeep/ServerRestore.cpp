@@ -8,6 +8,10 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <ibase.h>
@@ -133,6 +137,7 @@ public:
                                 "também não o alcançam, o Firebird precisa ser iniciado de novo nele")
                      .arg(place.host))
     {
+        m_tell.whenUnanswered(waits().unansweredSeconds, [this](const QString& step) { unanswered(step); });
     }
     Restored run();
 
@@ -154,6 +159,7 @@ private:
     {
         m_tell.step(what);
         return [this](const QString&) {
+            m_tell.sign();
             m_tell.waitOver();
             alive();
         };
@@ -191,8 +197,10 @@ private:
     PutBack theCopy(const std::optional<DbError>& failure);
     Restored verdict(const QString& onto);
     Restored told(const PutBack& put, const Found& found);
-    Restored finish(Restored r);
+    Restored finish(Restored r, bool mayLook = true);
     bool mayEnd(const Restored& r) const;
+    void report(const Restored& r);
+    [[noreturn]] void unanswered(const QString& step);
     void endRecord();
 
     QString asideName() const { return m_place.nameOf(m_place.path + QStringLiteral(".restaurando")); }
@@ -223,6 +231,9 @@ private:
     bool m_readWhole = false;       // this restore copied the database at the name whole
     bool m_reached = false;         // a request reached the server
     bool m_lastUnknown = false;     // the last request that acted may have been done, or not (its reply lost)
+    std::atomic<bool> m_acted{false};   // a request that may act was asked
+    std::mutex m_reporting;         // the report goes out once: from the restore, or as it stopped unanswered
+    std::optional<bool> m_reported; // it went out: done, or not
     std::optional<QDeadlineTimer> m_condition;   // since the server refused a request of this step
     std::optional<QDeadlineTimer> m_linkDown;    // since the link to the server dropped, while it is down
 };
@@ -274,6 +285,8 @@ auto OnServer::ask(const std::function<void()>& word, const Request& request, in
             gate.emplace(word);
         try {
             const Telling::Request underWay(m_tell);
+            if (word)
+                m_acted = true;   // (a look carries no word; every request that acts does)
             const auto answered = [&] {
                 m_linkDown.reset();
                 m_reached = true;
@@ -1099,7 +1112,7 @@ Restored OnServer::steps()
 
 // What the record names, after the report: where the database as it was is, and the
 // copies the restores left on the server.
-Restored OnServer::finish(Restored r)
+Restored OnServer::finish(Restored r, bool mayLook)
 {
     const Facts& facts = m_record->facts();
     const QString first = facts.asItWas();
@@ -1149,6 +1162,10 @@ Restored OnServer::finish(Restored r)
     // the copies begun whose end no restore saw, that may be there
     QStringList cut, maybe;
     for (const Facts::Copy* c : begun) {
+        if (!mayLook) {
+            maybe << c->file;
+            continue;
+        }
         try {
             if (look(m_place.nameOf(c->file)).kind != Found::Nothing)
                 cut << c->file;
@@ -1288,11 +1305,58 @@ Restored OnServer::run()
                           .arg(placeOf(m_record->name()).path, engineWords(e));
         }
     }
-    if (m_told)
-        m_told(r);
+    report(r);
     if (m_record && !taken && mayEnd(r))
         endRecord();
     return r;
+}
+
+// The report goes out (where the restore stopped unanswered meanwhile, that one went out
+// instead, and the process is ending).
+void OnServer::report(const Restored& r)
+{
+    const std::lock_guard<std::mutex> hold(m_reporting);
+    m_reported = r.done;
+    if (m_told)
+        m_told(r);
+}
+
+// The server left a request of this restore without a word past its time: one it holds
+// for good while it answers others (a Firebird 3 server that met damage in a database, or
+// its memory's limit, may), or a link that carries nothing. The request's thread is held
+// in the client library for good, so this one (the telling's) tells what the restore
+// leaves and ends the process, asking nothing more of the server. The record stays as it
+// is, with no report's word: the next restore goes on from it.
+void OnServer::unanswered(const QString& step)
+{
+    const QString what = QStringLiteral("O servidor %1 deixou sem resposta por %2 s um pedido desta restauração%3")
+                             .arg(m_place.host)
+                             .arg(waits().unansweredSeconds)
+                             .arg(step.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(step));
+    const QString todo = QStringLiteral("Verifique a ligação com ele; se ela está boa, o Firebird precisa ser iniciado "
+                                        "de novo no servidor. Depois, digite de novo o mesmo comando");
+    const std::lock_guard<std::mutex> hold(m_reporting);   // (held to the end: the restore's own report never goes)
+    if (m_reported) {
+        // the report is out; what followed it (the record's end) is not
+        m_tell.say(QStringLiteral("%1, depois do relato. %2.").arg(what, todo));
+        std::fflush(nullptr);
+        std::_Exit(*m_reported ? 0 : 1);
+    }
+    Restored r;
+    if (!m_acted && (!m_record || !m_record->takenUp())) {
+        r.text = nothingChanged(QStringLiteral("%1: a restauração parou. %2.").arg(what, todo));
+    } else {
+        r.changed = true;
+        r.text = QStringLiteral("%1: a restauração parou sem terminar, e o banco de dados %2 pode ter ficado fechado às "
+                                "estações. %3: a restauração retoma esta de onde ela parou.")
+                     .arg(what, m_database, todo);
+        if (m_record)
+            r = finish(r, false);
+    }
+    if (m_told)
+        m_told(r);
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 } // namespace

@@ -549,6 +549,8 @@ private:
         });
     }
     void reviveIfDeaf(QElapsedTimer& deaf);
+    bool startServerAgain();
+    void followAdvice(const Report& r);
     bool serverHeard();
 
     Schedule m_schedule;
@@ -743,6 +745,7 @@ Report RestoreExplorer::install(const std::string& who, const QString& database,
     r.text = QString::fromUtf8(said).trimmed();
     if (r.retookAt == 0 && r.text.contains(kRetakes))
         r.retookAt = r.ended;
+    followAdvice(r);
     r.reported = true;
     r.reportWhole = r.code != -1;
     r.after = seeOnceLifted();
@@ -763,6 +766,7 @@ Report RestoreExplorer::typedAsPrinted(const std::string& who, const QString& co
     r.atReportAt = now();
     r.code = t.code;
     r.text = t.output.trimmed();
+    followAdvice(r);
     r.reported = true;
     r.reportWhole = r.code != -1;
     r.byCommand = command.contains(S("--assumir-restauracao"));
@@ -1179,14 +1183,29 @@ void RestoreExplorer::reviveIfDeaf(QElapsedTimer& deaf)
         deaf.invalidate();
     else if (!deaf.isValid())
         deaf.start();
-    else if (deaf.elapsed() > 5000 && !m_serverAway.exchange(true)) {
-        TestServer::command("kill");
-        serverBroke();
-        TestServer::command("start");
-        m_serverAway = false;
-        m_asked.invalidate();
+    else if (deaf.elapsed() > 5000 && startServerAgain())
         deaf.invalidate();
-    }
+}
+
+// A restore the server left a request of without a word asks for Firebird to be started
+// again there: the person does so.
+void RestoreExplorer::followAdvice(const Report& r)
+{
+    if (r.text.contains(S("o Firebird precisa ser iniciado de novo no servidor")) && startServerAgain())
+        std::cout << "  " << r.who << ": o servidor deixou um pedido sem resposta; Firebird iniciado de novo" << std::endl;
+}
+
+// A person at the server starts Firebird again (false: one is doing so now).
+bool RestoreExplorer::startServerAgain()
+{
+    if (m_serverAway.exchange(true))
+        return false;
+    TestServer::command("kill");
+    serverBroke();
+    TestServer::command("start");
+    m_serverAway = false;
+    m_asked.invalidate();
+    return true;
 }
 
 void RestoreExplorer::liftEverything()

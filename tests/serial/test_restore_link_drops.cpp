@@ -4,11 +4,13 @@
 // back once at most. These run alone, and each starts the test server again once done
 // (a Firebird 3 server may fail other databases after it lost a service's link).
 #include "ConnectionRelay.h"
+#include "HeldRestore.h"
 #include "KnockingStation.h"
 #include "RestoreOnServer.h"
 #include "upkeep/CopyRestore.h"
 #include "upkeep/DatabaseCopy.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -301,3 +303,66 @@ TEST_F(RestoreLinkDrops, ARestoreWhoseLinkDropsAfterTheEnginesLastLineIsWhole)
     EXPECT_FALSE(dbcopy::header(direct).shutDown());
     holdsTheCopy(20000);
 }
+
+namespace {
+
+// A request of the restore the server leaves without a word: the restore's record being
+// made, or the copy's put-back (after the database as it was was kept).
+struct Unanswered {
+    const char* name;
+    bool putBack;
+};
+
+} // namespace
+
+class RequestUnanswered : public RestoreLinkDrops, public ::testing::WithParamInterface<Unanswered> {};
+
+TEST_P(RequestUnanswered, StopsTheRestoreWhichTellsWhatItLeavesAndIsDoneWhenTypedAgain)
+{
+    // A link that carries nothing for a while, from a request of the restore on (as a
+    // server that holds a request for good while it answers others looks from the
+    // station): past its time (5 s here) the restore stops, says so and what it leaves,
+    // and its process ends, with the request still unanswered. Before its record is made
+    // nothing was changed; at the put-back, the database as it was is in the copy it
+    // names. Typed again once the link carries again, it is done.
+    const Unanswered at = GetParam();
+    makeDatabase("sem-resposta", 4000);
+    const QString created = dbcopy::header(direct).created;
+    HeldRestore first(m_station.root(), copy, relay.databaseName(path), 0, 5);
+    ASSERT_TRUE(first.holdAt([&](const QByteArray& step) {
+        return at.putBack ? step == "@passo restore " + path.toUtf8() : step.startsWith("@passo registro ");
+    })) << first.said().toStdString();
+    QElapsedTimer silence;
+    silence.start();
+    relay.silentFor(20000);
+    const QByteArray said = first.finish();
+    const qint64 stoppedAfter = silence.elapsed();
+    SCOPED_TRACE(said.toStdString());
+    EXPECT_LT(stoppedAfter, 15000);   // its 5 s, and its report
+    EXPECT_EQ(first.code(), 1);
+    const QString text = QString::fromUtf8(said).section(S("@relato "), 1).section(S("\n@fim-do-relato"), 0, 0);
+    EXPECT_TRUE(text.startsWith(at.putBack ? S("2\n") : S("0\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(S("deixou sem resposta por 5 s um pedido desta restauração")));
+    EXPECT_TRUE(text.contains(S("o Firebird precisa ser iniciado de novo no servidor")));
+    if (at.putBack) {
+        EXPECT_TRUE(text.contains(S("a restauração retoma esta de onde ela parou")));
+        const QString kept = keptIn(text);
+        ASSERT_FALSE(kept.isEmpty());
+        keptHoldsTheDatabaseAsItWas(kept);
+    } else {
+        EXPECT_TRUE(text.endsWith(S("Nada foi alterado."))) << text.toStdString();
+        asItWas(created, 4000);
+    }
+
+    QThread::msleep(std::max<qint64>(0, 21000 - silence.elapsed()));
+    QProcess installer;
+    startInstaller(installer, relay.databaseName(path));
+    const QByteArray again = finish(installer, 240000);
+    EXPECT_EQ(installer.exitCode(), 0) << again.toStdString();
+    EXPECT_TRUE(again.contains("Cópia restaurada")) << again.toStdString();
+    holdsTheCopy(4000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pedido, RequestUnanswered,
+                         ::testing::Values(Unanswered{"OSeuRegistro", false}, Unanswered{"APosta", true}),
+                         [](const ::testing::TestParamInfo<Unanswered>& i) { return std::string(i.param.name); });

@@ -15,12 +15,16 @@
 class HeldRestore {
 public:
     // `silentSeconds`: where given, its heartbeat counts as silent after that long (not
-    // half a minute) to a restore that waits as long.
-    HeldRestore(const QString& root, const QString& copy, const QString& database, int silentSeconds = 0)
+    // half a minute) to a restore that waits as long. `unansweredSeconds`: where given, a
+    // request the server leaves that long without a word stops it (not two minutes).
+    HeldRestore(const QString& root, const QString& copy, const QString& database, int silentSeconds = 0,
+                int unansweredSeconds = 0)
     {
         QProcessEnvironment env = stationEnvironment(root);
         if (silentSeconds > 0)
             env.insert(QStringLiteral("SABREL22_PASSO_SILENCIO"), QString::number(silentSeconds));
+        if (unansweredSeconds > 0)
+            env.insert(QStringLiteral("SABREL22_PASSO_SEM_RESPOSTA"), QString::number(unansweredSeconds));
         m_process.setProcessEnvironment(env);
         m_process.start(QStringLiteral(SABREL22_RESTORE_STEP), {copy, database});
     }
@@ -92,6 +96,11 @@ public:
         return m_said += m_process.readAll();
     }
     const QByteArray& said() const { return m_said; }
+    // Its exit code, once it ended (-1: ended by a signal).
+    int code() const
+    {
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
     // Answers the step it is held at: the request goes.
     void letGo()
     {

@@ -59,6 +59,9 @@ int main(int argc, char* argv[])
     // a test that wants this restore seen silent soon (it stands still at a step)
     if (const int stale = qEnvironmentVariableIntValue("SABREL22_PASSO_SILENCIO"); stale > 0)
         waits.staleSeconds = stale;
+    // a test that wants a request left without a word to stop it soon
+    if (const int deaf = qEnvironmentVariableIntValue("SABREL22_PASSO_SEM_RESPOSTA"); deaf > 0)
+        waits.unansweredSeconds = deaf;
     dbcopy::setWaits(waits);
     std::mutex stepGuard;   // one step held at a time
     dbcopy::setBeforeStep([&](const QString& step, const QString& path) {

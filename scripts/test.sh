@@ -36,13 +36,19 @@ if [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null && unshare -m -n --propagati
     pids+=($!)
   }
   rc=0
+  ends=()
+  ended() {   # a part's end, for the summary at the very end of the run
+    local name=$1 prc=$2
+    ends+=("$name: $([ "$prc" -eq 0 ] && echo passou || echo "falhou ($prc)")")
+    [ "$prc" -eq 0 ] || rc=$prc
+  }
   told() {   # a part's end and its lines
     local name=$1 pid=$2 prc=0
     wait "$pid" || prc=$?
     echo
     echo "=== ${name}, num servidor só seu: $([ $prc -eq 0 ] && echo passou || echo "falhou ($prc)") ==="
     cat "$apart/$name"
-    [ $prc -eq 0 ] || rc=$prc
+    ended "$name" "$prc"
   }
   # The explorer first, beside the serial tests only: it holds the server to conditions a
   # Firebird 3 server meets worst on a machine busy with the other tests (short of memory,
@@ -53,9 +59,20 @@ if [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null && unshare -m -n --propagati
   told "explorador-1" "${pids[1]}"
   told "explorador-2" "${pids[2]}"
   echo
-  bash scripts/test-part.sh -LE sozinho -E '^MakeTestTemplate$' "${rest[@]}" || rc=$?
+  orc=0
+  bash scripts/test-part.sh -LE sozinho -E '^MakeTestTemplate$' "${rest[@]}" 2>&1 | tee "$apart/outros" || orc=${PIPESTATUS[0]}
+  ended "outros" "$orc"
   told "testes-seriais" "${pids[0]}"
   pids=()
+  # Each part's end, and what failed in it, together at the end of all it printed.
+  echo
+  echo "=== Resumo ==="
+  for e in "${ends[@]}"; do
+    echo "$e"
+    f=$apart/${e%%:*}
+    sed -n '/The following tests FAILED:/,/^$/p' "$f"
+    sed -n '/^Os testes falham:/,$p' "$f"
+  done
   exit $rc
 fi
 

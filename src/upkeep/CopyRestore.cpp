@@ -148,8 +148,7 @@ void Telling::whenUnanswered(int seconds, std::function<void(const QString&)> de
 void Telling::sign()
 {
     const std::lock_guard<std::mutex> hold(m_guard);
-    if (m_requests > 0)
-        m_asked.restart();
+    m_unansweredTicks = 0;
 }
 
 void Telling::tick()
@@ -159,7 +158,7 @@ void Telling::tick()
         Told& now = m_waitOn ? m_wait : m_step;
         if (!now.what.isEmpty() && now.clock.elapsed() / 1000 - now.toldAt >= kTellEverySeconds)
             tell(now, true);
-        if (m_deaf && m_requests > 0 && m_asked.elapsed() >= qint64(m_deafSeconds) * 1000) {
+        if (m_deaf && m_requests > 0 && ++m_unansweredTicks >= m_deafSeconds) {
             // (the request's thread is held in the client library, for good: this one
             // reports, and ends the process)
             const auto deaf = std::move(m_deaf);
@@ -177,7 +176,7 @@ Telling::Request::Request(Telling& t)
 {
     const std::lock_guard<std::mutex> hold(t.m_guard);
     if (t.m_requests++ == 0)
-        t.m_asked.start();
+        t.m_unansweredTicks = 0;
     m_own = !t.m_waitOn && t.m_step.what.isEmpty() && !t.m_waiting.isEmpty();
     if (m_own) {
         // told only where it lasts

@@ -87,7 +87,10 @@ private:
     bool m_waitOn = false;
     bool m_stop = false;
     int m_requests = 0;        // requests under way
-    QElapsedTimer m_asked;     // since the request under way was asked, or the server last said something of it
+    // the ticks (a second each, at least) since the request under way was asked, or the
+    // server last said something of it: a process stopped or suspended meanwhile counts
+    // none, so a request is never judged unanswered for the time its own station stood still
+    int m_unansweredTicks = 0;
     int m_deafSeconds = 0;
     std::function<void(const QString&)> m_deaf;
     std::thread m_thread;

@@ -363,6 +363,28 @@ TEST_P(RequestUnanswered, StopsTheRestoreWhichTellsWhatItLeavesAndIsDoneWhenType
     holdsTheCopy(4000);
 }
 
+TEST_F(RestoreLinkDrops, ARestoreFrozenWhileItsRequestIsUnderWayGoesOnOnceWoken)
+{
+    // The station stands still (a machine suspended, a process stopped) longer than a
+    // request may go unanswered, while one is under way and its answer comes: the time it
+    // stood still is not the server's, and, woken, it goes on to its end.
+    makeDatabase("parada", 4000);
+    HeldRestore first(m_station.root(), copy, relay.databaseName(path), 0, 5);
+    ASSERT_TRUE(first.holdAt([](const QByteArray& step) { return step.startsWith("@passo registro "); }))
+        << first.said().toStdString();
+    relay.silentFor(2000);
+    first.letGo();
+    QThread::msleep(1000);
+    ASSERT_TRUE(first.freeze());
+    QThread::msleep(9000);   // the answer came at 2 s
+    const QByteArray said = first.finish();
+    SCOPED_TRACE(said.toStdString());
+    EXPECT_EQ(first.code(), 0);
+    EXPECT_TRUE(said.contains("@relato 1"));
+    EXPECT_FALSE(said.contains("deixou sem resposta"));
+    holdsTheCopy(4000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pedido, RequestUnanswered,
                          ::testing::Values(Unanswered{"OSeuRegistro", false}, Unanswered{"APosta", true}),
                          [](const ::testing::TestParamInfo<Unanswered>& i) { return std::string(i.param.name); });

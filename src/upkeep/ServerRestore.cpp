@@ -29,10 +29,11 @@ constexpr long kInUseCode = isc_obj_in_use;
 // gbak's "could not drop database ... (no privilege or database might be in use)":
 // the database cannot be replaced while something has it open.
 constexpr long kCannotReplaceCode = 336330752 + 233;
-// How many times the copy is put back again over what a restore of this one the server
-// did not finish left because it went down (and was started again), or the link to it
-// dropped; how long the server may take to show a request whose reply was lost.
-constexpr int kPutBackTries = 3;
+// How many times a step asks again a request that may have acted and was cut (the link
+// dropped, or the server went down and was started again), each time once it looked at
+// what that request left; how long the server may take to show a request whose reply was
+// lost.
+constexpr int kCutsPerStep = 5;
 constexpr int kShowsWithinMs = 5000;
 
 // A request refused before it began because the server had the database open a
@@ -104,12 +105,19 @@ bool sameSnapshot(const Found& a, const Found& b)
 struct PutBack {
     enum How {
         Done,        // the database a put-back of this copy made is open: the copy
-        Untouched,   // the restore never began: the name holds what it held
         Left,        // the name holds what the restore left (half made, or nothing)
         Closed,      // the copy, whole, that could not be opened to the stations
     } how = Done;
     std::optional<DbError> failure;   // what stopped it, where it did not end done
     bool closedToAll = false;         // Left: closed to every attachment by the restore
+};
+
+// A request that may have acted (a copy of the database made, the copy put back): asked
+// again only where `go`, given its failure, looks at what it left and says the rule lets
+// it go again. `refused`: what a wait for a condition of the server's is told as.
+struct Again {
+    std::function<bool(const DbError&)> go;
+    QString refused;
 };
 
 // Putting a copy back on a server, step by step, under the record (RestoreRecord). The
@@ -142,10 +150,11 @@ public:
     Restored run();
 
 private:
-    // Each step has its own time for the server's conditions.
+    // Each step has its own time for the server's conditions, and its own cuts.
     void newStep()
     {
         m_condition.reset();
+        m_cuts = 0;
         m_tell.over();
     }
     void alive()
@@ -169,10 +178,9 @@ private:
         return [this, what] { m_record->step(what); };
     }
 
-    bool conditionPasses(const DbError& e, const QString& what = QString());
     template <class Request>
     auto ask(const std::function<void()>& word, const Request& request, int stationPatienceMs = -1,
-             bool repeatable = true) -> decltype(request());
+             const Again& again = {}) -> decltype(request());
 
     Found look(const QString& name);
     Found settled(const QString& name, bool stationsMayBeOn, int seconds = waits().serversWorkSeconds);
@@ -193,7 +201,7 @@ private:
     Restored leaveAsFound(const Found& found, const QString& why, std::optional<Mode> reopened = std::nullopt);
     std::optional<Restored> keep(const Found& found);
     Restored putOver(const Found& found);
-    PutBack putBack(const Found& found);
+    Restored untouched(const Found& found, const DbError& failure);
     PutBack theCopy(const std::optional<DbError>& failure);
     Restored verdict(const QString& onto);
     Restored told(const PutBack& put, const Found& found);
@@ -235,37 +243,25 @@ private:
     std::mutex m_reporting;         // the report goes out once: from the restore, or as it stopped unanswered
     std::optional<bool> m_reported; // it went out: done, or not
     std::optional<QDeadlineTimer> m_condition;   // since the server refused a request of this step
+    int m_cuts = 0;                 // requests of this step that may have acted, cut
     std::optional<QDeadlineTimer> m_linkDown;    // since the link to the server dropped, while it is down
 };
 
-// A condition of the server's that may pass (too many open files, memory, a lock
-// time-out, the database held a moment): waited out within the step's time, told as
-// `what` (where given) as it goes. False once that time ran out.
-bool OnServer::conditionPasses(const DbError& e, const QString& what)
-{
-    const int limit = waits().conditionSeconds;
-    if (!m_condition)
-        m_condition = QDeadlineTimer(qint64(limit) * 1000);
-    if (m_condition->hasExpired())
-        return false;
-    if (!what.isEmpty())
-        m_tell.wait(what, limit, engineWords(e));
-    return true;
-}
-
-// Asks `request` of the server until it answers, with the record's `word` (where given)
-// right before it acts, once its connection is made: where the word fails, the request
-// does not go. A link that drops is waited for (two minutes at most while it stays down;
-// a server never reached, or one that refused the program's user name and password, is
-// told at once), a station on the database for `stationPatienceMs` (the step's time where
-// it is -1), and anything else the engine refuses it for (the server's own work, too many
-// open files, memory, a lock time-out) for the step's time. A request that may have acted
-// is asked again only where it looks first: one that does not (`repeatable` false) is
-// asked once, and its failure thrown to its step. Each wait is told as it goes. A failed request is no judgement: the
-// last failure is thrown, and the step that asked ends with what it has not changed.
+// Asks `request` of the server until it answers: the one loop of the restore. With a
+// `word`, the record's word is written right before the request acts, once its connection
+// is made: where the word fails, the request does not go. What a failure is waited out
+// for, each wait told as it goes: a link that dropped (two minutes at most while it stays
+// down; a server never reached, or one that refused the program's user name and password,
+// is told at once), a station on the database (`stationPatienceMs`, where given), and
+// anything else the server refuses it for (its own work, too many open files, memory, a
+// lock time-out: the step's time). A request `again` is given for may have acted: it is
+// asked again only where `again.go` looked at what it left and lets it, and a cut one at
+// most kCutsPerStep times a step; any other is asked again as it is (it acts only where a
+// look shows it must). A failed request is no judgement: the last failure is thrown, and
+// the step that asked ends with what it has not changed.
 template <class Request>
 auto OnServer::ask(const std::function<void()>& word, const Request& request, int stationPatienceMs,
-                   bool repeatable) -> decltype(request())
+                   const Again& again) -> decltype(request())
 {
     const std::optional<QDeadlineTimer> stations =
         stationPatienceMs < 0 ? std::nullopt : std::optional<QDeadlineTimer>(QDeadlineTimer(stationPatienceMs));
@@ -305,47 +301,58 @@ auto OnServer::ask(const std::function<void()>& word, const Request& request, in
         } catch (const DbError& e) {
             if (gate && gate->passed())
                 m_lastUnknown = linkDropped(e);
-            if (!repeatable)
-                throw;   // it may have acted: its step looks before it asks again
             if (e.hasCode(isc_login))
                 throw;   // the program's user is not the server's: nothing passes
-            if (linkDropped(e)) {
-                // The wait is for the link's whole absence, not for each request: a
-                // server that is gone fails every request at once once it has run out. A
-                // server never reached (a wrong address, one not running) is told at once.
-                m_reached = m_reached || droppedOnceMade(e);
-                if (!m_reached)
-                    throw;
-                const int limit = waits().linkSeconds;
+            const bool link = linkDropped(e);
+            m_reached = m_reached || (link && droppedOnceMade(e));
+            if (link && !m_reached)
+                throw;   // a server never reached (a wrong address, one not running)
+            if (!link && !again.go
+                && (e.codes().empty() || (damaged(e) && !refusedAfterDamage(e)) || unfinished(e) || noDatabaseIn(e)
+                    || foreignDatabase(e)))
+                throw;   // not the server's condition: the file's own, or the program's
+            QString what;    // the wait, told
+            int limit = 0;   // its time, in seconds
+            bool goesOn = true;
+            QString why;     // the engine's words for a refusal
+            int pauseMs = 500;
+            if (stations && stationOn(e) && !link) {
+                limit = stationPatienceMs / 1000;
+                goesOn = !stations->hasExpired();
+                what = QStringLiteral("Uma estação está entrando no banco de dados %1: aguardando que ela saia")
+                           .arg(m_database);
+                pauseMs = again.go ? 50 : 500;   // (stations knocking leave few free moments between them)
+            } else if (again.go && (link || !serversCondition(e))) {
+                // cut, or ended short: asked again, as `go` lets it, a few times a step (the
+                // looks of `go` wait for the link)
+                goesOn = ++m_cuts <= kCutsPerStep;
+            } else if (link) {
+                // The wait is for the link's whole absence, not for each request: a server
+                // that is gone fails every request at once once it has run out.
+                limit = waits().linkSeconds;
                 if (!m_linkDown)
                     m_linkDown = QDeadlineTimer(qint64(limit) * 1000);
-                if (m_linkDown->hasExpired())
-                    throw;
-                m_tell.wait(QStringLiteral("A ligação com o servidor %1 caiu: aguardando que ela volte").arg(m_place.host),
-                            limit);
-                waiting.told = true;
-                QThread::sleep(1);
-                continue;
+                goesOn = !m_linkDown->hasExpired();
+                what = QStringLiteral("A ligação com o servidor %1 caiu: aguardando que ela volte").arg(m_place.host);
+                pauseMs = 1000;
+            } else {
+                limit = waits().conditionSeconds;
+                if (!m_condition)
+                    m_condition = QDeadlineTimer(qint64(limit) * 1000);
+                goesOn = !m_condition->hasExpired();
+                why = engineWords(e);
+                if (!stationOn(e) || again.go)
+                    what = !again.refused.isEmpty()
+                               ? again.refused
+                               : QStringLiteral("O servidor %1 recusou um pedido, tentando de novo").arg(m_place.host);
             }
-            if (e.codes().empty() || (damaged(e) && !refusedAfterDamage(e)) || unfinished(e) || noDatabaseIn(e)
-                || foreignDatabase(e))
-                throw;   // not the server's condition: the file's own, or the program's
-            if (stations && stationOn(e)) {
-                if (stations->hasExpired())
-                    throw;
-                m_tell.wait(QStringLiteral("Uma estação está entrando no banco de dados %1: aguardando que ela saia")
-                                .arg(m_database),
-                            stationPatienceMs / 1000);
-                waiting.told = true;
-                QThread::msleep(500);
-                continue;
-            }
-            if (!conditionPasses(e, stationOn(e) ? QString()
-                                                 : QStringLiteral("O servidor %1 recusou um pedido, tentando de novo")
-                                                       .arg(m_place.host)))
+            if (!goesOn || (again.go && !again.go(e)))
                 throw;
-            waiting.told = waiting.told || !stationOn(e);
-            QThread::msleep(500);
+            if (!what.isEmpty()) {
+                m_tell.wait(what, limit, why);
+                waiting.told = true;
+            }
+            QThread::msleep(pauseMs);
         }
     }
 }
@@ -746,41 +753,29 @@ std::optional<Restored> OnServer::keep(const Found& found)
         return leaveAsFound(found, why(e, "fechado para a restauração"));
     }
     newStep();
-    for (int cut = 0;;) {
-        std::optional<DbError> failure;
-        bool record = false;   // the failure is the record's
-        try {
-            ask([&] { m_record->keeping(kept, found, was); }, [&] {
-                backup(m_name, kept, work(QStringLiteral("Guardando o banco de dados como estava em %1").arg(kept)));
-            }, -1, false);
-        } catch (const DbError& e) {
-            failure = e;
-            record = dynamic_cast<const RecordFailure*>(&e) != nullptr;   // no copy began
-        }
-        if (!failure)
-            break;
-        if (linkDropped(*failure) && ++cut < 5) {
-            kept = keptName();   // the server may go on writing the other
-            m_tell.over();
-            m_tell.say(QStringLiteral("A ligação com o servidor caiu enquanto o banco de dados era guardado: ele será "
-                                      "guardado de novo quando o servidor terminar aquela cópia."));
-            try {
-                settled(m_name, false);
-            } catch (const DbError&) {
-                return leaveAsFound(found, linkDownText());
-            }
-            continue;
-        }
-        // refused before it began (a station turned away held the one attachment a
-        // moment), or a condition of the server's: asked again within the step's time
-        if (serversCondition(*failure)
-            && conditionPasses(*failure, QStringLiteral("O servidor %1 não guardou o banco de dados agora, tentando de "
-                                                        "novo").arg(m_place.host))) {
-            QThread::msleep(500);
-            continue;
-        }
-        return leaveAsFound(found, record ? notReadText(RecordFailure(*failure, m_record->name()))
-                                          : why(*failure, "guardado antes da restauração"));
+    try {
+        ask([&] { m_record->keeping(kept, found, was); },
+            [&] { backup(m_name, kept, work(QStringLiteral("Guardando o banco de dados como estava em %1").arg(kept))); },
+            -1,
+            {[&](const DbError& e) {
+                 if (!linkDropped(e))
+                     return serversCondition(e);   // refused before it began, or a condition of the server's
+                 kept = keptName();   // the server may go on writing the other
+                 m_tell.over();
+                 m_tell.say(QStringLiteral("A ligação com o servidor caiu enquanto o banco de dados era guardado: ele "
+                                           "será guardado de novo quando o servidor terminar aquela cópia."));
+                 try {
+                     settled(m_name, false);
+                     return true;
+                 } catch (const DbError&) {
+                     return false;
+                 }
+             },
+             QStringLiteral("O servidor %1 não guardou o banco de dados agora, tentando de novo").arg(m_place.host)});
+    } catch (const RecordFailure& e) {
+        return leaveAsFound(found, notReadText(e));
+    } catch (const DbError& e) {
+        return leaveAsFound(found, why(e, "guardado antes da restauração"));
     }
 
     // Closed to every attachment, with no transaction since that copy's end where
@@ -823,16 +818,87 @@ std::optional<Restored> OnServer::keep(const Found& found)
 }
 
 // The copy put over what the first look found at the name: a database there is kept
-// first, unless the rule already lets the copy go over it.
+// first, unless the rule already lets the copy go over it. The put-back goes with the
+// record's word (PUTTING_BACK) right before it, and one that fails is never asked again
+// blind: refused before it began (the stations knocking at the database hold it a moment),
+// it is asked again while they knock; otherwise the name is looked at once the server's own
+// work on it is over (a restore it goes on with is waited for), the database a put-back
+// made is read (theCopy), and the copy goes again over what it left as the rule allows.
 Restored OnServer::putOver(const Found& found)
 {
     if (found.kind == Found::Database && !m_record->facts().mayGoOver(found) && !leftUnfinished(found))
         if (std::optional<Restored> refused = keep(found))
             return *refused;
-    PutBack put;
+    const Facts& facts = m_record->facts();
+    const QString noDatabase = found.kind == Found::NoDatabase ? found.words : QString();
+    std::optional<PutBack> put;   // what the reading of a database a put-back made found
+    Found before;                 // what the last put-back went over
+    bool began = false;           // a put-back left something other than what it went over
+    // What a put-back that failed left, once the server's work on it is over: read where it
+    // is the database it made; whether the copy may go over it again.
+    const auto left = [&](const DbError& e) {
+        if (linkDropped(e))   // (a request the server got begins at once: looked at until it shows, a moment)
+            for (const QDeadlineTimer shows(kShowsWithinMs); !shows.hasExpired(); QThread::msleep(500))
+                if (const Found seen = look(m_name); seen.held || !sameSnapshot(seen, before))
+                    break;
+        Found now = settled(m_name, true);
+        if (facts.madeByThisPutBack(now) && (!now.held || now.open())) {
+            put = theCopy(e);   // (damaged, it is told so where the rule keeps the copy off it)
+            if (put->how != PutBack::Left)
+                return false;
+            now = look(m_name);
+        }
+        if (!facts.mayGoOver(now)
+            || (sameSnapshot(now, before) && !linkDropped(e) && !passes(e) && !serversCondition(e)))
+            return false;   // (refused for good before it began)
+        if (!sameSnapshot(now, before)) {
+            began = true;
+            m_tell.wait(QStringLiteral("A restauração não terminou no servidor %1: a cópia é restaurada de novo sobre "
+                                       "o que ela deixou").arg(m_place.host));
+        }
+        put.reset();
+        before = now;
+        return true;
+    };
+    newStep();
     try {
-        newStep();
-        put = putBack(found);
+        before = settled(m_name, true);
+        if (!facts.mayGoOver(before))
+            return untouched(found, DbError(QStringLiteral("o banco de dados mudou antes da restauração")));
+        try {
+            ask([&] { m_record->puttingBack(m_copy, noDatabase); },
+                [&] {
+                    restore(m_copy, m_name, before.kind != Found::Nothing,
+                            work(QStringLiteral("Restaurando a cópia em %1").arg(m_database)));
+                    put = theCopy(std::nullopt);   // (a reading that fails is the put-back's)
+                },
+                waits().knockedSeconds * 1000,
+                {[&](const DbError& e) {
+                     if (dynamic_cast<const RecordFailure*>(&e))
+                         return false;   // the put-back did not go
+                     if (turnedAway(e) && !linkDropped(e) && !m_lastUnknown)
+                         return true;    // refused before it began
+                     try {
+                         return left(e);
+                     } catch (const DbError&) {
+                         return false;   // looked at again below
+                     }
+                 },
+                 QStringLiteral("O servidor %1 recusou a restauração, tentando de novo").arg(m_place.host)});
+        } catch (const RecordFailure&) {
+            throw;   // told as the record's: the put-back may not have gone
+        } catch (const DbError& e) {
+            if (!put) {
+                const Found now = settled(m_name, true);
+                if (facts.madeByThisPutBack(now) && (!now.held || now.open()))
+                    put = theCopy(e);
+                else if (!began && sameSnapshot(now, before))
+                    return untouched(found, e);
+                else   // (what another made there is left as the look found it)
+                    put = PutBack{PutBack::Left, e,
+                                  facts.mayGoOver(now) ? closeToAll() : now.kind == Found::Database && now.h.fullShutdown()};
+            }
+        }
     } catch (const DbError& e) {
         // the link stayed down, or the server would not say what is there
         const QString onto = (found.kind == Found::Nothing ? QStringLiteral("em %1")
@@ -845,95 +911,15 @@ Restored OnServer::putOver(const Found& found)
                           .arg(onto),
                 true};
     }
-    return told(put, found);
+    return told(*put, found);
 }
 
-// The copy restored over what is at the name (or where there is nothing), as the rule
-// allows, until a reading shows the database a put-back of this copy made. Each put-back
-// goes with the record's word (PUTTING_BACK) right before it, and one that fails is never
-// asked again blind: the name is looked at first, once the server's own work on it is
-// over (a restore it goes on with is waited for). Refused before it began (the stations
-// knocking at the database hold it a moment) it is asked again while they knock; begun
-// and left (the server went down, the link dropped while it worked), over what it left a
-// few times, as the rule allows (theCopy notes what it left, seen closed and read); a
-// condition of the server's, for the step's time. Throws DbError where the link stays
-// down, or a look keeps failing.
-PutBack OnServer::putBack(const Found& found)
+// The copy never went over what is at the name: the database is left as the restore found it.
+Restored OnServer::untouched(const Found& found, const DbError& failure)
 {
-    const QString noDatabase = found.kind == Found::NoDatabase ? found.words : QString();
-    const QDeadlineTimer knocked(qint64(waits().knockedSeconds) * 1000);
-    std::optional<DbError> failure;   // of the last put-back asked
-    std::optional<Found> before;      // what it went over
-    for (int over = 0;;) {
-        Found now = settled(m_name, true);
-        if (before && m_record->facts().madeByThisPutBack(now) && (!now.held || now.open())) {
-            const PutBack made = theCopy(failure);
-            if (made.how != PutBack::Left)
-                return made;
-            if (damaged(*made.failure))
-                failure = made.failure;   // told so where the rule keeps the copy from going over it
-            now = look(m_name);
-        }
-        if (!m_record->facts().mayGoOver(now)) {
-            if (!before)
-                return {PutBack::Untouched, DbError(QStringLiteral("o banco de dados mudou antes da restauração"))};
-            return {PutBack::Left,
-                    failure ? *failure
-                            : DbError(QStringLiteral("outro programa fez um banco de dados novo em %1 durante a "
-                                                     "restauração").arg(m_database)),
-                    now.kind == Found::Database && now.h.fullShutdown()};   // (as the look found it)
-        }
-        if (failure) {
-            const bool began = !sameSnapshot(now, *before);
-            const bool condition = !linkDropped(*failure) && !passes(*failure);
-            const bool again =
-                began ? ++over <= kPutBackTries
-                      : !condition ? !knocked.hasExpired()
-                                   : serversCondition(*failure)
-                                         && conditionPasses(*failure, QStringLiteral("O servidor %1 recusou a "
-                                                                                     "restauração, tentando de novo")
-                                                                          .arg(m_place.host));
-            if (!again)
-                return began ? PutBack{PutBack::Left, failure, closeToAll()} : PutBack{PutBack::Untouched, failure};
-            if (began)
-                m_tell.wait(QStringLiteral("A restauração não terminou no servidor %1: a cópia é restaurada de novo sobre "
-                                           "o que ela deixou").arg(m_place.host));
-            else if (!condition)
-                m_tell.wait(QStringLiteral("O servidor recusou a restauração por um momento, tentando de novo"),
-                            waits().knockedSeconds, engineWords(*failure));
-            QThread::msleep(condition ? 1000 : 50);
-        }
-        before = now;
-        failure.reset();
-        // (refused before it began, with no reply of this restore lost: asked again at once,
-        // for the stations knocking leave few free moments between them)
-        for (bool lost = m_lastUnknown;;) {
-            try {
-                ask([&] { m_record->puttingBack(m_copy, noDatabase); }, [&] {
-                    restore(m_copy, m_name, before->kind != Found::Nothing,
-                            work(QStringLiteral("Restaurando a cópia em %1").arg(m_database)));
-                }, -1, false);
-                return theCopy(std::nullopt);
-            } catch (const RecordFailure&) {
-                throw;   // told as the record's: the put-back did not go
-            } catch (const DbError& e) {
-                failure = e;
-            }
-            lost = lost || m_lastUnknown;
-            if (!turnedAway(*failure) || linkDropped(*failure) || lost || knocked.hasExpired())
-                break;
-            m_tell.wait(QStringLiteral("O servidor recusou a restauração por um momento, tentando de novo"),
-                        waits().knockedSeconds, engineWords(*failure));
-            QThread::msleep(50);
-        }
-        // A request the server got begins at once: the name then changes, or something
-        // attaches to it. Where its reply was lost it is looked at until it shows either,
-        // for a moment.
-        if (linkDropped(*failure))
-            for (const QDeadlineTimer shows(kShowsWithinMs); !shows.hasExpired(); QThread::msleep(500))
-                if (const Found seen = look(m_name); seen.held || !sameSnapshot(seen, *before))
-                    break;
-    }
+    return leaveAsFound(found, passes(failure) && found.kind == Found::Database
+                                   ? openedMeanwhileText(m_database)
+                                   : notRestoredText(m_copy, whyNotPutBack(failure)));
 }
 
 // The database at the name, read right after this restore's put-back: only one that
@@ -1016,10 +1002,6 @@ Restored OnServer::told(const PutBack& put, const Found& found)
     switch (put.how) {
     case PutBack::Done:
         return verdict(onto);
-    case PutBack::Untouched:
-        return leaveAsFound(found, passes(*put.failure) && found.kind == Found::Database
-                                       ? openedMeanwhileText(m_database)
-                                       : notRestoredText(m_copy, whyNotPutBack(*put.failure)));
     case PutBack::Closed:
         return {false,
                 QStringLiteral("A cópia foi restaurada %1, mas o banco de dados não pôde ser aberto às estações (%2): "

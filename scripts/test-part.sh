@@ -70,6 +70,35 @@ server_files() {
   readlink "/proc/$(cat /tmp/sabrel22-firebird-server.pid 2>/dev/null)/fd/"* 2>/dev/null |
     grep -iE '\.(fdb|fbk)$' | grep -v '/security3\.fdb$' | sort -u || true
 }
+# Where a server that answered no station stood, before it is started again: its threads'
+# stacks (gdb, where the machine has it), whole in the part's lines, and with what fails
+# the run counted thread by thread, each frame by its function or, in a library without
+# names, by the library and the offset in it (a run's end may be all that is seen of it).
+deaf_stacks() {
+  local s; s=$(cat /tmp/sabrel22-firebird-server.pid 2>/dev/null)
+  [ -n "$s" ] && command -v gdb >/dev/null || return 0
+  timeout 120 gdb -p "$s" -batch -ex 'thread apply all bt 12' </dev/null 2>/dev/null |
+    grep -E '^(Thread|#)' > "$run/pilhas" || true
+  sed 's/^/  pilha: /' "$run/pilhas" >&2
+  { echo "As linhas de execução do servidor que não respondia (quantas, e onde estavam):"
+    awk -v maps="/proc/$s/maps" '
+      function hex(h,   i, n) { n = 0; h = tolower(h); sub(/^0x/, "", h)
+        for (i = 1; i <= length(h); i++) n = n * 16 + index("0123456789abcdef", substr(h, i, 1)) - 1
+        return n }
+      BEGIN { while ((getline l < maps) > 0) { if (split(l, f, " ") < 6) continue
+                split(f[1], r, "-"); k++; lo[k] = hex(r[1]); hi[k] = hex(r[2]); off[k] = hex(f[3])
+                lib[k] = f[6]; sub(/.*\//, "", lib[k]) } }
+      /^Thread/ { if (t != "") print t; t = ""; n = 0; next }
+      /^#/ && n < 8 {
+        if ($2 ~ /^0x/ && $3 == "in") { a = $2; fn = $4 } else { a = ""; fn = $2 }
+        if (fn ~ /^(__futex|__GI___futex|do_futex|__new_sem_wait|__pthread_cond_wait_common)/) next
+        n++
+        if (fn == "??" && a != "") { x = hex(a)
+          for (i = 1; i <= k; i++) if (x >= lo[i] && x < hi[i]) { fn = sprintf("%s+0x%x", lib[i], x - lo[i] + off[i]); break } }
+        t = t (t == "" ? "" : " < ") fn }
+      END { if (t != "") print t }' "$run/pilhas" | sort | uniq -c | sort -rn | head -n 20
+  } >> "$run/falhas"
+}
 # ctest, its lines kept as they come (each test `limit` seconds at most, 300 unless given)
 explorer_limit=900   # the explorer runs several schedules of faults in one test
 tests() {
@@ -126,6 +155,7 @@ if dir=$(bash scripts/firebird-test-server.sh start); then
           restarted "O servidor Firebird dos testes não respondeu a nenhuma estação por mais de um minuto: iniciado de novo"
           cat "$run/sem-resposta" >&2; : > "$run/sem-resposta"
           tail -n 8 /var/log/firebird/firebird3.0.log 2>/dev/null | sed 's/^/  log: /' >&2
+          deaf_stacks
           ( bash "$top/scripts/firebird-test-server.sh" kill
             bash "$top/scripts/firebird-test-server.sh" start ) </dev/null >/dev/null 2>&1 || true
           unanswered=0

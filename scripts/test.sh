@@ -71,6 +71,9 @@ if [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null && unshare -m -n --propagati
     echo "$e"
     f=$apart/${e%%:*}
     sed -n '/The following tests FAILED:/,/^$/p' "$f"
+    case $f in   # the explorer's violations, with their seeds, and where else it failed
+      *explorador*) grep -E '^  (violação: |VIOLAÇÕES: )|: Failure$' "$f" | head -n 20 || true ;;
+    esac
     sed -n '/^Os testes falham:/,$p' "$f"
   done
   exit $rc

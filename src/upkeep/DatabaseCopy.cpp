@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QThread>
+#include <QUuid>
 #include <QTime>
 #include <algorithm>
 #include <cerrno>
@@ -698,12 +699,13 @@ QString fileTheEngineNames(const QString& databaseName)
     FirebirdSession session;
     session.setConnectTimeout(waits().connectSeconds);
     try {
-        session.attach(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+        session.create(databaseName, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword), "UTF8",
+                       false);
     } catch (const DbError& e) {
         static const QRegularExpression file(QStringLiteral("for file \"([^\"]+)\""));
         return file.match(e.databaseText()).captured(1);
     }
-    session.detach();
+    session.dropDatabase();
     return QString();
 }
 
@@ -725,11 +727,52 @@ bool wrongOds(const DbError& e, int* found)
 
 } // namespace
 
+namespace {
+// the statistics service's "Unexpected end of database file"
+constexpr long kGstatFileEnds = 336920580;
+} // namespace
+
+void blankShortFile(const QString& databaseName)
+{
+    const Place place = placeOf(databaseName);
+    if (place.host.isEmpty())
+        return;
+    try {
+        header(databaseName);
+        return;   // a header whole: the engine reads the rest as a database, or says it is none
+    } catch (const DbError& e) {
+        if (!e.hasCode(kGstatFileEnds) || inUse(databaseName))
+            return;
+    }
+    const QString user = QString::fromLatin1(TLogon::kUser), password = QString::fromLatin1(TLogon::kPassword);
+    const QString empty = place.nameOf(
+        place.path + QStringLiteral(".em-branco-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128).left(12)));
+    FirebirdSession made;
+    made.setConnectTimeout(waits().connectSeconds);
+    made.create(empty, user, password, "UTF8", false);
+    made.detach();
+    const auto dropEmpty = [&] {
+        FirebirdSession s;
+        s.setConnectTimeout(waits().connectSeconds);
+        s.attach(empty, user, password);
+        s.dropDatabase();
+    };
+    try {
+        backup(empty, place.path);
+    } catch (...) {
+        try {
+            dropEmpty();
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+    dropEmpty();
+}
+
 bool noDatabaseIn(const DbError& e)
 {
     // "Unexpected end of database file"; version 0, a header of zeros (a file the engine
     // began and never wrote)
-    constexpr long kGstatFileEnds = 336920580;
     int ods = -1;
     return (wrongOds(e, &ods) && ods == 0) || e.hasCode(isc_bad_db_format) || e.hasCode(kGstatFileEnds)
         || (e.hasCode(isc_io_error) && e.databaseText().contains(QLatin1String("File size is less than expected")));

@@ -146,6 +146,13 @@ struct Header {
     bool fullShutdown() const { return mode == Mode::Full; }
 };
 Header header(const QString& databaseName);
+// Where the file at the name on a server ends before its header does (a making cut short
+// there) and nothing on the server has it open: written over with a copy of an empty
+// database, a file no engine takes for a database. The engine opens the file it makes a
+// database over, and a Firebird 3 server opening one that ends inside its header meets a
+// consistency check ("Can't actualize backup state") that may leave it deaf to every
+// station. Anything else, and a look that fails, is left as it is.
+void blankShortFile(const QString& databaseName);
 // Whether the look at a header failed because the file holds no database: not one at
 // all, or cut short. The engine's word from the header alone: a database whose header
 // reads is a database, damaged or not; so is one of an on-disk structure this engine does
@@ -172,9 +179,12 @@ void openWritingThrough(const QString& databaseName, const Header& now);
 // open at its name: none there, or one it could not open that moment (it says the same
 // of both).
 bool noFileThere(const DbError& e);
-// The file the engine names as it fails to attach `databaseName` where the look at its
-// header says the file holds no database: the path as the server resolved it (a linked
-// folder, a linked file, an alias); empty where it names none.
+// The file the engine names as it refuses to make a database at `databaseName`, where the
+// look at its header says a file there holds no database: the path as the server resolved
+// it (a linked folder, a linked file, an alias); empty where it names none. The engine
+// refuses a file that is there without opening it (an attachment would open it, and one
+// that ends inside its header meets a consistency check); a database it made, the file
+// gone meanwhile, is dropped again.
 QString fileTheEngineNames(const QString& databaseName);
 // Whether the machine of the database says no file is at its name, asked of an
 // attachment (which tells a missing file from one the server could not open); throws

@@ -357,6 +357,8 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
             beforeStep("registro", placeOf(name).path);
             bool made = false;
             try {
+                if (over)
+                    blankShortFile(name);   // (never opened by the engine)
                 s.create(name, user, password, "UTF8", over);
                 made = true;
             } catch (const DbError& e) {
@@ -470,13 +472,16 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
                         const QString address = of.text(u"MON$REMOTE_ADDRESS").section(QLatin1Char('/'), 0, 0);
                         endAttachmentsOf(s, pid, address);
                         try {
+                            const QString name = place.nameOf(file.isEmpty() ? place.path : file);
+                            header(name);   // (a file that holds no database is never opened)
                             FirebirdSession database;
                             database.setConnectTimeout(waits().connectSeconds);
-                            database.attach(place.nameOf(file.isEmpty() ? place.path : file), user, password);
+                            database.attach(name, user, password);
                             endAttachmentsOf(database, pid, address);
                             database.detach();
                         } catch (const DbError&) {
-                            // closed, or not there: the restore's own looks tell what holds it
+                            // closed, no database, or not there: the restore's own looks tell
+                            // what holds it
                         }
                     }
                     s.run(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {h.attachment});

@@ -619,8 +619,8 @@ QString OnServer::takenUpText(const Holder& by) const
 
 // Until the database at `asideName`, made aside, is gone, or left for the next restore
 // to replace: the server's own work on it is waited for `seconds` at most, and what
-// nothing holds is dropped at once (a file no attachment opens is replaced by the next
-// restore there).
+// nothing holds is dropped at once (a file that holds no database is replaced by the next
+// restore there, blanked first where it ends inside its header).
 void OnServer::clearAside(const QString& asideName, int seconds)
 {
     try {
@@ -628,6 +628,8 @@ void OnServer::clearAside(const QString& asideName, int seconds)
         if (now.kind == Found::Nothing || now.held)
             return;
         ask(step(QStringLiteral("limpando a conferência da cópia")), [&] {
+            if (now.kind == Found::NoDatabase)
+                return blankShortFile(asideName);   // (the check goes over it, never opening it)
             if (now.h.fullShutdown())
                 setMode(asideName, Mode::Full, Mode::Single);
             drop(asideName);
@@ -868,6 +870,8 @@ Restored OnServer::putOver(const Found& found)
         try {
             ask([&] { m_record->puttingBack(m_copy, noDatabase); },
                 [&] {
+                    if (before.kind == Found::NoDatabase)
+                        blankShortFile(m_name);   // (never opened by the engine)
                     restore(m_copy, m_name, before.kind != Found::Nothing,
                             work(QStringLiteral("Restaurando a cópia em %1").arg(m_database)));
                     put = theCopy(std::nullopt);   // (a reading that fails is the put-back's)

@@ -519,6 +519,39 @@ INSTANTIATE_TEST_SUITE_P(Instantes, RestoreCutShort,
                                            Cut{Where::Server, 0.9}),
                          [](const auto& info) { return cutName(info.param); });
 
+TEST(CopyRestore, AFileThatEndsInsideItsHeaderIsGoneOverWithoutTheEngineOpeningIt)
+{
+    // A database's making cut short inside its first page (a full disk, a power cut) on
+    // the server: the header says the file holds no database, and the copy goes over it.
+    // The engine never opens it: a Firebird 3 server that opens a file ending inside its
+    // header meets a consistency check, and may then answer no station.
+    TestStation st;
+    st.logon().close();
+    const auto [db, copy] = databaseWithCopy(st, Where::Server, "cabecalho-curto");
+    if (db.isEmpty())
+        GTEST_SKIP() << "no Firebird server here";
+    QByteArray head;
+    {
+        QFile file(pathOf(db));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        head = file.read(3000);
+    }
+    {
+        QFile file(pathOf(db));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(head), head.size());
+    }
+    const qint64 logFrom = TestServer::logSize();
+    const Typed r = restoreCommand(st.root(), copy, db);
+    EXPECT_EQ(r.code, 0) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(S("Cópia restaurada"))) << r.output.toStdString();
+    auto l = attachStation(db);
+    EXPECT_EQ(count(*l, "SELECT COUNT(*) FROM ESTFIC"), 60000);
+    EXPECT_EQ(shutdownMode(*l), 0);
+    const QStringList logged = TestServer::logOf(pathOf(db), logFrom);
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(CopyRestore, ADatabaseFoundHalfMadeStaysClosedUntilAWholeCopyIsPutBackOverIt)
 {
     if (TestServer::address().isEmpty())

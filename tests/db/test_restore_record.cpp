@@ -442,10 +442,15 @@ TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
     }
     QFile(recordOf(path)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
                                          | QFileDevice::WriteOther);
+    const qint64 logFrom = TestServer::logSize();
     const RestoreSaid r = restoring(direct, copy);
     EXPECT_TRUE(r.done) << r.text.toStdString();
     holdsTheCopy(2000);
     EXPECT_FALSE(QFile::exists(recordOf(path))) << "a restore done leaves no record";
+    // The engine never opened what was there: a Firebird 3 server that opens a file ending
+    // inside its header logs a consistency check on it, and may then answer no station.
+    const QStringList logged = TestServer::logOf(recordOf(path), logFrom);
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(S("\n")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tocos, RecordCutShort, ::testing::Values("Metade", "Texto", "Vazio"),

@@ -232,6 +232,27 @@ bool TestServer::answers(int seconds)
         && *probe->heard;
 }
 
+namespace {
+const char* const kServerLog = "/var/log/firebird/firebird3.0.log";
+}
+
+qint64 TestServer::logSize()
+{
+    return QFileInfo(QString::fromLatin1(kServerLog)).size();
+}
+
+QStringList TestServer::logOf(const QString& file, qint64 from)
+{
+    QFile log(QString::fromLatin1(kServerLog));
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(from))
+        return {};
+    QStringList naming;   // (entries are parted by an empty line)
+    for (const QString& entry : QString::fromUtf8(log.readAll()).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
+        if (entry.contains(file))
+            naming << entry.trimmed();
+    return naming;
+}
+
 QString TestServer::process()
 {
     QFile pid(QStringLiteral("/tmp/sabrel22-firebird-server.pid"));   // scripts/firebird-test-server.sh

@@ -98,6 +98,10 @@ struct TestServer {
     // server that aborts on its own is started again by its guard as another process, and
     // every attachment it listed is gone.
     static QString process();
+    // The size of this machine's Firebird log (where the test server writes), and its
+    // entries from `from` on that name `file`: where the log cannot be read, none.
+    static qint64 logSize();
+    static QStringList logOf(const QString& file, qint64 from);
 };
 
 // Rows enough in the ledger (ESTFIC) that putting a copy of the database back takes a

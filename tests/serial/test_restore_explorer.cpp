@@ -1588,7 +1588,9 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
     if (created == era.created) {
         if (m_damaged && era.copy == copy)
             return;   // the damaged database itself, left for repair
-        if (!holds(direct, rows, withCustomer78, &missing))
+        // (one the explorer damaged is read from a copy mended of that damage, as its repair
+        // would give it back)
+        if (!holds(readAtName(), rows, withCustomer78, &missing))
             violation(era.lost + ": o banco como estava está no lugar, sem o que a estação gravou", missing);
         return;
     }
@@ -2152,8 +2154,8 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         if (!isDone(again) && !(damagedAtName() && again.text.contains(S("danificado"))))
             violation("a restauração de outra cópia, depois de 'Cópia restaurada', não terminou",
                       again.text.toStdString());
-        else if (!faulted)
-            recordGone(again);
+        else if (!faulted && isDone(again))
+            recordGone(again);   // (one refused over a damaged database keeps what it names)
         nothingLost(later, again, false);
         laterNamesItsOwn(laterFrom);
     }

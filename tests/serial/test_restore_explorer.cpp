@@ -460,6 +460,15 @@ struct Life {
 
 const QString kRetakes = QStringLiteral("retoma a que a estação");
 
+// Whether the installer's report is out: it ended, or what it said holds a report. The
+// installer writes its report in one write, so one killed after it leaves it whole (the
+// record's end may still have been under way, slow under the sanitizers).
+bool reportOut(const QString& said, int code)
+{
+    return code != -1 || said.contains(QStringLiteral("Cópia restaurada: "))
+        || said.contains(QStringLiteral("Nada foi alterado.")) || said.contains(QStringLiteral("Erro ao restaurar a cópia: "));
+}
+
 } // namespace
 
 class RestoreExplorer : public RestoreOnServer {
@@ -747,7 +756,7 @@ Report RestoreExplorer::install(const std::string& who, const QString& database,
         r.retookAt = r.ended;
     followAdvice(r);
     r.reported = true;
-    r.reportWhole = r.code != -1;
+    r.reportWhole = reportOut(r.text, r.code);
     r.after = seeOnceLifted();
     r.seenAt = now();
     return r;
@@ -768,7 +777,7 @@ Report RestoreExplorer::typedAsPrinted(const std::string& who, const QString& co
     r.text = t.output.trimmed();
     followAdvice(r);
     r.reported = true;
-    r.reportWhole = r.code != -1;
+    r.reportWhole = reportOut(r.text, r.code);
     r.byCommand = command.contains(S("--assumir-restauracao"));
     r.after = seeOnceLifted();
     r.seenAt = now();

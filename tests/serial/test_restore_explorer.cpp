@@ -496,6 +496,7 @@ private:
     };
     qint64 now() const { return m_clock.elapsed(); }
     Seen see();
+    void watchReading(std::stop_token stop);
     Seen seeOnceLifted();
     Report drive(const std::string& who, const QString& copyFile, int stage);
     void stageOver(Report driven, const Era& era, bool firstOfAll);
@@ -649,8 +650,37 @@ bool RestoreExplorer::otherVersionThere() const
     return !m_otherVersion.isEmpty() && hashOf(path) == m_otherVersion;
 }
 
+// A reading of the explorer's own that the server leaves without a word: a Firebird 3
+// server that met its open-file limit may lose its port and stop serving the attachments
+// it has, and a request on one of them then waits for ever. Once a reading has lasted half
+// a minute and the server answers no station at two looks five seconds apart, it is
+// started again, as a person at the server would: the reading then fails, saying why.
+void RestoreExplorer::watchReading(std::stop_token stop)
+{
+    const auto wait = [&](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!stop.stop_requested() && t.elapsed() < ms)
+            QThread::msleep(100);
+        return !stop.stop_requested();
+    };
+    if (!wait(30000))
+        return;
+    for (int deaf = 0;;) {
+        deaf = TestServer::listening() && TestServer::answers(5) ? 0 : deaf + 1;
+        if (deaf >= 2 && !stop.stop_requested() && startServerAgain()) {
+            std::cout << "  o servidor deixou uma leitura do explorador sem resposta; Firebird iniciado de novo"
+                      << std::endl;
+            return;
+        }
+        if (!wait(5000))
+            return;
+    }
+}
+
 Seen RestoreExplorer::see()
 {
+    const std::jthread watch([this](std::stop_token stop) { watchReading(stop); });
     Seen s;
     try {
         const dbcopy::Header h = dbcopy::header(direct);

@@ -17,6 +17,7 @@
 #include "upkeep/RestoreRecord.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -28,7 +29,10 @@ namespace {
 // Its own descriptors for the test's lines: while the engine in this process restores a
 // station's file it sends the standard input and output to nowhere.
 FILE* const kOut = ::fdopen(::dup(STDOUT_FILENO), "w");
-FILE* const kIn = ::fdopen(::dup(STDIN_FILENO), "r");
+// (the input is read as the kernel gives it, through no stream: a stream held by a read
+// that waits would hold up the flush of every stream with which a restore the server left
+// unanswered ends)
+const int kIn = ::dup(STDIN_FILENO);
 
 void say(const QString& text)
 {
@@ -67,9 +71,11 @@ int main(int argc, char* argv[])
     dbcopy::setBeforeStep([&](const QString& step, const QString& path) {
         std::lock_guard<std::mutex> hold(stepGuard);
         say(QStringLiteral("@passo %1 %2").arg(step, path));
-        char go[64];
-        if (!std::fgets(go, sizeof go, kIn))
-            std::_Exit(3);   // the test let go of it
+        for (char c = 0; c != '\n';) {
+            const ssize_t n = ::read(kIn, &c, 1);
+            if (n == 0 || (n < 0 && errno != EINTR))
+                std::_Exit(3);   // the test let go of it
+        }
     });
     int how = 0;
     const dbcopy::Restored r = dbcopy::restoreCopy(database, copy, say, [&](const dbcopy::Restored& report) {

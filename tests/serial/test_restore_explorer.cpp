@@ -1370,16 +1370,18 @@ void RestoreExplorer::judge(const Report& r, const Era& era, bool firstFoundOrig
         original.mode = 0;
         original.forcedWrites = 1;
         Seen found = firstFoundOriginal ? original : r.before;
-        // (a restore that said 'Cópia restaurada' while this one lived, before this one's
-        // report, changed what this one found, whatever this one did: this one found the
-        // database as read the moment that report was whole; not read then, it is not known)
+        // (a restore that may have changed the database while this one lived, before this
+        // one's report, changed what this one found, whatever this one did: one that said
+        // 'Cópia restaurada', or told of a change, or said nothing whole. This one found the
+        // database as read the moment that one's report was whole: 'Cópia restaurada' by
+        // what it holds, any other by its header; not read then, it is not known)
         qint64 doneBefore = -1;
         bool known = true;
         const auto doneMeanwhile = [&](const Report& o) {
             if (&o != &r && o.began < r.ended && o.ended > r.began && o.ended < r.ended && o.ended > doneBefore
-                && o.text.contains(S("Cópia restaurada"))) {
+                && !o.text.contains(S("Nada foi alterado"))) {
                 doneBefore = o.ended;
-                known = o.atReport.read;
+                known = o.text.contains(S("Cópia restaurada")) ? o.atReport.read : !o.atReport.created.isEmpty();
                 found = o.atReport;
             }
         };

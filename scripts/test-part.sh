@@ -136,20 +136,29 @@ if dir=$(bash scripts/firebird-test-server.sh start); then
   # A person at the server while the tests run: one that answers no station for over a
   # minute (a Firebird 3 server that met its open-file limit can stay so for good) is
   # started again, and said so here; the tests that were waiting on it fail as they would.
+  # The minute is the same server's: a server a test took away (its script's kill leaves
+  # no pid) is that test's to start again, and one started since the last look is
+  # another server, whose minute begins (tests that take the server away run one after
+  # the other: the minutes each leaves it away must not add up).
   # (what it runs writes nowhere: nothing of it holds this script's output once it ends)
   # Told to end (TERM), it ends once what it does is done, never between the kill and the
   # start; a pause ends at once.
   (
     trap 'exit 0' TERM
-    unanswered=0
+    unanswered=0; looked=
     while :; do
       sleep 15 </dev/null >/dev/null 2>&1 & wait $!
-      if grep -qE "$own_person_tests" <<<"$(running)"; then
-        unanswered=0; : > "$run/sem-resposta"; continue
+      server=$(cat /tmp/sabrel22-firebird-server.pid 2>/dev/null || true)
+      if [ -z "$server" ] || grep -qE "$own_person_tests" <<<"$(running)"; then
+        unanswered=0; looked=; : > "$run/sem-resposta"; continue
       fi
       if bash "$top/scripts/firebird-test-server.sh" answers </dev/null >/dev/null 2>"$run/resposta"; then
         unanswered=0; : > "$run/sem-resposta"
       else
+        if [ "$server" != "$looked" ]; then
+          unanswered=0; : > "$run/sem-resposta"
+        fi
+        looked=$server
         echo "  $(date +%T): $(paste -sd' ' "$run/resposta")" >> "$run/sem-resposta"
         if [ $((unanswered += 1)) -ge 4 ]; then
           restarted "O servidor Firebird dos testes não respondeu a nenhuma estação por mais de um minuto: iniciado de novo"

@@ -15,10 +15,8 @@
 #include <QFileInfo>
 #include <QThread>
 
-// The rule every restore over a database keeps, and the record that lets every station
-// keep it, open upkeep/RestoreRecord.h: RestoreRecord::mayGoOver decides, and it is the
-// only place that does. A station's own file keeps it by renaming; the restore on a
-// server is upkeep/ServerRestore.cpp.
+// The rule every restore keeps is upkeep/RestoreRecord.h's (Facts::mayGoOver). A station's
+// own file keeps it by renaming, here; a server's restore is upkeep/ServerRestore.cpp.
 
 namespace dbcopy {
 

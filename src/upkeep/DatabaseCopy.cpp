@@ -227,43 +227,52 @@ void Gate::pass()
 
 namespace {
 
-// Attaches the service manager of `service`. Throws FbException.
-IService* attachService(IProvider* provider, IUtil* util, const QString& service, ThrowStatusWrapper& st)
+// Calls `work` on the service manager of `place`, attached as the program's user, with a
+// builder for the action to start; every interface is let go of however it ends. The
+// engine's failures are thrown as DbError.
+template <class Work>
+void withService(const Place& place, const Work& work)
 {
-    IXpbBuilder* attach = util->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+    ThrowStatusWrapper st(fbMaster()->getStatus());
+    IUtil* util = fbMaster()->getUtilInterface();
+    IProvider* provider = fbMaster()->getDispatcher();
+    IXpbBuilder* spb = nullptr;
+    IService* svc = nullptr;
+    const auto release = [&] {
+        if (spb)
+            spb->dispose();
+        if (svc) {
+            CheckStatusWrapper quiet(fbMaster()->getStatus());
+            svc->detach(&quiet);
+            if (quiet.getState() & IStatus::STATE_ERRORS)
+                svc->release();
+            quiet.dispose();
+        }
+        provider->release();
+        st.dispose();
+    };
     try {
-        attach->insertString(&st, isc_spb_user_name, TLogon::kUser);
-        attach->insertString(&st, isc_spb_password, TLogon::kPassword);
-        attach->insertInt(&st, isc_spb_connect_timeout, waits().connectSeconds);
-        const QByteArray name = service.toUtf8();
-        IService* svc = provider->attachServiceManager(&st, name.constData(), attach->getBufferLength(&st),
-                                                       attach->getBuffer(&st));
-        attach->dispose();
-        return svc;
+        spb = util->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+        spb->insertString(&st, isc_spb_user_name, TLogon::kUser);
+        spb->insertString(&st, isc_spb_password, TLogon::kPassword);
+        spb->insertInt(&st, isc_spb_connect_timeout, waits().connectSeconds);
+        svc = provider->attachServiceManager(&st, place.service.toUtf8().constData(), spb->getBufferLength(&st),
+                                             spb->getBuffer(&st));
+        spb->dispose();
+        spb = nullptr;
+        spb = util->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+        work(svc, spb, st);
+    } catch (const FbException& e) {
+        FbFailure f(e);
+        DbError failure(f.codes, f.text);
+        failure.setSystemError(f.systemError);
+        release();
+        throw failure;
     } catch (...) {
-        attach->dispose();
+        release();
         throw;
     }
-}
-
-void letGo(IService*& svc)
-{
-    if (!svc)
-        return;
-    CheckStatusWrapper quiet(fbMaster()->getStatus());
-    svc->detach(&quiet);
-    if (quiet.getState() & IStatus::STATE_ERRORS)
-        svc->release();
-    quiet.dispose();
-    svc = nullptr;
-}
-
-DbError failureOf(const FbException& e)
-{
-    FbFailure f(e);
-    DbError failure(f.codes, f.text);
-    failure.setSystemError(f.systemError);
-    return failure;
+    release();
 }
 
 // Runs one service action and hands on its lines until it ends. One that acts (anything
@@ -273,24 +282,7 @@ void runService(const char* name, const Place& place,
                 const std::function<void(IXpbBuilder*, ThrowStatusWrapper*)>& action, const Lines& lines,
                 const std::function<void()>& inputWanted = {}, bool acts = true)
 {
-    ThrowStatusWrapper st(fbMaster()->getStatus());
-    IXpbBuilder* start = nullptr;
-    IService* svc = nullptr;
-    IProvider* provider = nullptr;
-    const auto release = [&] {
-        if (start)
-            start->dispose();
-        letGo(svc);
-        if (provider)
-            provider->release();
-        start = nullptr;
-        provider = nullptr;
-    };
-    try {
-        IUtil* util = fbMaster()->getUtilInterface();
-        provider = fbMaster()->getDispatcher();
-        svc = attachService(provider, util, place.service, st);
-        start = util->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+    withService(place, [&](IService* svc, IXpbBuilder* start, ThrowStatusWrapper& st) {
         action(start, &st);
         beforeStep(name, place.path);
         if (acts)
@@ -333,18 +325,7 @@ void runService(const char* name, const Place& place,
             if (length == 0 && !answer && !notReady)
                 break;
         }
-        release();
-        st.dispose();
-    } catch (const FbException& e) {
-        const DbError failure = failureOf(e);
-        release();
-        st.dispose();
-        throw failure;
-    } catch (...) {
-        release();
-        st.dispose();
-        throw;
-    }
+    });
 }
 
 // Runs a service action that tells its lines (verbose), and throws unless one of
@@ -797,12 +778,8 @@ bool unfinished(const DbError& e)
 bool inUse(const QString& databaseName, const QString& file)
 {
     const Place place = placeOf(databaseName);
-    ThrowStatusWrapper st(fbMaster()->getStatus());
-    IProvider* provider = fbMaster()->getDispatcher();
-    IService* svc = nullptr;
     bool used = false;
-    try {
-        svc = attachService(provider, fbMaster()->getUtilInterface(), place.service, st);
+    withService(place, [&](IService* svc, IXpbBuilder*, ThrowStatusWrapper& st) {
         const unsigned char items[] = {isc_info_svc_svr_db_info};
         std::vector<unsigned char> buffer(32768);
         svc->query(&st, 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
@@ -813,34 +790,24 @@ bool inUse(const QString& databaseName, const QString& file)
                                            : Qt::CaseSensitive;
         const unsigned char* p = buffer.data();
         const unsigned char* const end = p + buffer.size();
-        if (p < end && *p == isc_info_svc_svr_db_info) {
-            ++p;
-            while (p < end && *p != isc_info_flag_end && *p != isc_info_end) {
-                const unsigned char tag = *p++;
-                if ((tag == isc_spb_num_att || tag == isc_spb_num_db) && p + 4 <= end) {
-                    p += 4;
-                } else if (tag == isc_spb_dbname && p + 2 <= end) {
-                    const int length = int(isc_portable_integer(p, 2));
-                    p += 2;
-                    const QString name =
-                        QString::fromUtf8(reinterpret_cast<const char*>(p), std::min<int>(length, int(end - p)));
-                    used = used || name.compare(file.isEmpty() ? place.path : file, cs) == 0;
-                    p += length;
-                } else {
-                    break;
-                }
+        if (p >= end || *p++ != isc_info_svc_svr_db_info)
+            return;
+        while (p < end && *p != isc_info_flag_end && *p != isc_info_end) {
+            const unsigned char tag = *p++;
+            if ((tag == isc_spb_num_att || tag == isc_spb_num_db) && p + 4 <= end) {
+                p += 4;
+            } else if (tag == isc_spb_dbname && p + 2 <= end) {
+                const int length = int(isc_portable_integer(p, 2));
+                p += 2;
+                const QString name =
+                    QString::fromUtf8(reinterpret_cast<const char*>(p), std::min<int>(length, int(end - p)));
+                used = used || name.compare(file.isEmpty() ? place.path : file, cs) == 0;
+                p += length;
+            } else {
+                break;
             }
         }
-        letGo(svc);
-        provider->release();
-        st.dispose();
-    } catch (const FbException& e) {
-        const DbError failure = failureOf(e);
-        letGo(svc);
-        provider->release();
-        st.dispose();
-        throw failure;
-    }
+    });
     return used;
 }
 

@@ -579,6 +579,20 @@ void RestoreRecord::read()
     m_facts = f;
 }
 
+bool RestoreRecord::attach()
+{
+    FirebirdSession& s = m_link->session;
+    try {
+        if (!s.attached())
+            s.attach(m_name, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
+        return true;
+    } catch (const DbError& e) {
+        if (gone(e))
+            return false;
+        throw;
+    }
+}
+
 void RestoreRecord::write(const QString& step, const Event* event)
 {
     beforeStep("registro", placeOf(m_name).path);
@@ -589,15 +603,8 @@ void RestoreRecord::write(const QString& step, const Event* event)
         // the record then says whose it is.
         for (bool again = true;; again = false) {
             try {
-                if (!s.attached()) {
-                    try {
-                        s.attach(m_name, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
-                    } catch (const DbError& e) {
-                        if (gone(e))
-                            throw TakenUp(Holder{});
-                        throw;
-                    }
-                }
+                if (!attach())
+                    throw TakenUp(Holder{});
                 s.beginWrite(5);
                 const RowSet mine = s.run(QStringLiteral("UPDATE RESTAURACAO SET PASSO = ?, BATIDA = CURRENT_TIMESTAMP, "
                                                          "CONEXAO = CURRENT_CONNECTION WHERE ID = 1 AND DONO = ? AND FIM "
@@ -695,15 +702,8 @@ bool RestoreRecord::end()
     std::lock_guard<std::mutex> hold(m_link->guard);
     FirebirdSession& s = m_link->session;
     try {
-        if (!s.attached()) {
-            try {
-                s.attach(m_name, QString::fromLatin1(TLogon::kUser), QString::fromLatin1(TLogon::kPassword));
-            } catch (const DbError& e) {
-                if (gone(e))
-                    return true;   // dropped already (the reply to the drop was lost)
-                throw;
-            }
-        }
+        if (!attach())
+            return true;   // dropped already (the reply to the drop was lost)
         RowSet row = s.run(QStringLiteral("SELECT * FROM RESTAURACAO WHERE ID = 1"), {});
         if (!row.next() || row.text(u"DONO") != m_owner)
             throw TakenUp(row.isEmpty() ? Holder{} : holderFrom(row));

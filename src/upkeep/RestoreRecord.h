@@ -7,7 +7,9 @@
 // or where the database there is closed to every attachment and its snapshot (creation
 // time and next transaction) is one the record lists as kept whole (KEPT) or as a
 // put-back's output seen closed and read without damage (LEFT), or one the server died
-// making before its first transaction. A damaged database, and one of another on-disk
+// making before its first transaction (one it died making later, closed and found without
+// the character sets every attachment needs, no station ever opened: it is noted LEFT by
+// the restore that reads it so). A damaged database, and one of another on-disk
 // structure, is a database. Anything else is kept first, or the restore changes nothing.
 // A failed look is no judgement. "Cópia restaurada" is said by one verdict only: the
 // record's word first, then a look that shows the database this run's own put-back made,

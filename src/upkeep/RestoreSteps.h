@@ -28,7 +28,8 @@ QString doneText(const QString& copy, const QString& database);
 // Says what a restore is doing (a step) or waiting for (a wait within it) as it begins,
 // then every ten seconds with how long it has taken (and may), with the engine's latest
 // words for a refusal: from a thread of its own, so a request held still is told too.
-// Told again with the same words, a step or a wait goes on.
+// Told again with the same words, a step or a wait goes on. `said` is called by one thread
+// at a time.
 class Telling {
 public:
     // `waiting`: what a request that lasts is told as, where nothing else is told;
@@ -79,7 +80,10 @@ private:
     bool m_waitOn = false;
     bool m_stop = false;
     int m_requests = 0;          // requests under way
-    int m_unansweredTicks = 0;   // seconds ticked since the request was asked or last signed
+    // ticks (a second each, at least) since the request was asked or last signed: a process
+    // stopped meanwhile counts none, so its own station standing still is never taken for
+    // the server's silence
+    int m_unansweredTicks = 0;
     int m_deafSeconds = 0;
     std::function<void(const QString&)> m_deaf;
     std::thread m_thread;

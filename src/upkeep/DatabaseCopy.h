@@ -133,6 +133,8 @@ void openWritingThrough(const QString& databaseName, const Header& now);
 bool noFileThere(const DbError& e);
 // The file the engine names as it refuses to make a database at the name, where a file
 // there holds no database: the path as the server resolved it; empty where it names none.
+// The engine refuses a file that is there without opening it; a database it made, the file
+// gone meanwhile, is dropped again.
 QString fileTheEngineNames(const QString& databaseName);
 // An attachment says no file is at the name; throws DbError for any other failure.
 bool noFileAt(const QString& databaseName);

@@ -2,9 +2,13 @@
 #include "platform/StationPaths.h"
 
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 InstanceLock::InstanceLock(const QString& name)
@@ -32,4 +36,29 @@ bool InstanceLock::tryAcquire()
     }
     m_fd = fd;
     return true;
+}
+
+MachineLock::MachineLock(const QString& name, bool shared, int waitMs)
+{
+    const QByteArray file = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name + QStringLiteral(".lock"));
+    // (never through a link someone else left there; readable and lockable by every user)
+    m_fd = ::open(file.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (m_fd < 0)
+        return;
+    ::fchmod(m_fd, 0666);
+    for (QDeadlineTimer within(waitMs);;) {
+        if (::flock(m_fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0)
+            return;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || within.hasExpired())
+            break;
+        QThread::usleep(2000);
+    }
+    release();
+}
+
+void MachineLock::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }

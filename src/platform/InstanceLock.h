@@ -19,3 +19,21 @@ private:
     QString m_file;
     int m_fd = -1;
 };
+
+// A lock every process of this machine meets, on a file in its temporary folder: holders
+// that share it go together, one that holds it alone waits for them and they for it. A
+// holder is waited for `waitMs` at most (one stopped while it held it is then passed by);
+// a lock file that cannot be opened holds nothing back.
+class MachineLock {
+public:
+    MachineLock(const QString& name, bool shared, int waitMs);
+    ~MachineLock() { release(); }
+    MachineLock(const MachineLock&) = delete;
+    MachineLock& operator=(const MachineLock&) = delete;
+
+    bool held() const { return m_fd >= 0; }
+    void release();
+
+private:
+    int m_fd = -1;
+};

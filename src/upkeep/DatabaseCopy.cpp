@@ -349,6 +349,8 @@ void runToTheEnd(const char* name, const Place& place,
 // restore once the database is made from the whole copy, every row committed.
 const QLatin1String kBackupEnded("closing file, committing, and finishing");
 const QLatin1String kRestoreEnded("finishing, closing, and going home");
+// What a restore says once it made the database it goes on to fill.
+const QLatin1String kMade("created database");
 // What a restore says when an index of the copy could not be made again: it then
 // leaves the database closed on purpose ("Database is not online due to failure to
 // activate one or more indices", "Index ... failed to activate", "cannot commit index").
@@ -448,6 +450,7 @@ void restore(const QString& copyPath, const QString& databaseName, bool replace,
     const Place place = placeOf(databaseName);
     bool ended = false, leftClosed = false, copyEnded = false, noRoom = false;
     {
+        MakingOver over(replace);
         std::optional<QuietConsole> quiet;
         if (place.host.isEmpty())
             quiet.emplace();
@@ -461,6 +464,8 @@ void restore(const QString& copyPath, const QString& databaseName, bool replace,
                            spb->insertTag(st, isc_spb_verbose);
                        },
                        [&](const QString& line) {
+                           if (line.contains(kMade))
+                               over.made();
                            if (line.contains(kRestoreEnded))
                                ended = true;
                            for (const QLatin1String& closed : kLeftClosed)
@@ -775,6 +780,19 @@ bool unfinished(const DbError& e)
     return e.hasCode(isc_charset_not_found);
 }
 
+namespace {
+// the engine's list and its makings over a file, on this machine (a holder is waited for
+// twenty seconds at most: one stopped while it held it is then passed by)
+const QString kListLock = QStringLiteral("sabrel22-lista-do-firebird");
+constexpr int kListWaitMs = 20000;
+} // namespace
+
+MakingOver::MakingOver(bool over)
+{
+    if (over)
+        m_hold.emplace(kListLock, false, kListWaitMs);
+}
+
 bool inUse(const QString& databaseName, const QString& file)
 {
     const Place place = placeOf(databaseName);
@@ -782,7 +800,10 @@ bool inUse(const QString& databaseName, const QString& file)
     withService(place, [&](IService* svc, IXpbBuilder*, ThrowStatusWrapper& st) {
         const unsigned char items[] = {isc_info_svc_svr_db_info};
         std::vector<unsigned char> buffer(32768);
-        svc->query(&st, 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
+        {
+            MachineLock list(kListLock, true, kListWaitMs);
+            svc->query(&st, 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
+        }
         // The server names each database file as it opened it; a Windows server's
         // names are alike whatever their case.
         const Qt::CaseSensitivity cs = place.path.contains(QLatin1Char('\\')) || place.path.mid(1, 1) == QLatin1String(":")

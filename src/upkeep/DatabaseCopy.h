@@ -7,9 +7,12 @@
 // made from one only where the engine reached the end and it opens with the program's
 // tables (madeFrom).
 
+#include "platform/InstanceLock.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class DbError;
 
@@ -97,6 +100,23 @@ void writeThrough(const QString& databaseName);
 // backup or restore), from the service manager's list, which attaches to nothing; `file`
 // is the name the server resolved (Header::file), where known. Throws DbError.
 bool inUse(const QString& databaseName, const QString& file = QString());
+
+// Firebird 3 takes two of its locks in one order where it lists the databases it has open
+// (inUse) and in the other where it makes a database over a file that is there and that it
+// cannot open (restore with `replace` over a database closed to all, a record made again):
+// the two at one instant leave the server answering no station, for good. On this machine
+// they never meet: the lists share a hold, and a making over a file holds it alone from
+// before it asks until the engine made the database (`made`) or said no. `over` false
+// holds nothing. (A station on another machine is not held back: there the two would have
+// to fall in the same instant of two restores of one database.)
+class MakingOver {
+public:
+    explicit MakingOver(bool over);
+    void made() { m_hold.reset(); }
+
+private:
+    std::optional<MachineLock> m_hold;
+};
 
 // What the database's header page says, read by the engine without attaching.
 struct Header {

@@ -359,6 +359,7 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
             try {
                 if (over)
                     blankShortFile(name);   // (never opened by the engine)
+                MakingOver making(over);
                 s.create(name, user, password, "UTF8", over);
                 made = true;
             } catch (const DbError& e) {

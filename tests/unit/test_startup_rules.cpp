@@ -145,6 +145,49 @@ TEST(InstanceLock, SecondCopyRefusedAndDeadHolderReleases)
     EXPECT_TRUE(next.tryAcquire());
 }
 
+TEST(MachineLock, SharersGoTogetherAnAloneHolderWaitsAndAStoppedOneIsPassedBy)
+{
+    const QString name = QStringLiteral("sabrel22-teste-%1").arg(::getpid());
+    {
+        MachineLock one(name, true, 0), two(name, true, 0);
+        EXPECT_TRUE(one.held());
+        EXPECT_TRUE(two.held());
+        MachineLock alone(name, false, 100);   // waited for a while, then passed by
+        EXPECT_FALSE(alone.held());
+        one.release();
+        two.release();
+        MachineLock now(name, false, 0);
+        EXPECT_TRUE(now.held());
+    }
+    // A holder stopped while it holds the lock (another process) is waited for no longer
+    // than asked; once it dies the lock is free again.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        MachineLock held(name, false, 0);
+        const char said = held.held() ? 'y' : 'n';
+        (void)!::write(ready[1], &said, 1);
+        ::raise(SIGSTOP);
+        _exit(0);
+    }
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    EXPECT_EQ(said, 'y');
+    {
+        MachineLock sharer(name, true, 300);
+        EXPECT_FALSE(sharer.held());
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    MachineLock after(name, false, 5000);
+    EXPECT_TRUE(after.held());
+    ::close(ready[0]);
+    ::close(ready[1]);
+    QFile::remove(QDir::tempPath() + QLatin1Char('/') + name + QStringLiteral(".lock"));
+}
+
 TEST(StationFiles, ASaveCutShortLeavesAFileTheNextStartRemoves)
 {
     TestStation st(false);

@@ -1,0 +1,81 @@
+// Firebird 3 lists the databases it has open (the restore's look at whether something
+// holds a database) under two locks it takes in the other order where it makes a database
+// over a file that is there and that it cannot open (a copy put back over a database
+// closed to all, a record made again): the two at one instant leave the server answering
+// no station, for good. Copies put back again and again over closed databases beside
+// looks at the list: the server still answers. Runs alone: where the two meet, the server
+// is started again.
+#include "ServerTakenAway.h"
+#include "TestStation.h"
+#include "upkeep/DatabaseCopy.h"
+#include "db/DbError.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QThread>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+QString S(const char* text) { return QString::fromUtf8(text); }
+}
+
+TEST_F(ServerTakenAway, TheServersListAndADatabaseMadeOverAFileNeverMeet)
+{
+    TestStation st(false);
+    const QString path = TestServer::createDatabase(S("lista"));
+    const QString direct = TestServer::address() + QLatin1Char(':') + path;
+    const QFileInfo db(path);
+    const QString copy = dbcopy::backup(direct, db.absolutePath() + QLatin1Char('/') + db.completeBaseName()
+                                                    + S("-copia.fbk"));
+    std::vector<QString> made;
+    for (int i = 0; i < 4; ++i) {
+        made.push_back(TestServer::address() + QLatin1Char(':') + TestServer::newPath(S("refeito")));
+        dbcopy::restore(copy, made.back(), false);
+        dbcopy::setMode(made.back(), dbcopy::Mode::Open, dbcopy::Mode::Full);
+    }
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> puts{0}, looks{0}, failed{0};
+    std::vector<std::jthread> work;
+    for (const QString& name : made)
+        work.emplace_back([&, name] {
+            while (!stop) {
+                try {
+                    dbcopy::restore(copy, name, true);
+                    dbcopy::setMode(name, dbcopy::Mode::Open, dbcopy::Mode::Full);
+                    ++puts;
+                } catch (const DbError&) {
+                    ++failed;
+                }
+            }
+        });
+    for (int i = 0; i < 3; ++i)
+        work.emplace_back([&] {
+            while (!stop) {
+                try {
+                    dbcopy::inUse(direct);
+                    ++looks;
+                } catch (const DbError&) {
+                    ++failed;
+                }
+            }
+        });
+
+    bool deaf = false;
+    for (QDeadlineTimer within(30000); !within.hasExpired() && !deaf;) {
+        QThread::sleep(5);
+        deaf = !TestServer::answers(20);
+    }
+    stop = true;
+    if (deaf)
+        TestServer::command("kill");   // the calls waiting on it end; TearDown starts it again
+    work.clear();
+    EXPECT_FALSE(deaf) << "the server stopped answering after " << puts << " copies put back over their databases and "
+                       << looks << " looks at its list";
+    EXPECT_GE(puts, 10);
+    EXPECT_GE(looks, 100);
+    EXPECT_EQ(failed, 0);
+}
+

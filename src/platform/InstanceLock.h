@@ -1,10 +1,12 @@
 #pragma once
-// One running copy per station: an exclusive lock on a file in the station root.
-// The kernel drops the lock when the holder dies, so a copy that crashed never
-// blocks the next start (the same as an abandoned mutex on the old platform).
+// Locks on files, which the kernel drops when their holder dies: one running copy per
+// station (InstanceLock), and turns that every process of the machine takes (MachineLock).
+// A copy that crashed never blocks the next start (the same as an abandoned mutex on the
+// old platform).
 
 #include <QString>
 
+// One running copy per station: an exclusive lock on a file in the station root.
 class InstanceLock {
 public:
     explicit InstanceLock(const QString& name);   // "InstanciaIniciadaSabrel22"

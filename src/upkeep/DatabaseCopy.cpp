@@ -277,16 +277,20 @@ void withService(const Place& place, const Work& work)
 
 // Runs one service action and hands on its lines until it ends. One that acts (anything
 // but the look at a header) passes the restore's gate first, once its connection is made:
-// a request never goes without the word given right before it. Throws DbError.
+// a request never goes without the word given right before it. `starting` runs last
+// before the request goes. Throws DbError.
 void runService(const char* name, const Place& place,
                 const std::function<void(IXpbBuilder*, ThrowStatusWrapper*)>& action, const Lines& lines,
-                const std::function<void()>& inputWanted = {}, bool acts = true)
+                const std::function<void()>& inputWanted = {}, bool acts = true,
+                const std::function<void()>& starting = {})
 {
     withService(place, [&](IService* svc, IXpbBuilder* start, ThrowStatusWrapper& st) {
         action(start, &st);
         beforeStep(name, place.path);
         if (acts)
             Gate::pass();
+        if (starting)
+            starting();
         svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
         // Its lines, and whether it asks for input: a restore asks for the next volume
         // of a copy that ends before the database does. It is given none (the end of
@@ -450,7 +454,7 @@ void restore(const QString& copyPath, const QString& databaseName, bool replace,
     const Place place = placeOf(databaseName);
     bool ended = false, leftClosed = false, copyEnded = false, noRoom = false;
     {
-        MakingOver over(replace);
+        std::optional<MakingOver> over;   // (taken as the request goes: never while it waits for it)
         std::optional<QuietConsole> quiet;
         if (place.host.isEmpty())
             quiet.emplace();
@@ -465,7 +469,7 @@ void restore(const QString& copyPath, const QString& databaseName, bool replace,
                        },
                        [&](const QString& line) {
                            if (line.contains(kMade))
-                               over.made();
+                               over.reset();
                            if (line.contains(kRestoreEnded))
                                ended = true;
                            for (const QLatin1String& closed : kLeftClosed)
@@ -478,7 +482,7 @@ void restore(const QString& copyPath, const QString& databaseName, bool replace,
                            if (lines)
                                lines(line);
                        },
-                       [&] { copyEnded = true; });
+                       [&] { copyEnded = true; }, true, [&] { over.emplace(replace); });
         } catch (const DbError&) {
             // Past its last line only the database's opening failed: it is whole.
             if (copyEnded && !ended)

@@ -106,13 +106,12 @@ bool inUse(const QString& databaseName, const QString& file = QString());
 // cannot open (restore with `replace` over a database closed to all, a record made again):
 // the two at one instant leave the server answering no station, for good. On this machine
 // they never meet: the lists share a hold, and a making over a file holds it alone from
-// before it asks until the engine made the database (`made`) or said no. `over` false
-// holds nothing. (A station on another machine is not held back: there the two would have
-// to fall in the same instant of two restores of one database.)
+// right before it asks until the engine made the database or said no. `over` false holds
+// nothing. (A station on another machine is not held back: there the two would have
+// to fall in the same instant of two restores on one server.)
 class MakingOver {
 public:
     explicit MakingOver(bool over);
-    void made() { m_hold.reset(); }
 
 private:
     std::optional<MachineLock> m_hold;

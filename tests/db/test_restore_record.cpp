@@ -746,12 +746,14 @@ TEST_F(RestoreRecordTest, ARestoreStandingStillInsideARequestIsShownSilent)
     makeDatabase("parada", 2000);
     HeldRestore first(other.path(), copy, direct, 2);
     ASSERT_TRUE(first.holdAt([&](const QByteArray& step) { return step == "@passo backup " + path.toUtf8(); }));
-    dbcopy::Waits w = dbcopy::waits();
-    w.staleSeconds = 2;
-    const WaitsFor shorter(w);
+    // At work while its last beat is recent: within the usual half minute (on a busy
+    // machine the restore that asks may take many seconds to reach the record).
     const RestoreSaid atWork = restoring(direct, copy);
     EXPECT_TRUE(atWork.text.contains(S("está em andamento na estação"))) << atWork.text.toStdString();
     QThread::sleep(7);   // no progress for twice its silence, then that silence
+    dbcopy::Waits w = dbcopy::waits();
+    w.staleSeconds = 2;
+    const WaitsFor shorter(w);
     const RestoreSaid silent = restoring(direct, copy);
     EXPECT_TRUE(silent.text.contains(S("não dá sinal desde"))) << silent.text.toStdString();
     EXPECT_TRUE(silent.text.contains(S("--assumir-restauracao "))) << silent.text.toStdString();

@@ -78,4 +78,3 @@ TEST_F(ServerTakenAway, TheServersListAndADatabaseMadeOverAFileNeverMeet)
     EXPECT_GE(looks, 100);
     EXPECT_EQ(failed, 0);
 }
-

@@ -172,7 +172,7 @@ TEST(MachineLock, SharersGoTogetherAnAloneHolderWaitsAndAStoppedOneIsPassedBy)
         _exit(0);
     }
     char said = 0;
-    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    EXPECT_EQ(::read(ready[0], &said, 1), 1);
     EXPECT_EQ(said, 'y');
     {
         MachineLock sharer(name, true, 300);

@@ -2,8 +2,9 @@
 // holds a database) under two locks it takes in the other order where it makes a database
 // over a file that is there and that it cannot open (a copy put back over a database
 // closed to all, a record made again): the two at one instant leave the server answering
-// no station, for good. Copies put back again and again over closed databases beside
-// looks at the list: the server still answers. Runs alone: where the two meet, the server
+// no station, for good. A look at the list waits for a copy being put back over a closed
+// database until the engine made it; and copies put back again and again beside looks at
+// the list leave a server that still answers. Runs alone: where the two meet, the server
 // is started again.
 #include "ServerTakenAway.h"
 #include "TestStation.h"
@@ -19,6 +20,40 @@
 
 namespace {
 QString S(const char* text) { return QString::fromUtf8(text); }
+}
+
+TEST_F(ServerTakenAway, ALookAtTheServersListWaitsForACopyPutBackOverAClosedDatabase)
+{
+    TestStation st(false);
+    const QString path = TestServer::createDatabase(S("espera"));
+    const QString direct = TestServer::address() + QLatin1Char(':') + path;
+    const QFileInfo db(path);
+    const QString copy = dbcopy::backup(direct, db.absolutePath() + QLatin1Char('/') + db.completeBaseName()
+                                                    + S("-copia.fbk"));
+    dbcopy::setMode(direct, dbcopy::Mode::Open, dbcopy::Mode::Full);
+    // The put-back stands at its first line (the engine goes on meanwhile, this process
+    // reads no further): a look asked then is still waiting three seconds later, and is
+    // answered once the put-back went on past the making.
+    std::atomic<bool> looked{false};
+    bool waited = false;
+    std::jthread look;
+    dbcopy::restore(copy, direct, true, [&](const QString&) {
+        if (look.joinable())
+            return;
+        look = std::jthread([&] {
+            try {
+                dbcopy::inUse(direct);
+            } catch (const DbError& e) {
+                ADD_FAILURE() << e.message().toStdString();
+            }
+            looked = true;
+        });
+        QThread::sleep(3);
+        waited = !looked;
+    });
+    look.join();
+    EXPECT_TRUE(waited) << "the look at the list was answered while the copy was being put back";
+    EXPECT_TRUE(looked);
 }
 
 TEST_F(ServerTakenAway, TheServersListAndADatabaseMadeOverAFileNeverMeet)

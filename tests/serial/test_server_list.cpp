@@ -51,7 +51,8 @@ TEST_F(ServerTakenAway, ALookAtTheServersListWaitsForACopyPutBackOverAClosedData
         QThread::sleep(3);
         waited = !looked;
     });
-    look.join();
+    if (look.joinable())
+        look.join();
     EXPECT_TRUE(waited) << "the look at the list was answered while the copy was being put back";
     EXPECT_TRUE(looked);
 }

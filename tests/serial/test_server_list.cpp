@@ -20,16 +20,25 @@
 
 namespace {
 QString S(const char* text) { return QString::fromUtf8(text); }
+
+// A database made on the test server, and a copy of it beside it.
+struct WithCopy {
+    QString direct;
+    QString copy;
+    explicit WithCopy(const char* name)
+    {
+        const QString path = TestServer::createDatabase(S(name));
+        direct = TestServer::address() + QLatin1Char(':') + path;
+        const QFileInfo db(path);
+        copy = dbcopy::backup(direct, db.absolutePath() + QLatin1Char('/') + db.completeBaseName() + S("-copia.fbk"));
+    }
+};
 }
 
 TEST_F(ServerTakenAway, ALookAtTheServersListWaitsForACopyPutBackOverAClosedDatabase)
 {
     TestStation st(false);
-    const QString path = TestServer::createDatabase(S("espera"));
-    const QString direct = TestServer::address() + QLatin1Char(':') + path;
-    const QFileInfo db(path);
-    const QString copy = dbcopy::backup(direct, db.absolutePath() + QLatin1Char('/') + db.completeBaseName()
-                                                    + S("-copia.fbk"));
+    const auto [direct, copy] = WithCopy("espera");
     dbcopy::setMode(direct, dbcopy::Mode::Open, dbcopy::Mode::Full);
     // The put-back stands at its first line (the engine goes on meanwhile, this process
     // reads no further): a look asked then is still waiting three seconds later, and is
@@ -60,11 +69,7 @@ TEST_F(ServerTakenAway, ALookAtTheServersListWaitsForACopyPutBackOverAClosedData
 TEST_F(ServerTakenAway, TheServersListAndADatabaseMadeOverAFileNeverMeet)
 {
     TestStation st(false);
-    const QString path = TestServer::createDatabase(S("lista"));
-    const QString direct = TestServer::address() + QLatin1Char(':') + path;
-    const QFileInfo db(path);
-    const QString copy = dbcopy::backup(direct, db.absolutePath() + QLatin1Char('/') + db.completeBaseName()
-                                                    + S("-copia.fbk"));
+    const auto [direct, copy] = WithCopy("lista");
     std::vector<QString> made;
     for (int i = 0; i < 4; ++i) {
         made.push_back(TestServer::address() + QLatin1Char(':') + TestServer::newPath(S("refeito")));

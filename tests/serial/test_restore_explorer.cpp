@@ -18,7 +18,9 @@
 // - nothing lost: the restaurant's data as the first restore found it (customers 77 and
 //   78, written after the copies, and every row a station committed in that database) is
 //   at the database's name, or in the file the last report names as the database as it
-//   was (restored under a new name to be read); a row a station committed in any other
+//   was (restored under a new name to be read), or, where a restore killed before its
+//   whole report was out had passed its report's gate, in the copy it kept, which the
+//   next report names as an earlier restore's; a row a station committed in any other
 //   database is at the name or in a file some report names as kept (a technician who put
 //   a copy back by hand kept what was there first: that copy counts too); a database of
 //   another Firebird's on-disk structure is never gone over (its file stays as it was,
@@ -436,6 +438,8 @@ struct Report {
     bool reported = false;      // restore_step: it gave a report
     bool reportWhole = false;   // and its last line (the person read all of it, whatever came after)
     bool killed = false;        // by the explorer (as a person or a power cut would)
+    QStringList keptAsItWas;    // restore_step: the files it said it kept the database as it was in
+    QString lastStep;           // restore_step: its last request
     bool probe = false;         // typed at a holder silent past the takeover time
     qint64 began = 0, ended = 0, seenAt = 0;   // ms into the schedule
     qint64 retookAt = 0;   // when it said it takes up another restore (0: never, or not known)
@@ -1662,6 +1666,25 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
             if (!read.isEmpty() && holds(read, rows, withCustomer78, &laterMissing))
                 return;
         }
+    // (a restore killed before its whole report was out may have passed its report's gate:
+    // the request went, the process died before its answer came. Its record says it
+    // reported, so it is finished: the next restore begins afresh, and names what the first
+    // kept as an earlier restore's copy. The person never read the first one's report: the
+    // way back to what it found is the copy it kept, where the last report names it so)
+    static const QRegularExpression earlierCopy(
+        QStringLiteral("feita por uma restauração anterior ficou guardada em (/[^\\s,'()]+\\.fbk)"));
+    if (something && last.retookAt == 0 && !last.text.contains(kRetakes))
+        for (auto it = earlierCopy.globalMatch(last.text); it.hasNext();) {
+            const QString file = it.next().captured(1);
+            if (std::none_of(m_told.begin(), m_told.end(), [&](const Report& o) {
+                    return o.killed && !o.reportWhole && o.keptAsItWas.contains(file);
+                }))
+                continue;
+            std::string cutMissing;
+            const QString read = readable(file, &cutMissing);
+            if (!read.isEmpty() && holds(read, rows, withCustomer78, &cutMissing))
+                return;
+        }
     const QString kept = keptIn(last.text);
     std::string why;
     const QString aside = readable(kept, &why);
@@ -1843,6 +1866,7 @@ Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, i
         r.life = int(life);
     }
     QByteArray out, afterReport;
+    static const QRegularExpression keeping(QStringLiteral("^Guardando o banco de dados como estava em (/[^\\s,'()]+\\.fbk)"));
     Requests named;
     enum { Before, In, After } report = Before;
     QElapsedTimer deaf;   // since the server stopped answering at its port
@@ -1870,6 +1894,7 @@ Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, i
         const QByteArray line = m_held->readLine();
         if (line.startsWith("@passo ")) {
             lastStep = line;
+            r.lastStep = QString::fromUtf8(line).trimmed();
             silent.restart();
         } else {
             lastSaid = line;
@@ -1894,6 +1919,9 @@ Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, i
                 afterReport += line;
             else if (r.retookAt == 0 && QString::fromUtf8(line).contains(kRetakes))
                 r.retookAt = now();   // said as it goes, before its report
+            if (report == Before)
+                if (const auto m = keeping.match(QString::fromUtf8(line)); m.hasMatch())
+                    r.keptAsItWas << m.captured(1);
             continue;
         }
         const QString text = QString::fromUtf8(line).trimmed();
@@ -2293,7 +2321,9 @@ TEST_F(RestoreExplorer, NothingLostToldAsItIsNeverStuck)
         std::cout << (m_struck.empty() ? " nenhuma" : "") << std::endl;
         if (!found.empty() || qEnvironmentVariableIsSet("SABREL22_EXPLORAR_RELATOS"))
             for (const Report& r : m_told)
-                std::cout << "--- " << r.who << " (" << r.code << (r.killed ? ", morta pelo explorador" : "") << "):\n"
+                std::cout << "--- " << r.who << " (" << r.code << (r.killed ? ", morta pelo explorador" : "")
+                          << (r.killed && r.reported && !r.reportWhole ? ", no meio do relato" : "")
+                          << (r.lastStep.isEmpty() ? "" : ", último pedido: " + r.lastStep.toStdString()) << "):\n"
                           << r.text.toStdString()
                           << (r.afterReport.isEmpty() ? "" : "\n(depois do relato) " + r.afterReport.toStdString())
                           << std::endl;

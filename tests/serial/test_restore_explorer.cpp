@@ -1677,7 +1677,9 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
         for (auto it = earlierCopy.globalMatch(last.text); it.hasNext();) {
             const QString file = it.next().captured(1);
             if (std::none_of(m_told.begin(), m_told.end(), [&](const Report& o) {
-                    return o.killed && !o.reportWhole && o.keptAsItWas.contains(file);
+                    // (killed at a request to its record: its report's word among them)
+                    return o.killed && !o.reportWhole && o.lastStep.startsWith(QStringLiteral("@passo registro "))
+                           && o.keptAsItWas.contains(file);
                 }))
                 continue;
             std::string cutMissing;

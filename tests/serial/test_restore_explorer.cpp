@@ -1645,14 +1645,18 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
     // report may have come out after the last one, its restore held between its word and
     // its words)
     const bool something = withCustomer78 || !rows.empty();   // (nothing to find: the named file is still read)
+    // (another file that holds them all: the way back to them)
+    const auto holdsThem = [&](const QString& file) {
+        std::string otherMissing;
+        const QString read = readable(file, &otherMissing);
+        return !read.isEmpty() && holds(read, rows, withCustomer78, &otherMissing);
+    };
     for (const Report& o : m_told) {
         const QString earlier = keptIn(o.text);
         if (!something || &o == &last || earlier.isEmpty() || earlier == keptIn(last.text)
             || !last.text.contains(earlier))
             continue;
-        std::string earlierMissing;
-        const QString read = readable(earlier, &earlierMissing);
-        if (!read.isEmpty() && holds(read, rows, withCustomer78, &earlierMissing))
+        if (holdsThem(earlier))
             return;
     }
     // (a restore that took up another's record names as the database as it was the one
@@ -1660,12 +1664,9 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
     // station at work in it) is the one it names as found later)
     static const QRegularExpression later(QStringLiteral("encontrado depois ficou guardado em (/[^\\s,'()]+\\.fbk)"));
     if (something && (last.retookAt > 0 || last.text.contains(kRetakes)))
-        for (auto it = later.globalMatch(last.text); it.hasNext();) {
-            std::string laterMissing;
-            const QString read = readable(it.next().captured(1), &laterMissing);
-            if (!read.isEmpty() && holds(read, rows, withCustomer78, &laterMissing))
+        for (auto it = later.globalMatch(last.text); it.hasNext();)
+            if (holdsThem(it.next().captured(1)))
                 return;
-        }
     // (a restore killed before its whole report was out may have passed its report's gate:
     // the request went, the process died before its answer came. Its record says it
     // reported, so it is finished: the next restore begins afresh, and names what the first
@@ -1682,9 +1683,7 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
                            && o.keptAsItWas.contains(file);
                 }))
                 continue;
-            std::string cutMissing;
-            const QString read = readable(file, &cutMissing);
-            if (!read.isEmpty() && holds(read, rows, withCustomer78, &cutMissing))
+            if (holdsThem(file))
                 return;
         }
     const QString kept = keptIn(last.text);
@@ -1692,12 +1691,9 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
     const QString aside = readable(kept, &why);
     // (a technician who put a copy back by hand over it kept it first: what is in that
     // copy is the technician's to give back, not the program's)
-    for (const QString& hand : something ? m_handKept : QStringList()) {
-        std::string handMissing;
-        const QString read = readable(hand, &handMissing);
-        if (!read.isEmpty() && holds(read, rows, withCustomer78, &handMissing))
+    for (const QString& hand : something ? m_handKept : QStringList())
+        if (holdsThem(hand))
             return;
-    }
     if (aside.isEmpty())
         violation(era.lost + ": o banco não está no lugar, e o arquivo que o último relato nomeia como o banco como "
                   "estava não pôde ser lido",
@@ -1877,7 +1873,7 @@ Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, i
     bool outputRead = false;     // and the first such reading came
     // (a restore that asks nothing new for two minutes is told where it stands, every two
     // minutes: its last request and its last words, such as a wait it tells as it goes)
-    QByteArray lastStep, lastSaid;
+    QByteArray lastSaid;
     QElapsedTimer silent;   // since its last request, or since it was last told
     silent.start();
     for (const QDeadlineTimer working(900000); !working.hasExpired();) {
@@ -1887,7 +1883,7 @@ Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, i
             reviveIfDeaf(deaf);
             if (silent.elapsed() > 120000) {
                 std::cout << "  (" << who << " sem pedido novo há mais de " << silent.elapsed() / 1000
-                          << " s; último pedido: " << lastStep.trimmed().toStdString()
+                          << " s; último pedido: " << r.lastStep.toStdString()
                           << "; últimas palavras: " << lastSaid.trimmed().toStdString() << ")" << std::endl;
                 silent.restart();
             }
@@ -1895,7 +1891,6 @@ Report RestoreExplorer::drive(const std::string& who, const QString& copyFile, i
         }
         const QByteArray line = m_held->readLine();
         if (line.startsWith("@passo ")) {
-            lastStep = line;
             r.lastStep = QString::fromUtf8(line).trimmed();
             silent.restart();
         } else {

@@ -6,8 +6,8 @@
 // database until the engine made it; and copies put back again and again beside looks at
 // the list leave a server that still answers. Runs alone: where the two meet, the server
 // is started again.
+#include "CopyOnServer.h"
 #include "ServerTakenAway.h"
-#include "TestStation.h"
 #include "upkeep/DatabaseCopy.h"
 #include "db/DbError.h"
 
@@ -18,27 +18,12 @@
 #include <thread>
 #include <vector>
 
-namespace {
-QString S(const char* text) { return QString::fromUtf8(text); }
+// (a database made on the test server, and its copy beside it)
+class ServerList : public CopyOnServer<ServerTakenAway> {};
 
-// A database made on the test server, and a copy of it beside it.
-struct WithCopy {
-    QString direct;
-    QString copy;
-    explicit WithCopy(const char* name)
-    {
-        const QString path = TestServer::createDatabase(S(name));
-        direct = TestServer::address() + QLatin1Char(':') + path;
-        const QFileInfo db(path);
-        copy = dbcopy::backup(direct, db.absolutePath() + QLatin1Char('/') + db.completeBaseName() + S("-copia.fbk"));
-    }
-};
-}
-
-TEST_F(ServerTakenAway, ALookAtTheServersListWaitsForACopyPutBackOverAClosedDatabase)
+TEST_F(ServerList, ALookAtTheServersListWaitsForACopyPutBackOverAClosedDatabase)
 {
-    TestStation st(false);
-    const auto [direct, copy] = WithCopy("espera");
+    makeDatabase("espera", 0);
     dbcopy::setMode(direct, dbcopy::Mode::Open, dbcopy::Mode::Full);
     // The put-back stands at its first line (the engine goes on meanwhile, this process
     // reads no further): a look asked then is still waiting three seconds later, and is
@@ -66,10 +51,9 @@ TEST_F(ServerTakenAway, ALookAtTheServersListWaitsForACopyPutBackOverAClosedData
     EXPECT_TRUE(looked);
 }
 
-TEST_F(ServerTakenAway, TheServersListAndADatabaseMadeOverAFileNeverMeet)
+TEST_F(ServerList, TheServersListAndADatabaseMadeOverAFileNeverMeet)
 {
-    TestStation st(false);
-    const auto [direct, copy] = WithCopy("lista");
+    makeDatabase("lista", 0);
     std::vector<QString> made;
     for (int i = 0; i < 4; ++i) {
         made.push_back(TestServer::address() + QLatin1Char(':') + TestServer::newPath(S("refeito")));

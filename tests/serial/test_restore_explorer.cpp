@@ -565,6 +565,7 @@ private:
     void reviveIfDeaf(QElapsedTimer& deaf);
     bool startServerAgain();
     void followAdvice(const Report& r);
+    static bool asksForARestart(const Report& r);
     bool serverHeard();
 
     Schedule m_schedule;
@@ -1232,9 +1233,14 @@ void RestoreExplorer::reviveIfDeaf(QElapsedTimer& deaf)
 
 // A restore the server left a request of without a word asks for Firebird to be started
 // again there: the person does so.
+bool RestoreExplorer::asksForARestart(const Report& r)
+{
+    return r.text.contains(S("o Firebird precisa ser iniciado de novo no servidor"));
+}
+
 void RestoreExplorer::followAdvice(const Report& r)
 {
-    if (r.text.contains(S("o Firebird precisa ser iniciado de novo no servidor")) && startServerAgain())
+    if (asksForARestart(r) && startServerAgain())
         std::cout << "  " << r.who << ": o servidor deixou um pedido sem resposta; Firebird iniciado de novo" << std::endl;
 }
 
@@ -2158,7 +2164,10 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         last = install(who, direct, m_station.root(), copy);
         m_told.push_back(last);
         judge(m_told.back(), m_era, false);
-        if ((m_damaged || !m_otherVersion.isEmpty() || damagedAtName()) && last.text.contains(S("Nada foi alterado")))
+        // (a report that asks for Firebird to be started again says nothing of the database:
+        // the person does so and types the command again)
+        if ((m_damaged || !m_otherVersion.isEmpty() || damagedAtName()) && last.text.contains(S("Nada foi alterado"))
+            && !asksForARestart(last))
             break;
     }
     // (a database damaged at the name is a reason a person can act on, where the report

@@ -16,7 +16,9 @@ top=$(pwd)
 if [ "${1:-}" = --privado ]; then
   shift
   sys=$(mktemp -d /var/tmp/sabrel22-fbsys.XXXXXX)
-  trap 'rm -rf "$sys"' EXIT
+  # ($sys.arvore: where a checkout under /tmp or /dev/shm is held while those are made anew;
+  # out here it is an empty folder)
+  trap 'rm -rf "$sys"; rmdir "$sys.arvore" 2>/dev/null || true' EXIT
   cp -a /var/lib/firebird/3.0/system/. "$sys/"
   rc=0
   SABREL22_PARTE_SYS=$sys unshare -m -n --propagation private bash "$0" --dentro "$@" || rc=$?
@@ -25,8 +27,17 @@ fi
 if [ "${1:-}" = --dentro ]; then
   shift
   ip link set lo up
+  # A checkout under /tmp or /dev/shm stays at its path over the fresh ones.
+  hold=
+  case "$top/" in
+    /tmp/*|/dev/shm/*) hold=$SABREL22_PARTE_SYS.arvore; mkdir -p "$hold"; mount --bind "$top" "$hold" ;;
+  esac
   mount -t tmpfs tmpfs /tmp
   mount -t tmpfs tmpfs /dev/shm
+  if [ -n "$hold" ]; then
+    mkdir -p "$top"
+    mount --bind "$hold" "$top"
+  fi
   mount --bind "$SABREL22_PARTE_SYS" /var/lib/firebird/3.0/system
 fi
 explorer=

@@ -115,15 +115,14 @@ bool renameNoReplace(const QString& from, const QString& to)
     return true;
 }
 
-bool swapNames(const QString& a, const QString& b)
+bool linkNoReplace(const QString& file, const QString& name)
 {
-    const QByteArray x = QFile::encodeName(a), y = QFile::encodeName(b);
-    if (::renameat2(AT_FDCWD, x.constData(), AT_FDCWD, y.constData(), RENAME_EXCHANGE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    const QString third = a + QStringLiteral(".troca");
-    return QFile::rename(a, third) && QFile::rename(b, a) && QFile::rename(third, b);
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()) == 0;
+}
+
+bool replaceName(const QString& from, const QString& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace wholefile

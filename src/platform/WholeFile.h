@@ -34,8 +34,11 @@ int removeLeftovers(const QString& folder);
 // Gives the file `from` the name `to`, never over a file already there: false, with
 // errno EEXIST, when one is; false when it could not.
 bool renameNoReplace(const QString& from, const QString& to);
-// Swaps two files' names in one step, so that neither name ever lacks a file (through
-// a third name on a file system that cannot). False when it could not.
-bool swapNames(const QString& a, const QString& b);
+// Gives the file `file` a second name, never over a file already there (a link: the name
+// holds that file whatever then takes `file`'s name). False when it could not.
+bool linkNoReplace(const QString& file, const QString& name);
+// Gives the file `from` the name `to` in one step, over the file there: `to` never lacks
+// a file. False when it could not.
+bool replaceName(const QString& from, const QString& to);
 
 } // namespace wholefile

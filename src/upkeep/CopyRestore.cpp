@@ -214,8 +214,8 @@ namespace {
 
 // A station's own file: held by an attachment of this process from the look that found
 // no other station to the swap (the embedded engine lets no other process open it
-// meanwhile), and swapped by renaming, so the database as it was keeps its file under
-// another name, noted beside it (LocalRecord) before the swap. A file no engine opens as
+// meanwhile), and replaced by renaming: the database as it was keeps its file under
+// another name, noted beside it (LocalRecord) before it has it. A file no engine opens as
 // a database is kept the same way.
 Restored onStationFile(const Place& place, const QString& database, const QString& copy, const Said& said,
                        const Told& told)
@@ -315,33 +315,35 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
                                .arg(aside, path), true};
         return done();
     }
-    // The restored file takes the kept name, then the two names are swapped in one
-    // step: the database's path never lacks a database, and the one there before
-    // keeps the name that says what it is.
+    // The database as it was gets a second name first (a link to its file: that name never
+    // holds anything else), noted beside it before it is there; the restored file then
+    // takes the database's name in one step: the path never lacks a database.
     const QString wanted = beside(path, QStringLiteral("substituido"), QDateTime::currentDateTime(), QStringLiteral("fdb"));
-    const QString kept = giveFreeName(aside, wanted);
-    if (kept.isEmpty()) {
-        QFile::remove(aside);
-        return {false, nothingChanged(QStringLiteral("O arquivo %1 não pôde ser gravado.").arg(wanted))};
-    }
+    QString kept = wanted;
+    for (int n = 2; QFileInfo::exists(kept) && n < 100; ++n)
+        kept = QStringLiteral("%1-%2.fdb").arg(wanted.chopped(4)).arg(n);
     record.kept << kept;
-    try {
-        record.write(path);
-    } catch (const std::exception&) {
-        QFile::remove(kept);
-        return {false, nothingChanged(QStringLiteral("O registro da restauração ao lado de %1 não pôde ser gravado.")
-                                          .arg(path))};
-    }
-    if (!wholefile::swapNames(kept, path)) {
-        QFile::remove(kept);
+    const auto undone = [&](const QString& why) {
+        QFile::remove(aside);
         record.kept.removeLast();
         try {
             record.write(path);
         } catch (const std::exception&) {
-            // (a name it keeps of a file no longer there is never read back)
+            // (a name it keeps of a file not there is never read back)
         }
-        return {false, nothingChanged(QStringLiteral("A cópia restaurada não pôde tomar o lugar do banco de dados %1.")
-                                          .arg(path))};
+        return Restored{false, nothingChanged(why)};
+    };
+    try {
+        record.write(path);
+    } catch (const std::exception&) {
+        return undone(QStringLiteral("O registro da restauração ao lado de %1 não pôde ser gravado.").arg(path));
+    }
+    beforeStep("troca", path);
+    if (!wholefile::linkNoReplace(path, kept))
+        return undone(QStringLiteral("O arquivo %1 não pôde ser gravado.").arg(kept));
+    if (!wholefile::replaceName(aside, path)) {
+        QFile::remove(kept);   // (the database's second name: it keeps its own)
+        return undone(QStringLiteral("A cópia restaurada não pôde tomar o lugar do banco de dados %1.").arg(path));
     }
     guard.detach();
     return done();

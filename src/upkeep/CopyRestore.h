@@ -3,7 +3,7 @@
 // [BANCO]): the way back a failed start names, on the day a restaurant needs it. Nothing
 // is overwritten that was not first kept, nothing is told done that is not so. The copy
 // is first made into a new database beside the one it replaces and read; a station's own
-// file is then swapped by renaming, a database on a server kept and put back under the
+// file is then replaced by renaming, a database on a server kept and put back under the
 // record of restores (upkeep/RestoreRecord.h: the rule, and why).
 
 #include <QString>

@@ -967,3 +967,35 @@ TEST(CopyRestore, AStationsRestoreThatReportedIsFinishedThoughItsRecordOutlivesI
     EXPECT_EQ(count(*attachStation(kept), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 900"), 1);
     EXPECT_TRUE(again.output.contains(S("Uma cópia feita por uma restauração anterior ficou guardada em ")));
 }
+
+TEST(CopyRestore, AStationsRestoreCutAsItSwapsNamesNoFileTheCopyHoldsAsTheDatabaseAsItWas)
+{
+    // A restore of the station's own file killed right before the restored file takes the
+    // database's name, its record beside the file already written. The database is still at
+    // its name, and a station sells in it (customer 900). The next restore names as the
+    // database as it was a file that holds customer 900, and no name it gives holds the
+    // copy in its place.
+    TestStation st;
+    st.logon().close();
+    const QString db = st.databasePath();
+    const QString copy = dbcopy::backup(db, QFileInfo(db).absolutePath() + S("/copia.fbk"));
+    {
+        HeldRestore first(st.root(), copy, db);
+        ASSERT_TRUE(first.holdAt([](const QByteArray& step) { return step.startsWith("@passo troca "); }))
+            << first.said().toStdString();
+        first.kill();
+    }
+    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (900, 'DEPOIS DO CORTE')"));
+    const Typed again = restoreCommand(st.root(), copy);
+    SCOPED_TRACE(again.output.toStdString());
+    EXPECT_EQ(again.code, 0);
+    const QStringList named = again.output.split(QLatin1Char('\n')).filter(S(" ficou guardad"));
+    ASSERT_FALSE(named.isEmpty());
+    for (const QString& line : named) {
+        const QString kept = line.section(S(" em "), -1).chopped(1);
+        ASSERT_TRUE(QFile::exists(kept)) << line.toStdString();
+        EXPECT_EQ(count(*attachStation(kept), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 900"), 1)
+            << line.toStdString();
+    }
+    EXPECT_TRUE(again.output.contains(S("O banco como estava ficou guardado em ")));
+}

@@ -310,9 +310,12 @@ Restored onStationFile(const Place& place, const QString& database, const QStrin
         return r;
     };
     if (!exists) {
-        if (!QFile::rename(aside, path))
-            return {false, QStringLiteral("A cópia restaurada %1 não pôde tomar o lugar do banco de dados %2.")
-                               .arg(aside, path), true};
+        beforeStep("troca", path);
+        if (!QFile::rename(aside, path)) {   // (never over a file that came there meanwhile)
+            QFile::remove(aside);
+            return {false, nothingChanged(QStringLiteral("A cópia restaurada não pôde tomar o lugar do banco de "
+                                                         "dados %1.").arg(path))};
+        }
         return done();
     }
     // The database as it was gets a second name first (a link to its file: that name never

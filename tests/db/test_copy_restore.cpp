@@ -737,6 +737,35 @@ TEST(CopyRestore, AStationsFileNoEngineOpensIsReplacedByTheCopyAndKeptBesideIt)
     }
 }
 
+TEST(CopyRestore, AStationsFileThatAppearsAsTheCopyTakesTheNameOfNoneIsLeftAsItCame)
+{
+    // No file at the database's name as the restore began; one comes there right before the
+    // restored file takes the name (a station that made its database meanwhile). It stays
+    // as it came, and the restore says nothing was changed, leaving nothing of its own.
+    TestStation st;
+    st.logon().close();
+    const QString db = st.databasePath();
+    const QString copy = dbcopy::backup(db, QFileInfo(db).absolutePath() + S("/copia.fbk"));
+    QFile file(db);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray came = file.readAll();
+    file.close();
+    ASSERT_TRUE(QFile::remove(db));
+    HeldRestore r(st.root(), copy, db);
+    ASSERT_TRUE(r.holdAt([](const QByteArray& step) { return step.startsWith("@passo troca "); }))
+        << r.said().toStdString();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(came);
+    file.close();
+    const QByteArray said = r.finish();
+    EXPECT_EQ(r.code(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("@relato 0\n")) << said.toStdString();
+    EXPECT_TRUE(said.contains("Nada foi alterado.")) << said.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), came);
+    EXPECT_FALSE(QFile::exists(db + S(".restaurando")));
+}
+
 TEST(CopyRestore, AStationWritingAllAlongOnTheStationsFileLosesNothing)
 {
     // The station's own file: another process (a station's program) tries to write

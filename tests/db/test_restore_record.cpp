@@ -422,9 +422,10 @@ class RecordCutShort : public RestoreRecordTest, public ::testing::WithParamInte
 TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
 {
     // A record whose making was cut short (the server at its open-file limit, or killed, as
-    // it made the file) is a file the engine says holds no database. It never held a
-    // word: the next restore makes the record again over it, at the same name, and ends
-    // done, however many times the making was cut before.
+    // it made the file) is a file the engine says holds no database, or one whose header
+    // says no transaction was ever committed in it. It never held a word: the next restore
+    // makes the record again over it, at the same name, and ends done, however many times
+    // the making was cut before.
     makeDatabase("registro-cortado", 2000);
     const std::string how = GetParam();
     QByteArray stub;
@@ -434,6 +435,18 @@ TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
         stub = db.read(3000);   // a database's header and no more
     } else if (how == "Texto") {
         stub = "nada";
+    } else if (how == "Cabecalho") {
+        // its header page whole, as the engine wrote it first, and nothing whole after it
+        // (the server killed as it made the record: "cannot find tip page" to an attachment)
+        const QString made = TestServer::newPath(S("registro-sendo-feito"));
+        FirebirdSession s;
+        s.create(TestServer::address() + QLatin1Char(':') + made, QString::fromLatin1(TLogon::kUser),
+                 QString::fromLatin1(TLogon::kPassword), "UTF8", false);
+        QFile db(made);
+        ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+        stub = db.read(8192) + QByteArray(3 * 8192, '\0');
+        ASSERT_EQ(dbcopy::header(TestServer::address() + QLatin1Char(':') + made).nextTransaction, 0);
+        s.dropDatabase();
     }
     {
         QFile f(recordOf(path));
@@ -453,7 +466,7 @@ TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
     EXPECT_TRUE(logged.isEmpty()) << logged.join(S("\n")).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Tocos, RecordCutShort, ::testing::Values("Metade", "Texto", "Vazio"),
+INSTANTIATE_TEST_SUITE_P(Tocos, RecordCutShort, ::testing::Values("Metade", "Texto", "Vazio", "Cabecalho"),
                          [](const auto& info) { return std::string(info.param); });
 
 

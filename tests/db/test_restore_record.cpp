@@ -417,6 +417,27 @@ TEST_F(RestoreRecordTest, AnAdministratorsMaintenanceIsLeftAsItWasWhenTheRestore
     EXPECT_EQ(dbcopy::header(direct).mode, dbcopy::Mode::Multi);
 }
 
+namespace {
+
+// A database whose making the server was killed in: its header page whole, as the engine
+// wrote it first (no transaction committed yet), and nothing whole after it ("cannot find
+// tip page" to an attachment, a consistency check the server logs).
+QByteArray makingCut()
+{
+    const QString made = TestServer::newPath(S("sendo-feito"));
+    FirebirdSession s;
+    s.create(TestServer::address() + QLatin1Char(':') + made, QString::fromLatin1(TLogon::kUser),
+             QString::fromLatin1(TLogon::kPassword), "UTF8", false);
+    QFile db(made);
+    EXPECT_TRUE(db.open(QIODevice::ReadOnly));
+    const QByteArray cut = db.read(8192) + QByteArray(3 * 8192, '\0');
+    EXPECT_EQ(dbcopy::header(TestServer::address() + QLatin1Char(':') + made).nextTransaction, 0);
+    s.dropDatabase();
+    return cut;
+}
+
+} // namespace
+
 class RecordCutShort : public RestoreRecordTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
@@ -436,17 +457,7 @@ TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
     } else if (how == "Texto") {
         stub = "nada";
     } else if (how == "Cabecalho") {
-        // its header page whole, as the engine wrote it first, and nothing whole after it
-        // (the server killed as it made the record: "cannot find tip page" to an attachment)
-        const QString made = TestServer::newPath(S("registro-sendo-feito"));
-        FirebirdSession s;
-        s.create(TestServer::address() + QLatin1Char(':') + made, QString::fromLatin1(TLogon::kUser),
-                 QString::fromLatin1(TLogon::kPassword), "UTF8", false);
-        QFile db(made);
-        ASSERT_TRUE(db.open(QIODevice::ReadOnly));
-        stub = db.read(8192) + QByteArray(3 * 8192, '\0');
-        ASSERT_EQ(dbcopy::header(TestServer::address() + QLatin1Char(':') + made).nextTransaction, 0);
-        s.dropDatabase();
+        stub = makingCut();
     }
     {
         QFile f(recordOf(path));
@@ -468,6 +479,29 @@ TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
 
 INSTANTIATE_TEST_SUITE_P(Tocos, RecordCutShort, ::testing::Values("Metade", "Texto", "Vazio", "Cabecalho"),
                          [](const auto& info) { return std::string(info.param); });
+
+TEST_F(RestoreRecordTest, ACheckAsideWhoseMakingWasCutIsGoneOverWithoutTheEngineOpeningIt)
+{
+    // The server killed as it made the copy's check aside left that file's header whole and
+    // nothing whole after it. The next restore's check goes over it, and the engine never
+    // opens it (an attachment meets a consistency check, after which a Firebird 3 server may
+    // answer no station).
+    makeDatabase("conferencia-cortada", 2000);
+    const QString aside = path + S(".restaurando");
+    {
+        QFile f(aside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(makingCut());
+    }
+    QFile(aside).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                | QFileDevice::WriteOther);
+    const qint64 logFrom = TestServer::logSize();
+    const RestoreSaid r = restoring(direct, copy);
+    EXPECT_TRUE(r.done) << r.text.toStdString();
+    holdsTheCopy(2000);
+    const QStringList logged = TestServer::logOf(aside, logFrom);
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(S("\n")).toStdString();
+}
 
 
 TEST_F(RestoreRecordTest, ASilentRestoreIsTakenOverOnlyByAPersonsCommandAndStopsWhenItWakes)

@@ -420,8 +420,8 @@ TEST_F(RestoreRecordTest, AnAdministratorsMaintenanceIsLeftAsItWasWhenTheRestore
 namespace {
 
 // A database whose making the server was killed in: its header page whole, as the engine
-// wrote it first (no transaction committed yet), and nothing whole after it ("cannot find
-// tip page" to an attachment, a consistency check the server logs).
+// wrote it first (no transaction committed yet), and nothing whole after it (an attachment
+// finds it corrupt, or meets a consistency check).
 QByteArray makingCut()
 {
     const QString made = TestServer::newPath(S("sendo-feito"));
@@ -480,12 +480,12 @@ TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
 INSTANTIATE_TEST_SUITE_P(Tocos, RecordCutShort, ::testing::Values("Metade", "Texto", "Vazio", "Cabecalho"),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST_F(RestoreRecordTest, ACheckAsideWhoseMakingWasCutIsGoneOverWithoutTheEngineOpeningIt)
+TEST_F(RestoreRecordTest, ACheckAsideWhoseMakingWasCutIsGoneOverWithNothingLogged)
 {
     // The server killed as it made the copy's check aside left that file's header whole and
-    // nothing whole after it. The next restore's check goes over it, and the engine never
-    // opens it (an attachment meets a consistency check, after which a Firebird 3 server may
-    // answer no station).
+    // nothing whole after it. The next restore's check goes over it and ends done, and the
+    // server logs nothing of that file (a consistency check there may leave a Firebird 3
+    // server answering no station).
     makeDatabase("conferencia-cortada", 2000);
     const QString aside = path + S(".restaurando");
     {

@@ -372,14 +372,9 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
                 // attached (a Firebird 3 server attaching a file that holds a database's
                 // header and no more meets a consistency check, and may stop answering
                 // every station). Being made by another restore, or cut short: made again
-                // over it once nothing holds it. So is one whose header says no transaction
-                // was ever committed in it (the server killed as it made the file leaves
-                // its header whole, and nothing whole after it): it holds no word.
+                // over it once nothing holds it.
                 try {
-                    if (header(name).nextTransaction == 0 && tries < 50 && !inUse(name)) {
-                        over = true;
-                        continue;
-                    }
+                    header(name);
                 } catch (const DbError& e) {
                     if (noDatabaseIn(e) && tries < 50) {
                         over = !inUse(name);

@@ -372,9 +372,14 @@ std::unique_ptr<RestoreRecord> RestoreRecord::take(const Place& place, const QSt
                 // attached (a Firebird 3 server attaching a file that holds a database's
                 // header and no more meets a consistency check, and may stop answering
                 // every station). Being made by another restore, or cut short: made again
-                // over it once nothing holds it.
+                // over it once nothing holds it. So is one whose header says no transaction
+                // was ever committed in it (the server killed as it made the file leaves
+                // its header whole, and nothing whole after it): it holds no word.
                 try {
-                    header(name);
+                    if (header(name).nextTransaction == 0 && tries < 50 && !inUse(name)) {
+                        over = true;
+                        continue;
+                    }
                 } catch (const DbError& e) {
                     if (noDatabaseIn(e) && tries < 50) {
                         over = !inUse(name);

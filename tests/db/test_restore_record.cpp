@@ -443,9 +443,10 @@ class RecordCutShort : public RestoreRecordTest, public ::testing::WithParamInte
 TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
 {
     // A record whose making was cut short (the server at its open-file limit, or killed, as
-    // it made the file) is a file the engine says holds no database. It never held a
-    // word: the next restore makes the record again over it, at the same name, and ends
-    // done, however many times the making was cut before.
+    // it made the file) is a file the engine says holds no database, or one whose header
+    // says no transaction was ever committed in it. It never held a word: the next restore
+    // makes the record again over it, at the same name, and ends done, however many times
+    // the making was cut before.
     makeDatabase("registro-cortado", 2000);
     const std::string how = GetParam();
     QByteArray stub;
@@ -455,6 +456,8 @@ TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
         stub = db.read(3000);   // a database's header and no more
     } else if (how == "Texto") {
         stub = "nada";
+    } else if (how == "Cabecalho") {
+        stub = makingCut();
     }
     {
         QFile f(recordOf(path));
@@ -474,7 +477,7 @@ TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
     EXPECT_TRUE(logged.isEmpty()) << logged.join(S("\n")).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Tocos, RecordCutShort, ::testing::Values("Metade", "Texto", "Vazio"),
+INSTANTIATE_TEST_SUITE_P(Tocos, RecordCutShort, ::testing::Values("Metade", "Texto", "Vazio", "Cabecalho"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST_F(RestoreRecordTest, ACheckAsideWhoseMakingWasCutIsGoneOverWithNothingLogged)

@@ -23,6 +23,7 @@
 #include <QThread>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ibase.h>
 #include <sys/mount.h>
@@ -940,32 +941,71 @@ TEST(CopyRestore, AStationsFileCheckThatLastsIsToldEveryTenSecondsByTheInstaller
     EXPECT_TRUE(said.contains("Cópia restaurada")) << said.toStdString();
 }
 
+namespace {
+
+// A station's own file and a copy of it; `cut` leaves a restore of that copy cut short
+// (or its record as one would); a station then sells customer 900 in the database at the
+// name, and the restore is typed again. What it said; each file it names kept
+// ("... ficou guardado em <file>.", "... ficou guardada em <file>.") must be there and
+// hold customer 900 where `keptHold900`.
+Typed typedAgainAfter(const std::function<void(TestStation&, const QString& db, const QString& copy)>& cut,
+                      bool keptHold900 = true)
+{
+    TestStation st;
+    st.logon().close();
+    const QString db = st.databasePath();
+    const QString copy = dbcopy::backup(db, QFileInfo(db).absolutePath() + S("/copia.fbk"));
+    cut(st, db, copy);
+    if (::testing::Test::HasFatalFailure())
+        return {};
+    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (900, 'DEPOIS DO CORTE')"));
+    const Typed again = restoreCommand(st.root(), copy);
+    SCOPED_TRACE(again.output.toStdString());
+    EXPECT_EQ(again.code, 0);
+    EXPECT_TRUE(again.output.contains(S("O banco como estava ficou guardado em ")));
+    for (const QString& line : again.output.split(QLatin1Char('\n')).filter(S(" ficou guardad"))) {
+        const QString kept = line.section(S(" em "), -1).chopped(1);
+        EXPECT_TRUE(QFile::exists(kept)) << line.toStdString();
+        if (keptHold900 || line.startsWith(S("O banco como estava"))) {
+            EXPECT_EQ(count(*attachStation(kept), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 900"), 1)
+                << line.toStdString();
+        }
+    }
+    return again;
+}
+
+// The restore held right before it asks `step` ("@passo <step> ..."), and killed there;
+// `said` gets what it said.
+auto killedAt(const char* step, QByteArray* said = nullptr)
+{
+    return [step, said](TestStation& st, const QString& db, const QString& copy) {
+        HeldRestore first(st.root(), copy, db);
+        const QByteArray at = QByteArray("@passo ") + step + ' ';
+        ASSERT_TRUE(first.holdAt([&](const QByteArray& line) { return line.startsWith(at); }))
+            << first.said().toStdString();
+        const QByteArray words = first.kill();
+        if (said)
+            *said = words;
+    };
+}
+
+} // namespace
+
 TEST(CopyRestore, AStationsRecordNamingAFileNoLongerThereNamesItNowhere)
 {
     // A restore whose swap failed takes its restored file away and writes its record again
     // without it; where that write failed, the record beside the file still names it. The
     // next restore names as the database as it was the one it kept itself, and never the
     // file that is gone.
-    TestStation st;
-    st.logon().close();
-    const QString db = st.databasePath();
-    const QString copy = dbcopy::backup(db, QFileInfo(db).absolutePath() + S("/copia.fbk"));
-    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (900, 'DEPOIS DA COPIA')"));
-    const QString gone = QFileInfo(db).absolutePath() + S("/sumido-substituido.fdb");
-    QFile record(QFileInfo(db).absolutePath() + QLatin1Char('/') + QFileInfo(db).completeBaseName()
-                 + S("-restauracao.txt"));
-    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
-    record.write(S("guardado %1\n").arg(gone).toUtf8());
-    record.close();
-    const Typed again = restoreCommand(st.root(), copy);
-    SCOPED_TRACE(again.output.toStdString());
-    EXPECT_EQ(again.code, 0);
-    EXPECT_FALSE(again.output.contains(gone));
-    const QString kept = again.output.section(S("O banco como estava ficou guardado em "), 1)
-                             .section(QLatin1Char('\n'), 0, 0)
-                             .chopped(1);
-    ASSERT_TRUE(QFile::exists(kept));
-    EXPECT_EQ(count(*attachStation(kept), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 900"), 1);
+    QString gone;
+    const Typed again = typedAgainAfter([&](TestStation&, const QString& db, const QString&) {
+        gone = QFileInfo(db).absolutePath() + S("/sumido-substituido.fdb");
+        QFile record(QFileInfo(db).absolutePath() + QLatin1Char('/') + QFileInfo(db).completeBaseName()
+                     + S("-restauracao.txt"));
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        record.write(S("guardado %1\n").arg(gone).toUtf8());
+    });
+    EXPECT_FALSE(again.output.contains(gone)) << again.output.toStdString();
 }
 
 TEST(CopyRestore, AStationsRestoreThatReportedIsFinishedThoughItsRecordOutlivesIt)
@@ -974,27 +1014,11 @@ TEST(CopyRestore, AStationsRestoreThatReportedIsFinishedThoughItsRecordOutlivesI
     // remove its record beside the file. A station then sells in the copy (customer 900),
     // and another restore is typed: it is a new one. The file it kept (with customer 900)
     // is the database as it was; the first one's, an earlier restore's.
-    TestStation st;
-    st.logon().close();
-    const QString db = st.databasePath();
-    const QString copy = dbcopy::backup(db, QFileInfo(db).absolutePath() + S("/copia.fbk"));
-    {
-        HeldRestore first(st.root(), copy, db);
-        ASSERT_TRUE(first.holdAt([](const QByteArray& step) { return step.startsWith("@passo registro-fim "); }))
-            << first.said().toStdString();
-        const QByteArray said = first.kill();
-        ASSERT_TRUE(said.contains("@relato 1\nCópia restaurada")) << said.toStdString();
-    }
-    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (900, 'DEPOIS DA RESTAURACAO')"));
-    const Typed again = restoreCommand(st.root(), copy);
-    SCOPED_TRACE(again.output.toStdString());
-    EXPECT_EQ(again.code, 0);
-    const QString kept = again.output.section(S("O banco como estava ficou guardado em "), 1)
-                             .section(QLatin1Char('\n'), 0, 0)
-                             .chopped(1);
-    ASSERT_TRUE(QFile::exists(kept));
-    EXPECT_EQ(count(*attachStation(kept), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 900"), 1);
-    EXPECT_TRUE(again.output.contains(S("Uma cópia feita por uma restauração anterior ficou guardada em ")));
+    QByteArray first;
+    const Typed again = typedAgainAfter(killedAt("registro-fim", &first), false);
+    EXPECT_TRUE(first.contains("@relato 1\nCópia restaurada")) << first.toStdString();
+    EXPECT_TRUE(again.output.contains(S("Uma cópia feita por uma restauração anterior ficou guardada em ")))
+        << again.output.toStdString();
 }
 
 TEST(CopyRestore, AStationsRestoreCutAsItSwapsNamesNoFileTheCopyHoldsAsTheDatabaseAsItWas)
@@ -1004,27 +1028,5 @@ TEST(CopyRestore, AStationsRestoreCutAsItSwapsNamesNoFileTheCopyHoldsAsTheDataba
     // its name, and a station sells in it (customer 900). The next restore names as the
     // database as it was a file that holds customer 900, and no name it gives holds the
     // copy in its place.
-    TestStation st;
-    st.logon().close();
-    const QString db = st.databasePath();
-    const QString copy = dbcopy::backup(db, QFileInfo(db).absolutePath() + S("/copia.fbk"));
-    {
-        HeldRestore first(st.root(), copy, db);
-        ASSERT_TRUE(first.holdAt([](const QByteArray& step) { return step.startsWith("@passo troca "); }))
-            << first.said().toStdString();
-        first.kill();
-    }
-    attachStation(db)->run(S("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (900, 'DEPOIS DO CORTE')"));
-    const Typed again = restoreCommand(st.root(), copy);
-    SCOPED_TRACE(again.output.toStdString());
-    EXPECT_EQ(again.code, 0);
-    const QStringList named = again.output.split(QLatin1Char('\n')).filter(S(" ficou guardad"));
-    ASSERT_FALSE(named.isEmpty());
-    for (const QString& line : named) {
-        const QString kept = line.section(S(" em "), -1).chopped(1);
-        ASSERT_TRUE(QFile::exists(kept)) << line.toStdString();
-        EXPECT_EQ(count(*attachStation(kept), "SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 900"), 1)
-            << line.toStdString();
-    }
-    EXPECT_TRUE(again.output.contains(S("O banco como estava ficou guardado em ")));
+    typedAgainAfter(killedAt("troca"));
 }

@@ -397,9 +397,11 @@ struct Seen {
     QString why;           // the engine's words where a look or the reading failed
     bool damaged = false;  // the reading found the database damaged
     bool held = false;     // the server had it open as its header was read (for an attachment, or its own work)
-    // open, as its header says, and still not read (nor found damaged): a condition of the
-    // server's, not a judgement of the database
-    bool unread() const { return !read && !damaged && (created.isEmpty() || mode == 0); }
+    bool lookFailed = false;   // the look at its header failed, and not for want of a database there
+    // open, as its header says, and still not read (nor found damaged), or its header not
+    // read for a condition of the server's (a thread it could not start, its limits): not a
+    // judgement of the database
+    bool unread() const { return lookFailed || (!read && !damaged && (created.isEmpty() || mode == 0)); }
     std::string text() const
     {
         std::ostringstream out;
@@ -500,6 +502,7 @@ private:
     };
     qint64 now() const { return m_clock.elapsed(); }
     Seen see();
+    QString createdAtName();
     void watchReading(std::stop_token stop);
     Seen seeOnceLifted();
     Report drive(const std::string& who, const QString& copyFile, int stage);
@@ -699,6 +702,7 @@ Seen RestoreExplorer::see()
         }
     } catch (const DbError& e) {
         s.reached = !dbcopy::linkDropped(e);
+        s.lookFailed = !dbcopy::noFileThere(e) && !dbcopy::noDatabaseIn(e) && !dbcopy::foreignDatabase(e);
         s.why = S("cabeçalho: ") + dbcopy::engineWords(e);
     }
     try {
@@ -716,6 +720,30 @@ Seen RestoreExplorer::see()
         s.damaged = dbcopy::damaged(e);
     }
     return s;
+}
+
+// The creation the header of the database at the name gives ("" where no file is there,
+// or none that holds a database of this engine's), once the server answers: a look that
+// fails for a condition of the server's (a thread it could not start, its limits) is made
+// again for a minute, and one that still fails says why.
+QString RestoreExplorer::createdAtName()
+{
+    QElapsedTimer looking;
+    looking.start();
+    for (;;) {
+        try {
+            return dbcopy::header(direct).created;
+        } catch (const DbError& e) {
+            if (dbcopy::noFileThere(e) || dbcopy::noDatabaseIn(e) || dbcopy::foreignDatabase(e))
+                return QString();
+            if (looking.elapsed() >= 60000) {
+                std::cout << "  o cabeçalho do banco no lugar não pôde ser lido: "
+                          << dbcopy::engineWords(e).toStdString() << std::endl;
+                return QString();
+            }
+        }
+        QThread::msleep(1000);
+    }
 }
 
 // The database once the server's conditions of the moment are over (a minute at most),
@@ -1629,11 +1657,7 @@ void RestoreExplorer::nothingLost(const Era& era, const Report& last, bool withC
                 rows.push_back(code);
     }
     std::string missing;
-    QString created;
-    try {
-        created = dbcopy::header(direct).created;
-    } catch (const DbError&) {
-    }
+    const QString created = createdAtName();
     if (era.copy == copy && otherVersionThere())
         return;   // the file of another version itself, as it was
     if (created == era.created) {
@@ -2093,7 +2117,7 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
     m_damaged = s.damaged && damageCustomer(direct, path, 79);
     if (s.damaged && !m_damaged)
         std::cout << "(o registro não pôde ser danificado aqui)" << std::endl;
-    m_era = {copy, 0, dbcopy::header(direct).created, see().stamp, "perdido"};
+    m_era = {copy, 0, createdAtName(), see().stamp, "perdido"};
     // another Firebird's on-disk structure in the header (bytes 18-19 of page 0), as an
     // older or newer server leaves it: this engine reads nothing of it, and it holds the
     // restaurant's data
@@ -2207,7 +2231,7 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         // (under the faults drawn for it, then typed again until it ends), and the sales
         // are kept.
         const size_t laterFrom = m_told.size();
-        const Seen atName = see();
+        const Seen atName = seeOnceLifted();
         const Era later{m_copy2, 1, atName.created, atName.stamp, "vendas perdidas por uma restauração posterior"};
         m_later = later.stamp;
         stationSells(later, 5);
@@ -2247,7 +2271,7 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         if (command.isEmpty() || t.code != 0)
             violation("o caminho que o relato do banco " + what + " dá não restaurou a cópia",
                       last.text.toStdString() + "\n" + t.output.toStdString());
-        if (m_damaged ? dbcopy::header(direct).created != m_era.created : !otherVersionThere())
+        if (m_damaged ? createdAtName() != m_era.created : !otherVersionThere())
             violation("o banco " + what + " não ficou no seu lugar", "");
     }
     m_serverWatch = std::jthread();

@@ -458,6 +458,12 @@ TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
         stub = "nada";
     } else if (how == "Cabecalho") {
         stub = makingCut();
+    } else if (how == "Lixo") {
+        // its header whole and the pages after it half-written (a kill as the engine wrote
+        // them): made again over it all the same, the engine reading none of them
+        stub = makingCut().left(8192);
+        for (int i = 0; i < 6 * 8192; ++i)
+            stub.append(char(i * 7919 % 251));
     }
     {
         QFile f(recordOf(path));
@@ -477,7 +483,7 @@ TEST_P(RecordCutShort, IsMadeAgainOverAndTheRestoreEndsDone)
     EXPECT_TRUE(logged.isEmpty()) << logged.join(S("\n")).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Tocos, RecordCutShort, ::testing::Values("Metade", "Texto", "Vazio", "Cabecalho"),
+INSTANTIATE_TEST_SUITE_P(Tocos, RecordCutShort, ::testing::Values("Metade", "Texto", "Vazio", "Cabecalho", "Lixo"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST_F(RestoreRecordTest, ACheckAsideWhoseMakingWasCutIsGoneOverWithNothingLogged)

@@ -2267,8 +2267,13 @@ std::vector<std::pair<std::string, std::string>> RestoreExplorer::run(const Sche
         for (const QString& line : last.text.split(QLatin1Char('\n')))
             if (line.contains(S("--restaurar-copia")) && line.contains(S("-da-copia-")))
                 command = line.trimmed();
-        const Typed t = typed(m_station.root(), command);
-        if (command.isEmpty() || t.code != 0)
+        // (a report refused for another reason, and which gives no such way, is judged so:
+        // it is no report of the database's)
+        const Typed t = command.isEmpty() ? Typed{} : typed(m_station.root(), command);
+        if (command.isEmpty())
+            violation("a restauração sobre o banco " + what + " não terminou, e o relato não dá o caminho da cópia "
+                      "com outro nome", last.text.toStdString());
+        else if (t.code != 0)
             violation("o caminho que o relato do banco " + what + " dá não restaurou a cópia",
                       last.text.toStdString() + "\n" + t.output.toStdString());
         if (m_damaged ? createdAtName() != m_era.created : !otherVersionThere())

@@ -1386,9 +1386,11 @@ void RestoreExplorer::judge(const Report& r, const Era& era, bool firstFoundOrig
         // the copy it names is the one at the name: its customer 78 and the restaurant's
         // name, as that copy holds them
         // (as read the moment the report was whole, where no other restore could act
-        // then; otherwise once the faults were lifted, where none ran since)
+        // then; otherwise once the faults were lifted, where none ran since: a reading
+        // whose look at the header failed for a condition of the server's is no reading
+        // of the database)
         const CopyFacts* named = copyNamed(r.text);
-        const bool rightThen = r.atReport.read && quietAt(r, r.atReportAt);
+        const bool rightThen = r.atReport.read && !r.atReport.lookFailed && quietAt(r, r.atReportAt);
         const Seen& read = rightThen ? r.atReport : r.after;
         if (!named)
             violation("'Cópia restaurada' nomeia uma cópia que ninguém digitou", said);

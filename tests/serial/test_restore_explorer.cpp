@@ -1435,6 +1435,13 @@ void RestoreExplorer::judge(const Report& r, const Era& era, bool firstFoundOrig
         if (!known)
             std::cout << "  'Nada foi alterado' de " << r.who
                       << " não julgado: o banco que outra restauração fez enquanto ela agia não foi lido" << std::endl;
+        // (a look at the header that failed for a condition of the server's, as the
+        // restore was typed, says nothing of what it found; that moment is not seen again)
+        if (known && found.lookFailed) {
+            known = false;
+            std::cout << "  'Nada foi alterado' de " << r.who << " não julgado: o cabeçalho do banco que ela encontrou "
+                      << "não pôde ser lido (" << found.why.toStdString() << ")" << std::endl;
+        }
         const Seen after = r.after.reached ? r.after : see();
         // (a database the server held closed as the restore was typed, that no station
         // could read, was still the server's work: a put-back a restore killed before left

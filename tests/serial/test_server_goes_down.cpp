@@ -16,6 +16,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <ibase.h>
+#include <iostream>
 #include <memory>
 #include <sys/stat.h>
 #include <thread>
@@ -246,33 +247,50 @@ TEST_P(LeftByADeadServer, IsReplacedByTheRestoreTypedAgain)
     // working on it. At the database's name the record of the restore that died says the
     // database as it was is kept, and where.
     const Left left = GetParam();
-    makeDatabase("deixado", 20000);
-    const QString at = left.aside ? path + S(".restaurando") : path;
-    if (left.deadServer) {
-        const OnDisk before(at);
-        QProcess first;
-        startInstaller(first, direct);
-        const QByteArray said = readUntil(first, left.aside ? "Conferindo" : "Restaurando");
-        const QDeadlineTimer made(60000);
-        while (!OnDisk(at).madeAnew(before) && !made.hasExpired())
-            QThread::msleep(1);
-        ASSERT_FALSE(made.hasExpired()) << "no new file at " << at.toStdString() << ": " << said.toStdString();
-        killNow(first);
-        {
-            std::jthread back = killAndStartAgain(1);
+    // (a busy machine may let the engine finish the put-back between the new file's coming
+    // and the kill: the name then holds the copy whole, open as the engine's restore leaves
+    // it, and no file a dead server left half made; the case is made again on a new
+    // database, twice at most)
+    bool finished = false;
+    for (int tries = 1; tries <= 3; ++tries) {
+        makeDatabase("deixado", 20000);
+        const QString at = left.aside ? path + S(".restaurando") : path;
+        if (left.deadServer) {
+            const OnDisk before(at);
+            QProcess first;
+            startInstaller(first, direct);
+            const QByteArray said = readUntil(first, left.aside ? "Conferindo" : "Restaurando");
+            const QDeadlineTimer made(60000);
+            while (!OnDisk(at).madeAnew(before) && !made.hasExpired())
+                QThread::msleep(1);
+            ASSERT_FALSE(made.hasExpired()) << "no new file at " << at.toStdString() << ": " << said.toStdString();
+            killNow(first);
+            {
+                std::jthread back = killAndStartAgain(1);
+            }
+            first.waitForFinished();
+        } else {
+            if (!left.aside)
+                dbcopy::drop(direct);
+            QFile zeros(at);
+            ASSERT_TRUE(zeros.open(QIODevice::WriteOnly));
+            zeros.write(QByteArray(100000, '\0'));
         }
-        first.waitForFinished();
-    } else {
-        if (!left.aside)
-            dbcopy::drop(direct);
-        QFile zeros(at);
-        ASSERT_TRUE(zeros.open(QIODevice::WriteOnly));
-        zeros.write(QByteArray(100000, '\0'));
+        ASSERT_TRUE(QFile::exists(at));
+        try {
+            finished = left.deadServer && !left.aside && !dbcopy::header(direct).shutDown();
+        } catch (const DbError&) {
+            finished = false;   // (no header the engine reads: no database it finished)
+        }
+        if (!finished)
+            break;
+        std::cout << "(o Firebird terminou a restauração antes de morrer: o caso é feito de novo)" << std::endl;
     }
-    ASSERT_TRUE(QFile::exists(at));
     if (!left.aside) {
         TLogon station;
-        EXPECT_FALSE(station.connectTo(direct)) << "a station got into what the dead server left";
+        EXPECT_FALSE(station.connectTo(direct))
+            << "a station got into what the dead server left"
+            << (finished ? " (the engine had finished the put-back each of three times: the case was not made)" : "");
     }
     QProcess installer;
     startInstaller(installer, direct);

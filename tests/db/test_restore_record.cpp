@@ -637,9 +637,11 @@ protected:
         }
         ASSERT_TRUE(QFile::exists(recordOf(path)));
         // the server finished it and opened the database: a station gets in (its header
-        // alone says nothing while the put-back has not yet written it)
+        // alone says nothing while the put-back has not yet written it). (Three minutes: a
+        // put-back whose link was down a quarter of a minute, on a machine busy three times
+        // over, was seen to take more than one.)
         bool open = false;
-        for (QDeadlineTimer finished(60000); !open && !finished.hasExpired(); QThread::msleep(200)) {
+        for (QDeadlineTimer finished(180000); !open && !finished.hasExpired(); QThread::msleep(200)) {
             try {
                 if (dbcopy::header(direct).shutDown())
                     continue;

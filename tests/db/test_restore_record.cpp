@@ -623,15 +623,28 @@ protected:
             dbcopy::Waits w = dbcopy::waits();
             w.linkSeconds = 3;
             const WaitsFor shorter(w);
+            // The link goes down once the server has the put-back: the database it makes is
+            // at the name (a new creation time). A guess of time after the request was asked
+            // is not that: on a busy machine the request, or the record's word before it, may
+            // not yet have left this process, and the put-back then never went.
+            const QString original = dbcopy::header(direct).created;
+            std::atomic<bool> reached{false};
             std::jthread down;
             StepHookFor hook([&](const QString& step, const QString& at) {
                 if (step == S("restore") && at == path && !down.joinable())
                     down = std::jthread([&] {
-                        QThread::msleep(300);
+                        for (QDeadlineTimer asked(60000); !reached && !asked.hasExpired(); QThread::msleep(10)) {
+                            try {
+                                reached = dbcopy::header(direct).created != original;
+                            } catch (const DbError&) {
+                                // the file replaced as it was looked at
+                            }
+                        }
                         relay.downFor(15000);
                     });
             });
             const RestoreSaid r = restoring(relay.databaseName(path), copy);
+            ASSERT_TRUE(reached) << "the put-back never reached the server: " << r.text.toStdString();
             EXPECT_FALSE(r.done);
             EXPECT_TRUE(r.text.contains(S("pode ter sido restaurada"))) << r.text.toStdString();
         }

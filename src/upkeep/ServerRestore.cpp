@@ -299,10 +299,6 @@ auto OnServer::ask(const std::function<void()>& word, const Request& request, in
                 return answer;
             }
         } catch (const DbError& e) {
-            // A request whose word was not given never went: it is asked again as one that
-            // changed nothing (its link waited for, the server's conditions waited out),
-            // never judged as one that may have acted.
-            const Again& go = !gate || gate->passed() ? again : Again{};
             if (gate && gate->passed())
                 m_lastUnknown = linkDropped(e);
             if (e.hasCode(isc_login))
@@ -311,7 +307,7 @@ auto OnServer::ask(const std::function<void()>& word, const Request& request, in
             m_reached = m_reached || (link && droppedOnceMade(e));
             if (link && !m_reached)
                 throw;   // a server never reached (a wrong address, one not running)
-            if (!link && !go.go
+            if (!link && !again.go
                 && (e.codes().empty() || (damaged(e) && !refusedAfterDamage(e)) || unfinished(e) || noDatabaseIn(e)
                     || foreignDatabase(e)))
                 throw;   // not the server's condition: the file's own, or the program's
@@ -325,8 +321,8 @@ auto OnServer::ask(const std::function<void()>& word, const Request& request, in
                 goesOn = !stations->hasExpired();
                 what = QStringLiteral("Uma estação está entrando no banco de dados %1: aguardando que ela saia")
                            .arg(m_database);
-                pauseMs = go.go ? 50 : 500;   // (stations knocking leave few free moments between them)
-            } else if (go.go && (link || !serversCondition(e))) {
+                pauseMs = again.go ? 50 : 500;   // (stations knocking leave few free moments between them)
+            } else if (again.go && (link || !serversCondition(e))) {
                 // cut, or ended short: asked again, as `go` lets it, a few times a step (the
                 // looks of `go` wait for the link)
                 goesOn = ++m_cuts <= kCutsPerStep;
@@ -345,12 +341,12 @@ auto OnServer::ask(const std::function<void()>& word, const Request& request, in
                     m_condition = QDeadlineTimer(qint64(limit) * 1000);
                 goesOn = !m_condition->hasExpired();
                 why = engineWords(e);
-                if (!stationOn(e) || go.go)
-                    what = !go.refused.isEmpty()
-                               ? go.refused
+                if (!stationOn(e) || again.go)
+                    what = !again.refused.isEmpty()
+                               ? again.refused
                                : QStringLiteral("O servidor %1 recusou um pedido, tentando de novo").arg(m_place.host);
             }
-            if (!goesOn || (go.go && !go.go(e)))
+            if (!goesOn || (again.go && !again.go(e)))
                 throw;
             if (!what.isEmpty()) {
                 m_tell.wait(what, limit, why);
@@ -883,7 +879,7 @@ Restored OnServer::putOver(const Found& found)
                 waits().knockedSeconds * 1000,
                 {[&](const DbError& e) {
                      if (dynamic_cast<const RecordFailure*>(&e))
-                         return false;   // a word after it, not given for good: told as the record's
+                         return false;   // the put-back did not go
                      if (turnedAway(e) && !linkDropped(e) && !m_lastUnknown)
                          return true;    // refused before it began
                      try {

@@ -261,7 +261,7 @@ private:
 // the step that asked ends with what it has not changed.
 template <class Request>
 auto OnServer::ask(const std::function<void()>& word, const Request& request, int stationPatienceMs,
-                   const Again& again) -> decltype(request())
+                   const Again& given) -> decltype(request())
 {
     const std::optional<QDeadlineTimer> stations =
         stationPatienceMs < 0 ? std::nullopt : std::optional<QDeadlineTimer>(QDeadlineTimer(stationPatienceMs));
@@ -299,6 +299,9 @@ auto OnServer::ask(const std::function<void()>& word, const Request& request, in
                 return answer;
             }
         } catch (const DbError& e) {
+            // A request whose word was not given never went: asked again as one that changed
+            // nothing, never judged as one that may have acted.
+            const Again& again = !gate || gate->passed() ? given : Again{{}, given.refused};
             if (gate && gate->passed())
                 m_lastUnknown = linkDropped(e);
             if (e.hasCode(isc_login))
@@ -836,6 +839,7 @@ Restored OnServer::putOver(const Found& found)
     std::optional<PutBack> put;   // what the reading of a database a put-back made found
     Found before;                 // what the last put-back went over
     bool began = false;           // a put-back left something other than what it went over
+    bool went = false;            // a put-back's request went, after its word
     // What a put-back that failed left, once the server's work on it is over: read where it
     // is the database it made; whether the copy may go over it again.
     const auto left = [&](const DbError& e) {
@@ -878,8 +882,9 @@ Restored OnServer::putOver(const Found& found)
                 },
                 waits().knockedSeconds * 1000,
                 {[&](const DbError& e) {
+                     went = true;   // (asked only of a request whose word was given)
                      if (dynamic_cast<const RecordFailure*>(&e))
-                         return false;   // the put-back did not go
+                         return false;   // a word after it, not given for good: told as the record's
                      if (turnedAway(e) && !linkDropped(e) && !m_lastUnknown)
                          return true;    // refused before it began
                      try {
@@ -892,6 +897,8 @@ Restored OnServer::putOver(const Found& found)
         } catch (const RecordFailure&) {
             throw;   // told as the record's: the put-back may not have gone
         } catch (const DbError& e) {
+            if (!put && !went)
+                return untouched(found, e);   // no put-back went: the name holds what it held
             if (!put) {
                 const Found now = settled(m_name, true);
                 if (facts.madeByThisPutBack(now) && (!now.held || now.open()))

@@ -144,7 +144,8 @@ TEST_P(RefusedPutBack, WhoseNextLookFailsIsNotToldDone)
     // began, each time, in the server's words at its open-file limit, and the next look at
     // the database's header failing once the same way. Nothing was changed, and the
     // restore says so: the database as it was, open (its copy made now named as no longer
-    // needed), or still no file at all.
+    // needed), or still no file at all. (Refused before its word, no put-back went: where
+    // there was no database there is nothing to look at.)
     const bool intoNew = GetParam();
     const WaitsFor shorter(WaitsFor::conditions(5));
     makeDatabase("recusada", 20000);
@@ -168,7 +169,7 @@ TEST_P(RefusedPutBack, WhoseNextLookFailsIsNotToldDone)
     const RestoreSaid r = restoring(direct, copy, &steps);
     SCOPED_TRACE((steps.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.text).toStdString());
     EXPECT_FALSE(r.done);
-    EXPECT_TRUE(looked);
+    EXPECT_EQ(looked.load(), !intoNew);
     EXPECT_TRUE(r.text.contains(S("Too many open files"))) << r.text.toStdString();
     EXPECT_TRUE(r.text.contains(S("\nNada foi alterado."))) << r.text.toStdString();
     EXPECT_FALSE(r.text.contains(S("Cópia restaurada")));

@@ -270,6 +270,30 @@ TEST_F(RestoreLinkDrops, ALinkThatDropsWhileTheDatabaseIsKeptCopiesItAgainOnceTh
     holdsTheCopy(30000);
 }
 
+TEST_F(RestoreLinkDrops, ALinkDownAsTheWordBeforeThePutBackIsWrittenIsWaitedFor)
+{
+    // The link down for a few seconds as the restore writes its record's word, right
+    // before it asks for the put-back: the put-back has not gone. The restore waits for the
+    // link as for any request, gives its word again and puts the copy back: never "the link
+    // dropped and did not come back" without having waited for it.
+    makeDatabase("palavra", 5000);
+    int asked = 0;   // the put-back's request, as it is about to go
+    bool down = false;
+    StepHookFor hook([&](const QString& step, const QString& at) {
+        if (step == S("restore") && at == path)
+            ++asked;
+        else if (asked == 1 && !down && step == S("registro")) {
+            down = true;
+            relay.downFor(5000);
+        }
+    });
+    const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(path), copy);
+    EXPECT_TRUE(down);
+    EXPECT_TRUE(r.done) << r.text.toStdString();
+    EXPECT_EQ(asked, 2) << "asked again once the link was back";
+    holdsTheCopy(5000);
+}
+
 TEST_F(RestoreLinkDrops, ALinkThatDropsWhileTheRestoredDatabaseIsCheckedSaysNothingOfIt)
 {
     // The copy put back whole, the link dropping as the database it made is opened to be

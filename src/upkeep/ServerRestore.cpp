@@ -239,6 +239,7 @@ private:
     bool m_readWhole = false;       // this restore copied the database at the name whole
     bool m_reached = false;         // a request reached the server
     bool m_lastUnknown = false;     // the last request that acted may have been done, or not (its reply lost)
+    int m_sent = 0;                 // requests that failed after their word was given: they may have gone
     std::atomic<bool> m_acted{false};   // a request that may act was asked
     std::mutex m_reporting;         // the report goes out once: from the restore, or as it stopped unanswered
     std::optional<bool> m_reported; // it went out: done, or not
@@ -302,8 +303,10 @@ auto OnServer::ask(const std::function<void()>& word, const Request& request, in
             // A request whose word was not given never went: asked again as one that changed
             // nothing, never judged as one that may have acted.
             const Again& again = !gate || gate->passed() ? given : Again{{}, given.refused};
-            if (gate && gate->passed())
+            if (gate && gate->passed()) {
                 m_lastUnknown = linkDropped(e);
+                ++m_sent;
+            }
             if (e.hasCode(isc_login))
                 throw;   // the program's user is not the server's: nothing passes
             const bool link = linkDropped(e);
@@ -839,7 +842,6 @@ Restored OnServer::putOver(const Found& found)
     std::optional<PutBack> put;   // what the reading of a database a put-back made found
     Found before;                 // what the last put-back went over
     bool began = false;           // a put-back left something other than what it went over
-    bool went = false;            // a put-back's request went, after its word
     // What a put-back that failed left, once the server's work on it is over: read where it
     // is the database it made; whether the copy may go over it again.
     const auto left = [&](const DbError& e) {
@@ -867,6 +869,7 @@ Restored OnServer::putOver(const Found& found)
         return true;
     };
     newStep();
+    const int sent = m_sent;
     try {
         before = settled(m_name, true);
         if (!facts.mayGoOver(before))
@@ -882,7 +885,6 @@ Restored OnServer::putOver(const Found& found)
                 },
                 waits().knockedSeconds * 1000,
                 {[&](const DbError& e) {
-                     went = true;   // (asked only of a request whose word was given)
                      if (dynamic_cast<const RecordFailure*>(&e))
                          return false;   // a word after it, not given for good: told as the record's
                      if (turnedAway(e) && !linkDropped(e) && !m_lastUnknown)
@@ -897,7 +899,7 @@ Restored OnServer::putOver(const Found& found)
         } catch (const RecordFailure&) {
             throw;   // told as the record's: the put-back may not have gone
         } catch (const DbError& e) {
-            if (!put && !went)
+            if (!put && m_sent == sent)
                 return untouched(found, e);   // no put-back went: the name holds what it held
             if (!put) {
                 const Found now = settled(m_name, true);

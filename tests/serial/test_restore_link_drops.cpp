@@ -270,28 +270,60 @@ TEST_F(RestoreLinkDrops, ALinkThatDropsWhileTheDatabaseIsKeptCopiesItAgainOnceTh
     holdsTheCopy(30000);
 }
 
-TEST_F(RestoreLinkDrops, ALinkDownAsTheWordBeforeThePutBackIsWrittenIsWaitedFor)
+TEST_F(RestoreLinkDrops, ALinkDownAsTheWordBeforeThePutBackIsWrittenIsWaitedForAndNothingWent)
 {
-    // The link down for a few seconds as the restore writes its record's word, right
-    // before it asks for the put-back: the put-back has not gone. The restore waits for the
-    // link as for any request, gives its word again and puts the copy back: never "the link
-    // dropped and did not come back" without having waited for it.
-    makeDatabase("palavra", 5000);
-    int asked = 0;   // the put-back's request, as it is about to go
-    bool down = false;
-    StepHookFor hook([&](const QString& step, const QString& at) {
-        if (step == S("restore") && at == path)
-            ++asked;
-        else if (asked == 1 && !down && step == S("registro")) {
-            down = true;
-            relay.downFor(5000);
+    // The link down as the restore writes its record's word, right before it asks for the
+    // put-back: the put-back has not gone. Down a few seconds, the restore waits for it as
+    // for any request, gives its word again and puts the copy back: never "the link dropped
+    // and did not come back" without having waited for it. Down past the restore's wait
+    // (3 s here), it says the copy was not restored, never that it may have been: the
+    // database at the name is the one it found, kept in the copy it names, and the restore
+    // typed again once the link is back is done.
+    struct Case {
+        const char* name;
+        int downMs;
+        int linkSeconds;
+    };
+    for (const Case c : {Case{"palavra", 5000, 120}, Case{"palavra-longe", 9000, 3}}) {
+        SCOPED_TRACE(c.name);
+        dbcopy::Waits w = dbcopy::waits();
+        w.linkSeconds = c.linkSeconds;
+        const WaitsFor shorter(w);
+        makeDatabase(c.name, 5000);
+        const QString created = dbcopy::header(direct).created;
+        int asked = 0;   // the put-back's request, as it is about to go
+        bool down = false;
+        QElapsedTimer since;
+        StepHookFor hook([&](const QString& step, const QString& at) {
+            if (step == S("restore") && at == path)
+                ++asked;
+            else if (asked == 1 && !down && step == S("registro")) {
+                down = true;
+                since.start();
+                relay.downFor(c.downMs);
+            }
+        });
+        const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(path), copy);
+        EXPECT_TRUE(down);
+        if (c.linkSeconds * 1000 > c.downMs) {
+            EXPECT_TRUE(r.done) << r.text.toStdString();
+            EXPECT_EQ(asked, 2) << "asked again once the link was back";
+            holdsTheCopy(5000);
+            continue;
         }
-    });
-    const dbcopy::Restored r = dbcopy::restoreCopy(relay.databaseName(path), copy);
-    EXPECT_TRUE(down);
-    EXPECT_TRUE(r.done) << r.text.toStdString();
-    EXPECT_EQ(asked, 2) << "asked again once the link was back";
-    holdsTheCopy(5000);
+        EXPECT_FALSE(r.done);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(r.text.contains(S("não pôde ser restaurada: a ligação com o servidor"))) << r.text.toStdString();
+        EXPECT_FALSE(r.text.contains(S("pode ter sido restaurada"))) << r.text.toStdString();
+        const QString kept = keptIn(r.text);
+        ASSERT_FALSE(kept.isEmpty()) << r.text.toStdString();
+        QThread::msleep(std::max<qint64>(0, c.downMs + 1000 - since.elapsed()));
+        EXPECT_EQ(dbcopy::header(direct).created, created);
+        keptHoldsTheDatabaseAsItWas(kept);
+        const dbcopy::Restored again = dbcopy::restoreCopy(relay.databaseName(path), copy);
+        EXPECT_TRUE(again.done) << again.text.toStdString();
+        holdsTheCopy(5000);
+    }
 }
 
 TEST_F(RestoreLinkDrops, ALinkThatDropsWhileTheRestoredDatabaseIsCheckedSaysNothingOfIt)
